@@ -1,0 +1,97 @@
+#pragma once
+// Folder listing relative to open folder descriptors, one statx per entry.
+// Nothing here needs a full path, so folders nested deeper than PATH_MAX can be
+// listed: a walker opens each subfolder relative to its parent's descriptor.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct CFileTime {
+    int64_t sec = 0;
+    uint32_t nsec = 0;
+    bool present = false; // false: the file system did not report it (or reported 0 for btime)
+};
+
+// A statx time as a listing keeps it: present when the file system reported it
+// and, when zeroIsMissing (btime), not 0 either.
+CFileTime MakeFileTime(bool reported, int64_t sec, uint32_t nsec, bool zeroIsMissing);
+
+// One entry of a listing: the Linux stand-in for WIN32_FIND_DATAW.
+struct CFindData {
+    std::string name;      // the file system's bytes
+    uint32_t attributes = 0; // FILE_ATTRIBUTE_* (FileAttributes.h)
+    uint64_t size = 0;       // st_size of the entry itself (a link: the link's own size)
+    uint64_t allocated = 0;  // st_blocks * 512
+    bool hasAllocated = false;
+    CFileTime lastWrite, creation, lastAccess; // mtime, btime, atime
+    uint32_t uid = 0;
+    uint32_t mode = 0;       // st_mode of the entry itself (not followed)
+    uint64_t dev = 0, ino = 0; // of the entry itself
+    // A folder to walk into: a real folder, a symbolic link to a folder, or a mount point.
+    bool isFolder = false;
+    bool isLink = false;       // a symbolic link (to anything, or dangling)
+    bool isMountPoint = false; // a folder on another device than the listed folder
+    bool isPseudoFs = false;   // a mount point of a pseudo file system: never walk into it
+    // For isFolder: device and inode of the folder it leads to (the link's target
+    // for a link), for the cycle guard.
+    uint64_t targetDev = 0, targetIno = 0;
+};
+
+// statx of one entry relative to dirFd (AT_SYMLINK_NOFOLLOW), filling everything
+// above; parentDev is the device of the listed folder (mount-point test). For a
+// link, the target is statted as well (to learn whether it is a folder).
+// Returns 0 or an errno value.
+int StatEntry(int dirFd, const char* name, uint64_t parentDev, CFindData& out);
+
+// Same for a full path (the entry itself, not followed); parentDev is taken from
+// the path's parent folder.
+int StatPath(const std::string& path, CFindData& out);
+
+// An open folder. Open* never follow a symbolic link unless followLink is set
+// (used to enter a link to a folder). Closed by the destructor.
+class CDirectory {
+public:
+    CDirectory() = default;
+    ~CDirectory();
+    CDirectory(const CDirectory&) = delete;
+    CDirectory& operator=(const CDirectory&) = delete;
+    CDirectory(CDirectory&& o) noexcept;
+    CDirectory& operator=(CDirectory&& o) noexcept;
+
+    // Opens a full path of any length (component by component when it is longer
+    // than PATH_MAX). Returns 0 or an errno value.
+    int Open(const std::string& path, bool followLink = true);
+    // Opens name inside the open folder parent. Returns 0 or an errno value.
+    int OpenAt(const CDirectory& parent, const std::string& name, bool followLink);
+    void Close();
+    bool IsOpen() const { return m_Fd >= 0; }
+    int Fd() const { return m_Fd; }
+    uint64_t Dev() const { return m_Dev; } // device and inode of the open folder
+    uint64_t Ino() const { return m_Ino; }
+
+    // Next entry, "." and ".." skipped. Returns 1 with out filled, 0 at the end,
+    // or -errno when reading the folder failed. An entry whose statx fails is
+    // still returned, with what getdents gave (name, and isFolder for DT_DIR) and
+    // statError set, so a caller can count or skip it.
+    int Next(CFindData& out, int* statError = nullptr);
+
+private:
+    int m_Fd = -1;
+    uint64_t m_Dev = 0, m_Ino = 0;
+    // getdents64 buffer, allocated on first Next()
+    char* m_Buf = nullptr;
+    int m_BufLen = 0, m_BufPos = 0;
+};
+
+// Opens a full path of any length for reading or O_PATH use; -errno on failure.
+// flags are open(2) flags for the last component.
+int OpenLongPath(const std::string& path, int flags);
+
+// Pseudo file systems (proc, sysfs, ...) whose mount points are never walked into.
+bool IsPseudoFileSystemType(std::string_view fsType);
+// Same test on the file system that holds an open descriptor (fstatfs magic).
+bool IsPseudoFileSystemFd(int fd);
+
+} // namespace platform

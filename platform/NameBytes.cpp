@@ -1,0 +1,149 @@
+#include "platform/NameBytes.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Index of the first byte >= 0x80, or size when the name is plain ASCII. Most
+// names are, and every list row converts its name, so this runs a word at a time.
+size_t FirstNonAscii(const unsigned char* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Length of the well-formed UTF-8 sequence at p[0..n) and its code point, or 0
+// when the sequence is ill-formed (overlong, encoded surrogate, beyond U+10FFFF,
+// truncated, or a stray continuation byte). The limits on the second byte are
+// those of the Unicode table of well-formed sequences.
+int DecodeOne(const unsigned char* p, size_t n, char32_t& cp) {
+    const unsigned char b = p[0];
+    if (b < 0xC2) // ASCII is handled by the caller; 0x80..0xC1 never start a sequence
+        return 0;
+    if (b < 0xE0) {
+        if (n < 2 || !IsContinuation(p[1]))
+            return 0;
+        cp = (char32_t(b & 0x1F) << 6) | (p[1] & 0x3F);
+        return 2;
+    }
+    if (b < 0xF0) {
+        if (n < 3)
+            return 0;
+        const unsigned char lo = b == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char hi = b == 0xED ? 0x9F : 0xBF; // ED A0..BF would be a surrogate
+        if (p[1] < lo || p[1] > hi || !IsContinuation(p[2]))
+            return 0;
+        cp = (char32_t(b & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        return 3;
+    }
+    if (b < 0xF5) {
+        if (n < 4)
+            return 0;
+        const unsigned char lo = b == 0xF0 ? 0x90 : 0x80;
+        const unsigned char hi = b == 0xF4 ? 0x8F : 0xBF;
+        if (p[1] < lo || p[1] > hi || !IsContinuation(p[2]) || !IsContinuation(p[3]))
+            return 0;
+        cp = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
+             (p[3] & 0x3F);
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString NameToQString(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    const size_t ascii = FirstNonAscii(p, n);
+    if (ascii == n)
+        return QString::fromLatin1(bytes.data(), qsizetype(n));
+
+    // Every byte yields at most one UTF-16 unit (a 4-byte sequence yields two).
+    QString out(qsizetype(n), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const start = d;
+    for (size_t i = 0; i < ascii; ++i)
+        *d++ = p[i];
+    size_t i = ascii;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            *d++ = b;
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = DecodeOne(p + i, n - i, cp);
+        if (len == 0) {
+            // One byte at a time, so that the next byte may still start a valid sequence.
+            *d++ = char16_t(0xDC80 + (b - 0x80));
+            ++i;
+        } else if (cp >= 0x10000) {
+            cp -= 0x10000;
+            *d++ = char16_t(0xD800 + (cp >> 10));
+            *d++ = char16_t(0xDC00 + (cp & 0x3FF));
+            i += len;
+        } else {
+            *d++ = char16_t(cp);
+            i += len;
+        }
+    }
+    out.truncate(qsizetype(d - start));
+    return out;
+}
+
+std::string QStringToName(const QString& text) {
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const size_t n = size_t(text.size());
+    std::string out;
+    // At most three bytes per UTF-16 unit (a surrogate pair gives four for two).
+    out.resize(n * 3);
+    char* const start = out.data();
+    char* d = start;
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            *d++ = char(u);
+        } else if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
+            ++i;
+            *d++ = char(0xF0 | (cp >> 18));
+            *d++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *d++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *d++ = char(0x80 | (cp & 0x3F));
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
+            *d++ = char(u - 0xDC00); // a byte that was not valid UTF-8
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            // Any other lone surrogate cannot have come from a name: U+FFFD.
+            *d++ = char(0xEF);
+            *d++ = char(0xBF);
+            *d++ = char(0xBD);
+        } else {
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    out.resize(size_t(d - start));
+    return out;
+}
+
+} // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Volumes: mount points of real file systems (the Linux stand-in for drives).
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct CVolume {
+    QString mountPoint;     // "/", "/home", "/media/usb" (mountinfo's escapes undone)
+    std::string mountPointBytes;
+    QString fsType;         // "ext4", "btrfs", "nfs4", "fuse.sshfs", ...
+    QString source;         // "/dev/sda1", "server:/export", "//nas/share"
+    uint32_t devMajor = 0, devMinor = 0;
+    bool isNetwork = false; // nfs, nfs4, cifs, smb3, fuse.sshfs
+};
+
+// Mount points of real file systems from /proc/self/mountinfo, in its order;
+// pseudo and snapshot file systems are left out, and a mount point mounted over
+// several times is listed once (the topmost mount).
+std::vector<CVolume> ListVolumes();
+
+// The same from the text of a mountinfo file (the parser behind ListVolumes).
+std::vector<CVolume> ParseMountInfo(const std::string& text);
+
+// One mountinfo line as it stands, nothing left out and nothing merged.
+struct CMountInfoLine {
+    uint32_t devMajor = 0, devMinor = 0;
+    std::string mountPoint; // escapes undone
+    std::string fsType;
+    std::string source; // escapes undone
+};
+std::vector<CMountInfoLine> ParseMountInfoLines(const std::string& text);
+// The type of the file system mounted from device major:minor according to
+// /proc/self/mountinfo (the topmost such mount); empty when none is listed.
+// Reads only the mount table, so it cannot block on a dead network mount.
+std::string FileSystemTypeOfDevice(uint32_t devMajor, uint32_t devMinor);
+
+// The volume that holds path (the longest listed mount point that is a prefix of
+// it, by components). False when none (for example an empty list).
+bool FindVolumeOf(const QString& path, CVolume& out);
+
+// FindVolumeOf over a given list.
+bool FindVolumeIn(const std::vector<CVolume>& volumes, const QString& path, CVolume& out);
+
+struct CVolumeSpace {
+    uint64_t total = 0, free = 0, used = 0; // free = f_bfree * f_frsize; used = total - free
+    uint32_t clusterSize = 0;               // f_frsize
+};
+// statvfs of path; false (all zero) when it fails. May block on a dead network
+// mount: callers on the UI thread run it through a worker with a time-out.
+bool GetVolumeSpace(const QString& path, CVolumeSpace& out);
+
+// Label of the volume: the name under /dev/disk/by-label that points to its
+// source device; empty when none.
+QString VolumeLabel(const CVolume& volume);
+// The same over any folder laid out like /dev/disk/by-label (udev's \xNN escapes
+// in the names undone); source is the mount source.
+QString VolumeLabelIn(const std::string& byLabelFolder, const QString& source);
+
+// Whether the file system keeps owners (every type but vfat, msdos, exfat, iso9660, udf).
+bool FileSystemKeepsOwners(const QString& fsType);
+bool IsNetworkFileSystemType(const QString& fsType);
+// The server of a network mount's source ("nas:/export" -> "nas",
+// "//nas/share" -> "nas", "user@host:/path" -> "host"); empty otherwise.
+QString ServerOfSource(const QString& fsType, const QString& source);
+
+} // namespace platform

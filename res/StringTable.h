@@ -1,0 +1,14 @@
+#pragma once
+// The string table: id -> the Japanese text the program shows.
+#include <QString>
+
+// The text of a string id; empty when there is none.
+QString LoadResString(unsigned id);
+
+enum : unsigned {
+    IDS_SAVE_FAILED = 257,
+    IDS_ASK_REMOVE_MISSING_FOLDER = 260,
+    IDS_ASK_REANALYZE_UNDELETABLE = 261,
+    IDS_SAVE_DONE = 264,
+    AFX_IDS_APP_TITLE = 57344,
+};

@@ -1,0 +1,333 @@
+// The analysis tree: totals up the chain, removal, naming, paths, disk sizes.
+#include "model/ItemFile.h"
+#include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "platform/DirectoryListing.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileOps.h"
+#include "platform/NameBytes.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+platform::CFindData Find(const std::string& name, uint64_t size, uint32_t attributes = 0) {
+    platform::CFindData fd;
+    fd.name = name;
+    fd.size = size;
+    fd.attributes = attributes;
+    return fd;
+}
+
+struct Totals {
+    uint64_t size, disk;
+    uint32_t files;
+    int folders;
+};
+
+Totals Of(const CItemFolder* f) {
+    return {f->m_Size, f->m_DiskSize, f->m_FileCount, f->m_FolderCount};
+}
+
+void ExpectTotals(const CItemFolder* f, Totals want) {
+    SCOPED_TRACE(f->GetFullPathBytes());
+    EXPECT_EQ(f->m_Size, want.size);
+    EXPECT_EQ(f->m_DiskSize, want.disk);
+    EXPECT_EQ(f->m_FileCount, want.files);
+    EXPECT_EQ(f->m_FolderCount, want.folders);
+}
+
+// Sums a subtree from its files, for comparison with the totals kept up the chain.
+Totals Recount(const CItemFolder* f) {
+    Totals t{0, 0, 0, 0};
+    for (const CItemFile* file : f->m_Files) {
+        t.size += file->m_Size;
+        t.disk += file->m_DiskSize;
+        ++t.files;
+    }
+    for (const CItemFolder* sub : f->m_Folders) {
+        const Totals s = Recount(sub);
+        t.size += s.size;
+        t.disk += s.disk;
+        t.files += s.files;
+        t.folders += s.folders + 1;
+    }
+    return t;
+}
+
+void ExpectConsistent(const CItemFolder* f) {
+    const Totals t = Recount(f);
+    ExpectTotals(f, t);
+    for (const CItemFolder* sub : f->m_Folders)
+        ExpectConsistent(sub);
+}
+
+} // namespace
+
+TEST(Tree, FolderCountDoesNotCountTheFolderItself) {
+    CItemRoot onlyFiles("/data");
+    new CItemFile(0, Find("a", 1), onlyFiles.m_RootFolder, 4096, 1, 0);
+    EXPECT_EQ(onlyFiles.m_RootFolder->m_FolderCount, 0);
+
+    CItemRoot nested("/data");
+    auto* a = new CItemFolder(0, "/data/a", &nested, 1, nullptr, nested.m_RootFolder);
+    auto* b = new CItemFolder(0, "/data/a/b", &nested, 2, nullptr, a);
+    EXPECT_EQ(nested.m_RootFolder->m_FolderCount, 2);
+    EXPECT_EQ(a->m_FolderCount, 1);
+    EXPECT_EQ(b->m_FolderCount, 0);
+    EXPECT_EQ(b->m_Parent, a);
+    EXPECT_EQ(b->m_Root, &nested);
+    EXPECT_EQ(b->GetLevel(), 2);
+}
+
+TEST(Tree, AFileAddsItsTotalsToEveryAncestor) {
+    CItemRoot root("/r");
+    CItemFolder* chain[4] = {root.m_RootFolder};
+    for (int level = 1; level <= 3; ++level)
+        chain[level] =
+            new CItemFolder(0, "x" + std::to_string(level), &root, level, nullptr, chain[level - 1]);
+    new CItemFile(0, Find("f", 5000), chain[3], 4096, 1, 0);
+    for (int level = 0; level <= 3; ++level)
+        ExpectTotals(chain[level], {5000, 8192, 1, 3 - level});
+}
+
+TEST(Tree, SizeOnDisk) {
+    struct Case {
+        uint64_t size;
+        uint32_t cluster;
+        int64_t allocated; // -1: the listing did not say
+        uint64_t want;
+    } cases[] = {
+        {0, 4096, -1, 0},          {0, 4096, 4096, 0}, // an empty file takes nothing
+        {1, 4096, -1, 4096},       {4096, 4096, -1, 4096},
+        {4097, 4096, -1, 8192},    {1, 0, -1, 0}, // no cluster size known
+        {10000, 4096, 4096, 4096},                // compressed or sparse: what is allocated
+        {100, 4096, 0, 0},                        // inline in the inode
+        {~0ull, 4096, -1, 0},                     // wraps: the largest size rounds past 2^64
+    };
+    for (const Case& c : cases) {
+        CItemFile f;
+        f.m_Size = c.size;
+        f.ComputeDiskSize(c.cluster, c.allocated);
+        EXPECT_EQ(f.m_DiskSize, c.want) << c.size << " on " << c.cluster << " allocated " << c.allocated;
+    }
+}
+
+TEST(Tree, ZeroSizeOptionAndAttributes) {
+    CItemRoot root("/r");
+    platform::CFindData fd =
+        Find("link", 12345,
+             platform::FILE_ATTRIBUTE_REPARSE_POINT | platform::FILE_ATTRIBUTE_COMPRESSED |
+                 platform::FILE_ATTRIBUTE_HIDDEN | platform::FILE_ATTRIBUTE_NORMAL);
+    fd.allocated = 4096;
+    fd.hasAllocated = true;
+    auto* f = new CItemFile(0, fd, root.m_RootFolder, 4096, 1, /*zeroSize*/ 1);
+    EXPECT_EQ(f->m_Size, 0u);
+    EXPECT_EQ(f->m_DiskSize, 0u);
+    EXPECT_EQ(f->m_Attributes, ITEMATTR_REPARSE | ITEMATTR_HIDDEN); // compressed lives apart
+    EXPECT_EQ(f->GetCompressed(), 0x800);
+    ExpectTotals(root.m_RootFolder, {0, 0, 1, 0});
+
+    const struct {
+        uint32_t in;
+        int out;
+    } map[] = {{platform::FILE_ATTRIBUTE_READONLY, ITEMATTR_READONLY},
+               {platform::FILE_ATTRIBUTE_HIDDEN, ITEMATTR_HIDDEN},
+               {platform::FILE_ATTRIBUTE_SYSTEM, ITEMATTR_SYSTEM},
+               {platform::FILE_ATTRIBUTE_ARCHIVE, ITEMATTR_ARCHIVE},
+               {platform::FILE_ATTRIBUTE_REPARSE_POINT, ITEMATTR_REPARSE},
+               {platform::FILE_ATTRIBUTE_DIRECTORY | platform::FILE_ATTRIBUTE_NORMAL, 0},
+               {platform::FILE_ATTRIBUTE_COMPRESSED, 0}};
+    for (const auto& m : map)
+        EXPECT_EQ(ItemAttributesOf(m.in), m.out) << std::hex << m.in;
+}
+
+TEST(Tree, NotKeptFilesAreCountedButNotListed) {
+    CItemRoot root("/r");
+    auto* dropped = new CItemFile(0, Find("deep", 10), root.m_RootFolder, 4096, /*keep*/ 0, 0);
+    std::unique_ptr<CItemFile> owner(dropped); // the scan deletes files it does not keep
+    EXPECT_TRUE(root.m_RootFolder->m_Files.empty());
+    ExpectTotals(root.m_RootFolder, {10, 4096, 1, 0});
+}
+
+TEST(Tree, FolderNamesAndFullPaths) {
+    struct Case {
+        const char* path;
+        int flags;
+        const char* name;
+    } cases[] = {
+        {"/data", 0, "/data"}, // the top folder is named by the whole path
+        {"/data/a/b", 2, "b"}, {"plain", 1, "plain"}, {"/", 0, "/"}, {"/x/y", 1 | FOLDERFLAG_REPARSE, "y"},
+    };
+    for (const Case& c : cases) {
+        CItemFolder f(0, c.path, nullptr, c.flags, nullptr, nullptr);
+        EXPECT_EQ(f.GetNameBytes(), c.name) << c.path;
+        EXPECT_EQ(f.IsReparse(), (c.flags & FOLDERFLAG_REPARSE) != 0);
+    }
+
+    CItemRoot slash("/");
+    auto* child = new CItemFolder(0, "/child", &slash, 1, nullptr, slash.m_RootFolder);
+    auto* file = new CItemFile(0, Find("f.txt", 1), child, 4096, 1, 0);
+    EXPECT_EQ(slash.m_RootFolder->GetFullPathBytes(), "/");
+    EXPECT_EQ(child->GetFullPathBytes(), "/child");
+    EXPECT_EQ(file->GetFullPathBytes(), "/child/f.txt");
+    EXPECT_EQ(file->GetFolderPath(), QStringLiteral("/child"));
+    auto* top = new CItemFile(0, Find("top", 1), slash.m_RootFolder, 4096, 1, 0);
+    EXPECT_EQ(top->GetFullPathBytes(), "/top");
+
+    CItemRoot data("/home/u/データ");
+    const std::string bad = "bad\xff\xfe";
+    auto* sub = new CItemFolder(0, "/home/u/データ/" + bad, &data, 1, nullptr, data.m_RootFolder);
+    EXPECT_EQ(sub->GetFullPath(), QString::fromUtf8("/home/u/データ/bad") + QChar(0xDCFF) + QChar(0xDCFE));
+    EXPECT_EQ(platform::QStringToName(sub->GetFullPath()), "/home/u/データ/" + bad);
+}
+
+TEST(Tree, RemovingFilesAndFolders) {
+    CItemRoot root("/r");
+    auto* a = new CItemFolder(0, "a", &root, 1, nullptr, root.m_RootFolder);
+    auto* b = new CItemFolder(0, "b", &root, 2, nullptr, a);
+    CItemFile* files[3];
+    for (int i = 0; i < 3; ++i)
+        files[i] = new CItemFile(0, Find("f" + std::to_string(i), 100 * (i + 1)), b, 4096, 1, 0);
+    new CItemFile(0, Find("g", 7), a, 4096, 1, 0);
+
+    // The middle file goes; the others keep their order; the object stays valid.
+    b->RemoveFile(files[1]);
+    std::unique_ptr<CItemFile> removed(files[1]);
+    ASSERT_EQ(b->m_Files.size(), 2u);
+    EXPECT_EQ(b->m_Files[0], files[0]);
+    EXPECT_EQ(b->m_Files[1], files[2]);
+    EXPECT_EQ(removed->GetNameBytes(), "f1");
+    ExpectTotals(root.m_RootFolder, {407, 3 * 4096, 3, 2});
+    ExpectConsistent(root.m_RootFolder);
+
+    // A file that is not in the folder changes nothing.
+    b->RemoveFile(removed.get());
+    ExpectTotals(b, {400, 8192, 2, 0});
+
+    // A removed folder takes itself and its subtree off the chain.
+    b->RemoveFromParentTotals();
+    a->m_Folders.erase(a->m_Folders.begin());
+    delete b;
+    ExpectTotals(root.m_RootFolder, {7, 4096, 1, 1});
+    ExpectConsistent(root.m_RootFolder);
+
+    // On the top folder there is no chain to change.
+    root.m_RootFolder->RemoveFromParentTotals();
+    ExpectTotals(root.m_RootFolder, {7, 4096, 1, 1});
+}
+
+TEST(Tree, ReanalysisEmptiesAndRefillsAFolder) {
+    CItemRoot root("/r");
+    auto* a = new CItemFolder(0, "a", &root, 1, nullptr, root.m_RootFolder);
+    auto* b = new CItemFolder(0, "b", &root, 2, nullptr, a);
+    new CItemFolder(0, "c", &root, 3, nullptr, b);
+    new CItemFile(0, Find("f", 5000), b, 4096, 1, 0);
+    new CItemFile(0, Find("g", 1), a, 4096, 1, 0);
+
+    // Take b's contents off its ancestors (b itself stays counted), empty it.
+    const Totals below = Of(b);
+    a->SubtractTotals(0, below.folders, below.files, below.size, below.disk);
+    b->DeleteContents();
+    ExpectTotals(b, {0, 0, 0, 0});
+    ExpectTotals(a, {1, 4096, 1, 1});
+    ExpectTotals(root.m_RootFolder, {1, 4096, 1, 2});
+
+    // New nodes add themselves up the whole chain again.
+    new CItemFolder(0, "d", &root, 3, nullptr, b);
+    new CItemFile(0, Find("h", 9000), b, 4096, 1, 0);
+    ExpectConsistent(root.m_RootFolder);
+    ExpectTotals(root.m_RootFolder, {9001, 12288 + 4096, 2, 3});
+}
+
+TEST(Tree, DeepTreesAreFreedAndPathedWithoutRecursion) {
+    // Deep enough to overflow the stack of a recursive destructor. Linked by
+    // hand, as the result-file reader does, since a scan would count each level
+    // up the whole chain.
+    auto* root = new CItemRoot("/deep");
+    CItemFolder* f = root->m_RootFolder;
+    constexpr int kDepth = 200000;
+    for (int level = 1; level <= kDepth; ++level) {
+        auto* child = new CItemFolder(root);
+        child->SetName("d");
+        child->m_Parent = f;
+        f->m_Folders.push_back(child);
+        f = child;
+    }
+    new CItemFile(0, Find("leaf", 3), f, 4096, 1, 0);
+    EXPECT_EQ(root->m_RootFolder->m_FileCount, 1u);
+    EXPECT_EQ(f->GetFullPathBytes().size(), std::string("/deep").size() + 2 * kDepth);
+    delete root;
+}
+
+TEST(Tree, OwnersAndTimesFromDisk) {
+    TempDir dir;
+    dir.mkdir("sub");
+    const timespec times[2] = {{1600000000, 0}, {1500000000, 0}}; // access, write
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "sub").c_str(), times, 0), 0);
+
+    CItemRoot root(dir.path());
+    auto* sub = new CItemFolder(0, QString(), dir / "sub", &root, 1, nullptr, root.m_RootFolder);
+    struct passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(sub->GetOwner(), QString::fromLocal8Bit(pw->pw_name));
+
+    sub->ReadTimes();
+    EXPECT_EQ(sub->GetLastWriteTime(), COleDateTime::FromUnixTime(1500000000));
+    EXPECT_EQ(sub->GetLastAccessTime(), COleDateTime::FromUnixTime(1600000000));
+    const COleDateTime created = sub->GetCreationTime();
+    EXPECT_TRUE(created.GetStatus() == COleDateTime::valid || created.GetStatus() == COleDateTime::null);
+
+    // A folder that is gone keeps the zero dates, and has no owner.
+    auto* gone = new CItemFolder(0, QString(), dir / "gone", &root, 1, nullptr, root.m_RootFolder);
+    gone->ReadTimes();
+    EXPECT_EQ(gone->GetLastWriteTime(), COleDateTime());
+    EXPECT_TRUE(gone->GetOwner().isEmpty());
+}
+
+TEST(Tree, DeletingFilesFromDisk) {
+    TempDir dir;
+    dir.write("plain", "x");
+    dir.write("readonly", "y");
+    ASSERT_EQ(chmod((dir / "readonly").c_str(), 0444), 0);
+    dir.write("trashed", "z");
+    dir.symlink(dir / "plain", "link");
+    // The trash of a test lives in the test's folder, on the same volume.
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "data"));
+    dir.mkdir("data");
+
+    CItemRoot root(dir.path());
+    auto make = [&](const char* name) {
+        return new CItemFile(0, Find(name, 1), root.m_RootFolder, 4096, 1, 0);
+    };
+    CItemFile* plain = make("plain");
+    CItemFile* readonly = make("readonly");
+    CItemFile* trashed = make("trashed");
+    CItemFile* link = make("link");
+    CItemFile* missing = make("missing");
+
+    EXPECT_TRUE(missing->Delete(0)); // already gone: nothing to do
+    EXPECT_TRUE(link->Delete(0));    // the link goes, never what it points to
+    EXPECT_TRUE(platform::PathEntryExists(dir / "plain"));
+    EXPECT_TRUE(plain->Delete(0));
+    EXPECT_FALSE(platform::PathEntryExists(dir / "plain"));
+    EXPECT_TRUE(readonly->Delete(0));
+    EXPECT_FALSE(platform::PathEntryExists(dir / "readonly"));
+    EXPECT_TRUE(trashed->Delete(1));
+    EXPECT_FALSE(platform::PathEntryExists(dir / "trashed"));
+    EXPECT_TRUE(platform::PathEntryExists(dir / "data/Trash/files/trashed"));
+    EXPECT_EQ(root.m_RootFolder->m_Files.size(), 5u); // the tree is the caller's business
+
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+}
