@@ -93,8 +93,9 @@ void CItemFile::ComputeDiskSize(uint32_t clusterSize, int64_t allocated) {
     } else if (clusterSize == 0) {
         m_DiskSize = 0;
     } else {
+        // Whole clusters; a size within one cluster of 2^64 would wrap, so cap it.
         const uint64_t c = clusterSize;
-        m_DiskSize = (m_Size / c + (m_Size % c != 0)) * c;
+        m_DiskSize = m_Size > UINT64_MAX - (c - 1) ? UINT64_MAX : (m_Size + c - 1) / c * c;
     }
 }
 

@@ -85,6 +85,25 @@ public:
     // changed (the caller removes the node).
     bool Delete(int recycle) const;
 
+    // Sort predicates (see CItemFolder's): files of one folder first, then the
+    // Folder forms for lists that mix files from many folders.
+    bool LessByName(const CItemFile* other) const;
+    bool LessBySize(const CItemFile* other) const;
+    bool LessByDiskSize(const CItemFile* other) const;
+    bool LessByLastWrite(const CItemFile* other) const;
+    bool LessByCreation(const CItemFile* other) const;
+    bool LessByAccess(const CItemFile* other) const;
+    bool LessByAttribute(const CItemFile* other) const;
+    bool LessByOwner(const CItemFile* other) const;
+    bool LessByFolder(const CItemFile* other) const;
+    bool LessByNameFolder(const CItemFile* other) const;
+    bool LessByFolderName(const CItemFile* other) const;
+    bool LessByLastWriteFolder(const CItemFile* other) const;
+    bool LessByCreationFolder(const CItemFile* other) const;
+    bool LessByAccessFolder(const CItemFile* other) const;
+    bool LessByAttributeFolder(const CItemFile* other) const;
+    bool LessByOwnerFolder(const CItemFile* other) const;
+
     CItemFolder* m_Parent = nullptr;
     CFilterItemFolder* m_FilterParent = nullptr;
     uint64_t m_Size = 0;

@@ -160,6 +160,10 @@ void CItemFolder::RemoveFromParentTotals() {
 }
 
 void CItemFolder::DeleteContents() {
+    // Emptying is for a re-analysis, which works on the real tree: a mirror
+    // folder shares its files with the real one, and must never free them.
+    if (IsMirror())
+        return;
     DeleteFolders(m_Folders);
     for (CItemFile* f : m_Files)
         delete f;

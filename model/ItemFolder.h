@@ -54,6 +54,8 @@ public:
 
     // The folder that holds the real data (the mirror folder overrides it).
     virtual CItemFolder* GetRealFolder() { return this; }
+    const CItemFolder* GetRealFolder() const { return const_cast<CItemFolder*>(this)->GetRealFolder(); }
+    bool IsMirror() const { return GetRealFolder() != this; }
 
     QString GetName() const { return m_Name.ToQString(); }
     std::string_view GetNameBytes() const { return m_Name.View(); }
@@ -92,6 +94,27 @@ public:
 
     void ReadTimes();
     void ReadOwner(const QString& server);
+
+    // The mirror of a name filter takes these over from its real folder: the
+    // level (not the reparse mark), name, folder count, times, owner, icons.
+    void CopyInfoFrom(const CItemFolder& real);
+
+    // Sort predicates: true when this folder sorts before other, ascending.
+    // Texts compare by the locale's collation, then by their code units, so
+    // that only equal texts tie; dates that are not valid sort after valid ones
+    // (invalid, then null) and tie among themselves. The Path forms serve lists
+    // that mix folders from anywhere in the tree.
+    bool LessByName(const CItemFolder* other) const;
+    bool LessByPath(const CItemFolder* other) const;
+    bool LessByFilesSize(const CItemFolder* other) const;
+    bool LessByFilesDiskSize(const CItemFolder* other) const;
+    bool LessByLastWrite(const CItemFolder* other) const;
+    bool LessByLastWritePath(const CItemFolder* other) const;
+    bool LessByCreation(const CItemFolder* other) const;
+    bool LessByCreationPath(const CItemFolder* other) const;
+    bool LessByAccess(const CItemFolder* other) const;
+    bool LessByAccessPath(const CItemFolder* other) const;
+    bool LessByOwner(const CItemFolder* other) const;
 
     model::CFolderLock m_Lock;
     int32_t m_Flags = 0;

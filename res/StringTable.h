@@ -6,6 +6,7 @@
 QString LoadResString(unsigned id);
 
 enum : unsigned {
+    IDS_NO_CHANGE = 221,
     IDS_SAVE_FAILED = 257,
     IDS_ASK_REMOVE_MISSING_FOLDER = 260,
     IDS_ASK_REANALYZE_UNDELETABLE = 261,

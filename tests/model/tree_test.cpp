@@ -110,7 +110,7 @@ TEST(Tree, SizeOnDisk) {
         {4097, 4096, -1, 8192},    {1, 0, -1, 0}, // no cluster size known
         {10000, 4096, 4096, 4096},                // compressed or sparse: what is allocated
         {100, 4096, 0, 0},                        // inline in the inode
-        {~0ull, 4096, -1, 0},                     // wraps: the largest size rounds past 2^64
+        {~0ull, 4096, -1, ~0ull},                 // capped, not wrapped past 2^64
     };
     for (const Case& c : cases) {
         CItemFile f;

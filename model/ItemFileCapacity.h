@@ -1,0 +1,21 @@
+#pragma once
+// One row of the capacity estimate: a file of the analysis (not owned) with its
+// size rounded up to the simulated cluster size.
+#include <QString>
+#include <cstdint>
+
+class CItemFile;
+
+class CItemFileCapacity {
+public:
+    CItemFileCapacity(CItemFile* file, uint32_t clusterSize);
+    virtual ~CItemFileCapacity() = default; // the file belongs to the analysis
+
+    // "サイズ: %s\nディスク上サイズ: %s\n更新日時: %s": the real size, the rounded
+    // size (with their units) and the file's last-write time.
+    QString GetToolTipText(int unit, int separators) const;
+
+    CItemFile* m_File = nullptr;
+    uint64_t m_DiskSize = 0; // 0 when the size or the cluster size is 0
+    int32_t m_Included = 1;  // 0 after the window's exclude command
+};
