@@ -5,11 +5,10 @@
 #include "ParallelSort.h"
 #include "SortKeys.h"
 #include "TreeQueries.h"
+#include "platform/Collation.h"
 #include "platform/NameBytes.h"
 
-#include <QCollator>
 #include <QHash>
-#include <QLocale>
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -31,36 +30,62 @@ template <class Work> void ForChunks(size_t n, Work work) {
 }
 
 // Dense ranks of texts in CompareText order (collation, then code units), so
-// that two texts have the same rank exactly when they are equal. Collation keys
-// are made on all cores, one collator per thread (a collator is not to be
-// shared between threads).
+// that two texts have the same rank exactly when they are equal. Sort keys are
+// made on all cores into one arena per chunk; the first eight bytes of each key
+// sit in the row itself, so most comparisons touch no other memory.
 std::vector<uint32_t> RankTexts(const std::vector<QString>& texts) {
-    std::vector<std::optional<QCollatorSortKey>> keys(texts.size());
-    ForChunks(texts.size(), [&](size_t begin, size_t end) {
-        const QCollator collator{QLocale::system()};
-        for (size_t i = begin; i < end; ++i)
-            keys[i].emplace(collator.sortKey(texts[i]));
-    });
-    auto compare = [&](uint32_t a, uint32_t b) {
-        const int c = keys[a]->compare(*keys[b]);
-        return c != 0 ? c : QString::compare(texts[a], texts[b], Qt::CaseSensitive);
+    struct Key {
+        uint64_t prefix;  // the key's first 8 bytes, big-endian, zero-padded
+        const char* rest; // the bytes after those 8
+        uint32_t length;  // of the whole key
+        uint32_t index;
     };
-    std::vector<uint32_t> order(texts.size());
-    std::iota(order.begin(), order.end(), 0u);
-    model::ParallelSort(order.begin(), order.end(),
-                        [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
-    // Equal neighbours share a rank: the comparisons (random reads) on all
-    // cores, then one running count.
-    std::vector<uint8_t> step(order.size(), 0);
-    ForChunks(order.size(), [&](size_t begin, size_t end) {
+    std::vector<Key> keys(texts.size());
+    std::vector<std::string> arenas((texts.size() + 8191) / 8192);
+    ForChunks(texts.size(), [&](size_t begin, size_t end) {
+        const platform::CCollator& collator = platform::ThreadCollator();
+        std::string key;
+        for (size_t i = begin; i < end; ++i) {
+            key.clear();
+            collator.AppendSortKey(texts[i], key);
+            uint64_t prefix = 0;
+            for (size_t b = 0; b < 8; ++b)
+                prefix = (prefix << 8) | (b < key.size() ? uint8_t(key[b]) : 0);
+            std::string& arena = arenas[i / 8192];
+            keys[i] = {prefix, nullptr, uint32_t(key.size()), uint32_t(arena.size())};
+            if (key.size() > 8)
+                arena.append(key, 8);
+        }
+    });
+    // The arenas are complete: turn the offsets (kept in index) into pointers.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i].rest = arenas[i / 8192].data() + keys[i].index;
+        keys[i].index = uint32_t(i);
+    }
+    auto compare = [&](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
+        const int c = std::string_view(a.rest, a.length > 8 ? a.length - 8 : 0)
+                          .compare(std::string_view(b.rest, b.length > 8 ? b.length - 8 : 0));
+        if (c != 0)
+            return c;
+        if (a.length != b.length) // one key a prefix of the other, padded alike
+            return a.length < b.length ? -1 : 1;
+        // Equal keys collate alike: the code units decide.
+        return QString::compare(texts[a.index], texts[b.index], Qt::CaseSensitive);
+    };
+    model::ParallelSort(keys.begin(), keys.end(),
+                        [&](const Key& a, const Key& b) { return compare(a, b) < 0; });
+    std::vector<uint8_t> step(keys.size(), 0);
+    ForChunks(keys.size(), [&](size_t begin, size_t end) {
         for (size_t i = std::max<size_t>(begin, 1); i < end; ++i)
-            step[i] = texts[order[i]] != texts[order[i - 1]];
+            step[i] = texts[keys[i].index] != texts[keys[i - 1].index];
     });
     std::vector<uint32_t> rank(texts.size());
     uint32_t r = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t i = 0; i < keys.size(); ++i) {
         r += step[i];
-        rank[order[i]] = r;
+        rank[keys[i].index] = r;
     }
     return rank;
 }

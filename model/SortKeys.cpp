@@ -1,14 +1,13 @@
 #include "SortKeys.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "platform/Collation.h"
+
 #include <cmath>
 
 namespace model {
 
 int CompareText(const QString& a, const QString& b) {
-    thread_local const QCollator collator{QLocale::system()};
-    const int c = collator.compare(a, b);
+    const int c = platform::ThreadCollator().Compare(a, b);
     if (c != 0)
         return c;
     return QString::compare(a, b, Qt::CaseSensitive);

@@ -8,9 +8,8 @@
 
 namespace model {
 
-// <0, 0, >0: the locale's collation (QCollator of the system locale), then the
-// UTF-16 code units, so that only equal texts compare equal. UI thread or any
-// one thread at a time per thread (each thread has its own collator).
+// <0, 0, >0: the locale's collation (platform/Collation.h), then the UTF-16
+// code units, so that only equal texts compare equal. Any thread.
 int CompareText(const QString& a, const QString& b);
 
 // <0, 0, >0: valid dates by their instant (before-epoch dates by their calendar

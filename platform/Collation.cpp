@@ -1,0 +1,71 @@
+#include "Collation.h"
+
+#include <QLocale>
+#include <unicode/ucol.h>
+
+namespace platform {
+
+CCollator::CCollator()
+    : CCollator(QLocale::system().language() == QLocale::C ? QStringLiteral("C") : QLocale::system().name()) {
+}
+
+CCollator::CCollator(const QString& localeName) {
+    if (localeName == QLatin1String("C") || localeName == QLatin1String("POSIX"))
+        return; // code-unit order, as the C locale sorts
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = localeName.toLatin1();
+    UCollator* c = ucol_open(name.constData(), &status);
+    if (U_FAILURE(status)) {
+        if (c)
+            ucol_close(c);
+        return;
+    }
+    // Composed and decomposed forms of one name collate alike.
+    ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    m_Collator = c;
+}
+
+CCollator::~CCollator() {
+    if (m_Collator)
+        ucol_close(m_Collator);
+}
+
+int CCollator::Compare(QStringView a, QStringView b) const {
+    if (!m_Collator)
+        return a.compare(b, Qt::CaseSensitive);
+    const auto* ua = reinterpret_cast<const UChar*>(a.utf16());
+    const auto* ub = reinterpret_cast<const UChar*>(b.utf16());
+    return ucol_strcoll(m_Collator, ua, int32_t(a.size()), ub, int32_t(b.size()));
+}
+
+void CCollator::AppendSortKey(QStringView text, std::string& out) const {
+    if (!m_Collator) {
+        // Code units big-endian: byte order (shorter first on a common prefix)
+        // is then the order of QStringView::compare.
+        out.reserve(out.size() + 2 * size_t(text.size()) + 2);
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            out.push_back(char(u >> 8));
+            out.push_back(char(u & 0xFF));
+        }
+        return;
+    }
+    const auto* u = reinterpret_cast<const UChar*>(text.utf16());
+    const size_t start = out.size();
+    out.resize(start + 2 * size_t(text.size()) + 16);
+    int32_t n = ucol_getSortKey(m_Collator, u, int32_t(text.size()),
+                                reinterpret_cast<uint8_t*>(out.data() + start), int32_t(out.size() - start));
+    if (n > int32_t(out.size() - start)) {
+        out.resize(start + size_t(n));
+        n = ucol_getSortKey(m_Collator, u, int32_t(text.size()),
+                            reinterpret_cast<uint8_t*>(out.data() + start), n);
+    }
+    out.resize(start + size_t(n > 0 ? n : 0));
+}
+
+const CCollator& ThreadCollator() {
+    thread_local const CCollator collator;
+    return collator;
+}
+
+} // namespace platform
