@@ -1,0 +1,357 @@
+#include "CommandRouter.h"
+
+#include "CmdTarget.h"
+#include "IconRes.h"
+#include "res/Accelerators.h"
+#include "res/Commands.h"
+#include "res/Menus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+const char* const kIdProperty = "velmorakCommandId";
+const char* const kWatchedProperty = "velmorakMenuWatched";
+
+std::vector<CCommandRouter*> g_Routers;
+CCmdTarget* g_AppTarget = nullptr;
+
+} // namespace
+
+CCommandRouter::CCommandRouter(QWidget* frame, CCmdTarget* frameTarget, unsigned accelTable)
+    : QObject(frame), m_Frame(frame), m_FrameTarget(frameTarget), m_AccelTable(accelTable) {
+    g_Routers.push_back(this);
+    // Keys work from the start, whether or not a menu shows their command.
+    for (const CAccelRes& a : LoadAccelRes(accelTable))
+        Action(a.id);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, &CCommandRouter::OnFocusChanged);
+}
+
+CCommandRouter::~CCommandRouter() {
+    g_Routers.erase(std::remove(g_Routers.begin(), g_Routers.end(), this), g_Routers.end());
+}
+
+CCommandRouter* CCommandRouter::ForWindow(const QWidget* w) {
+    if (!w)
+        return nullptr;
+    const QWidget* top = w->window();
+    for (CCommandRouter* r : g_Routers)
+        if (r->m_Frame == top)
+            return r;
+    return nullptr;
+}
+
+void CCommandRouter::SetApplicationTarget(CCmdTarget* app) {
+    g_AppTarget = app;
+}
+
+CCmdTarget* CCommandRouter::ApplicationTarget() {
+    return g_AppTarget;
+}
+
+void CCommandRouter::ForgetTarget(const CCmdTarget* target) {
+    if (g_AppTarget == target)
+        g_AppTarget = nullptr;
+    for (CCommandRouter* r : g_Routers)
+        r->Forget(target);
+}
+
+void CCommandRouter::Forget(const CCmdTarget* target) {
+    if (m_FrameTarget == target)
+        m_FrameTarget = nullptr;
+    m_Views.erase(std::remove_if(m_Views.begin(), m_Views.end(),
+                                 [target](const View& v) { return v.target == target; }),
+                  m_Views.end());
+}
+
+void CCommandRouter::AddView(QWidget* view, CCmdTarget* target) {
+    if (!view || !target)
+        return;
+    for (View& v : m_Views)
+        if (v.widget == view) {
+            v.target = target;
+            return;
+        }
+    m_Views.push_back({view, target});
+    connect(view, &QObject::destroyed, this, [this, view] {
+        m_Views.erase(std::remove_if(m_Views.begin(), m_Views.end(),
+                                     [view](const View& v) { return v.widget == view || !v.widget; }),
+                      m_Views.end());
+    });
+}
+
+void CCommandRouter::SetActiveView(QWidget* view) {
+    const auto it =
+        std::find_if(m_Views.begin(), m_Views.end(), [view](const View& v) { return v.widget == view; });
+    m_ActiveView = it != m_Views.end() ? view : nullptr;
+}
+
+QWidget* CCommandRouter::GetActiveView() const {
+    for (const View& v : m_Views)
+        if (v.widget && v.widget == m_ActiveView)
+            return m_ActiveView;
+    return nullptr;
+}
+
+std::vector<CCmdTarget*> CCommandRouter::Route() const {
+    std::vector<CCmdTarget*> route;
+    auto add = [&route](CCmdTarget* t) {
+        if (t && std::find(route.begin(), route.end(), t) == route.end())
+            route.push_back(t);
+    };
+    if (m_ActiveView)
+        for (const View& v : m_Views)
+            if (v.widget == m_ActiveView)
+                add(v.target);
+    add(m_FrameTarget);
+    add(g_AppTarget);
+    return route;
+}
+
+void CCommandRouter::OnFocusChanged(QWidget*, QWidget* now) {
+    if (!now || now->window() != m_Frame)
+        return;
+    for (QWidget* w = now; w && w != m_Frame; w = w->parentWidget()) {
+        const auto it =
+            std::find_if(m_Views.begin(), m_Views.end(), [w](const View& v) { return v.widget == w; });
+        if (it != m_Views.end()) {
+            m_ActiveView = w;
+            break;
+        }
+    }
+    RequestUpdate();
+}
+
+QAction* CCommandRouter::FindAction(unsigned id) const {
+    return m_Actions.value(id, nullptr);
+}
+
+QAction* CCommandRouter::Action(unsigned id) {
+    if (QAction* a = FindAction(id))
+        return a;
+    auto* a = new QAction(CommandText(id), m_Frame);
+    a->setProperty(kIdProperty, id);
+    a->setIconText(CommandButtonText(id));
+    a->setToolTip(CommandButtonText(id));
+    a->setStatusTip(CommandPrompt(id));
+    a->setIcon(GetCommandIcon(id));
+    QList<QKeySequence> keys;
+    for (const CAccelRes& k : LoadAccelRes(m_AccelTable))
+        if (k.id == id)
+            keys << QKeySequence(QString::fromLatin1(k.key), QKeySequence::PortableText);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    m_Frame->addAction(a); // so that its keys work without a menu showing it
+    connect(a, &QAction::triggered, this, [this, id] { OnTriggered(id); });
+    m_Actions.insert(id, a);
+    return a;
+}
+
+unsigned CCommandRouter::CommandId(const QAction* action) {
+    return action ? action->property(kIdProperty).toUInt() : 0;
+}
+
+void CCommandRouter::OnTriggered(unsigned id) {
+    if (m_TrackChosen)
+        *m_TrackChosen = id;
+    Execute(id);
+}
+
+bool CCommandRouter::IsCommandEnabled(unsigned id) {
+    CCmdUI test(id, nullptr);
+    const std::vector<CCmdTarget*> route = Route();
+    for (CCmdTarget* t : route)
+        if (t->DispatchUpdate(&test)) {
+            if (test.EnableChanged())
+                return test.IsEnabled();
+            break;
+        }
+    return std::any_of(route.begin(), route.end(),
+                       [id](const CCmdTarget* t) { return t->HasCommandHandler(id); });
+}
+
+bool CCommandRouter::Execute(unsigned id) {
+    if (!IsCommandEnabled(id))
+        return false;
+    const QPointer<CCommandRouter> alive(this);
+    for (CCmdTarget* t : Route())
+        if (t->DispatchCommand(id)) {
+            // The handler may have closed the frame (and this router with it).
+            if (alive)
+                RequestUpdate();
+            return true;
+        }
+    return false;
+}
+
+void CCommandRouter::UpdateCommandUI(unsigned id, QAction* action) {
+    CCmdUI ui(id, action);
+    const std::vector<CCmdTarget*> route = Route();
+    for (CCmdTarget* t : route)
+        if (t->DispatchUpdate(&ui))
+            break;
+    // Without an explicit answer an item is usable exactly when someone
+    // handles it, so a command nobody implements yet shows greyed.
+    if (!ui.EnableChanged())
+        action->setEnabled(std::any_of(route.begin(), route.end(),
+                                       [id](const CCmdTarget* t) { return t->HasCommandHandler(id); }));
+}
+
+void CCommandRouter::UpdateActions() {
+    // A copy: an update handler may create further actions.
+    const QHash<unsigned, QAction*> actions = m_Actions;
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it)
+        UpdateCommandUI(it.key(), it.value());
+}
+
+void CCommandRouter::UpdateMenu(QMenu* menu) {
+    for (QAction* a : menu->actions())
+        if (!a->menu() && !a->isSeparator())
+            if (const unsigned id = CommandId(a))
+                UpdateCommandUI(id, a);
+}
+
+void CCommandRouter::RequestUpdate() {
+    if (m_UpdatePending)
+        return;
+    m_UpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_UpdatePending = false;
+        UpdateActions();
+    });
+}
+
+void CCommandRouter::SetIdleUpdateInterval(int ms) {
+    if (ms <= 0) {
+        delete m_IdleTimer;
+        m_IdleTimer = nullptr;
+        return;
+    }
+    if (!m_IdleTimer) {
+        m_IdleTimer = new QTimer(this);
+        connect(m_IdleTimer, &QTimer::timeout, this, [this] {
+            if (m_Frame->isVisible())
+                UpdateActions();
+        });
+    }
+    m_IdleTimer->start(ms);
+}
+
+void CCommandRouter::WatchMenu(QMenu* menu) {
+    if (menu->property(kWatchedProperty).toBool())
+        return;
+    menu->setProperty(kWatchedProperty, true);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+    connect(menu, &QMenu::hovered, this, [this](QAction* a) { emit promptChanged(a->statusTip()); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { emit promptChanged(QString()); });
+}
+
+QAction* CCommandRouter::MakeItemAction(QMenu* menu, unsigned id, const QString& text, const QIcon& icon) {
+    auto* a = new QAction(icon, text, menu);
+    a->setProperty(kIdProperty, id);
+    a->setStatusTip(CommandPrompt(id));
+    connect(a, &QAction::triggered, this, [this, id] { OnTriggered(id); });
+    return a;
+}
+
+QAction* CCommandRouter::ItemAction(QMenu* menu, const CMenuItemRes& item) {
+    QAction* frameAction = Action(item.id);
+    const bool sameText = item.Label() == frameAction->text();
+    // A key hint is shown by the frame action itself when it has the key.
+    const bool hintShown = item.KeyHint().isEmpty() || !frameAction->shortcut().isEmpty();
+    const bool sameIcon = !item.noIcon || frameAction->icon().isNull();
+    if (sameText && hintShown && sameIcon)
+        return frameAction;
+    return MakeItemAction(menu, item.id, item.text, item.noIcon ? QIcon() : frameAction->icon());
+}
+
+void CCommandRouter::FillMenu(QMenu* menu, const CMenuItemRes& popup) {
+    WatchMenu(menu);
+    for (const CMenuItemRes& item : popup.items) {
+        switch (item.kind) {
+        case CMenuItemRes::Separator:
+            menu->addSeparator();
+            break;
+        case CMenuItemRes::Popup:
+            FillMenu(menu->addMenu(item.text), item);
+            break;
+        case CMenuItemRes::Command:
+            menu->addAction(ItemAction(menu, item));
+            break;
+        }
+    }
+}
+
+bool CCommandRouter::LoadMenuBar(QMenuBar* bar, unsigned menuId) {
+    const CMenuItemRes* res = LoadMenuRes(menuId);
+    if (!res || !bar)
+        return false;
+    // clear() leaves the menus the bar made for its titles; drop them with it.
+    for (QAction* a : bar->actions())
+        if (QMenu* m = a->menu(); m && m->parent() == bar)
+            m->deleteLater();
+    bar->clear();
+    for (const CMenuItemRes& item : res->items) {
+        if (item.kind == CMenuItemRes::Popup)
+            FillMenu(bar->addMenu(item.text), item);
+        else if (item.kind == CMenuItemRes::Command)
+            bar->addAction(Action(item.id));
+    }
+    return true;
+}
+
+QMenu* CCommandRouter::CreatePopupMenu(unsigned menuId, int subIndex, QWidget* parent) {
+    const CMenuItemRes* res = LoadMenuRes(menuId);
+    if (!res || subIndex < 0 || subIndex >= static_cast<int>(res->items.size()))
+        return nullptr;
+    const CMenuItemRes& popup = res->items[static_cast<std::size_t>(subIndex)];
+    if (popup.kind != CMenuItemRes::Popup)
+        return nullptr;
+    auto* menu = new QMenu(popup.text, parent);
+    FillMenu(menu, popup);
+    return menu;
+}
+
+QAction* CCommandRouter::InsertCommandItem(QMenu* menu, QAction* before, unsigned id, const QString& text,
+                                           const QIcon& icon) {
+    WatchMenu(menu);
+    QAction* a = MakeItemAction(menu, id, text, icon);
+    menu->insertAction(before, a);
+    return a;
+}
+
+unsigned CCommandRouter::TrackPopupMenu(unsigned menuId, int subIndex, const QPoint& globalPos,
+                                        unsigned defaultId, const std::function<void(QMenu*)>& prepare) {
+    QMenu* menu = CreatePopupMenu(menuId, subIndex, m_Frame);
+    if (!menu)
+        return 0;
+    if (defaultId)
+        for (QAction* a : menu->actions())
+            if (CommandId(a) == defaultId) {
+                menu->setDefaultAction(a);
+                break;
+            }
+    if (prepare)
+        prepare(menu);
+    // The chosen item records its id when it is triggered, before its command
+    // runs: the command may close the frame, and the menu and this router with it.
+    unsigned chosen = 0;
+    unsigned* const outer = m_TrackChosen;
+    m_TrackChosen = &chosen;
+    const QPointer<CCommandRouter> alive(this);
+    const QPointer<QMenu> guard(menu);
+    menu->exec(globalPos);
+    if (!alive)
+        return chosen;
+    m_TrackChosen = outer;
+    delete guard.data();
+    return chosen;
+}

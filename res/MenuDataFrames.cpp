@@ -1,0 +1,341 @@
+// Menu bars of the analysis windows and of the compare-find window, and the
+// context menus of the main window's views. Format: res/Menus.h.
+#include "CommandIds.h"
+#include "Menus.h"
+
+namespace {
+
+const char* const kExtInfo = R"(
+POPUP ファイル(&F)
+  ID_FILE_SUBFOLDERS サブフォルダ
+  SEPARATOR
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP サイズ表示
+    ID_VIEW_SIZE_AUTO 自動サイズ表示
+    ID_VIEW_SIZE_BYTE Byte 表示
+    ID_VIEW_SIZE_KB KB 表示
+    ID_VIEW_SIZE_MB MB 表示
+    ID_VIEW_SIZE_GB GB 表示
+    ID_VIEW_SIZE_TB TB 表示
+  POPUP 表示項目
+    ID_VIEW_EXT_COLUMNS 拡張子一覧...
+    ID_VIEW_FILE_COLUMNS ファイル一覧...
+)";
+
+const char* const kPeriodInfo = R"(
+POPUP ファイル(&F)
+  ID_FILE_SUBFOLDERS サブフォルダ
+  SEPARATOR
+  POPUP 期間
+    ID_FILE_PERIOD_DAY 日別
+    ID_FILE_PERIOD_MONTH 月別
+    ID_FILE_PERIOD_YEAR 年別
+  POPUP 対象
+    ID_FILE_PERIOD_MODIFIED 更新日時
+    ID_FILE_PERIOD_CREATED 作成日時
+    ID_FILE_PERIOD_ACCESSED アクセス日時
+  SEPARATOR
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP サイズ表示
+    ID_VIEW_SIZE_AUTO 自動サイズ表示
+    ID_VIEW_SIZE_BYTE Byte 表示
+    ID_VIEW_SIZE_KB KB 表示
+    ID_VIEW_SIZE_MB MB 表示
+    ID_VIEW_SIZE_GB GB 表示
+    ID_VIEW_SIZE_TB TB 表示
+  POPUP 表示項目
+    ID_VIEW_PERIOD_COLUMNS 期間一覧...
+    ID_VIEW_FILE_COLUMNS ファイル一覧...
+)";
+
+const char* const kRnkInfo = R"(
+POPUP ファイル(&F)
+  ID_FILE_SUBFOLDERS サブフォルダ
+  SEPARATOR
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY_NAME 名前をコピー
+  ID_EDIT_COPY_FULL_PATH フルパス名をコピー
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP サイズ表示
+    ID_VIEW_SIZE_AUTO 自動サイズ表示
+    ID_VIEW_SIZE_BYTE Byte 表示
+    ID_VIEW_SIZE_KB KB 表示
+    ID_VIEW_SIZE_MB MB 表示
+    ID_VIEW_SIZE_GB GB 表示
+    ID_VIEW_SIZE_TB TB 表示
+  POPUP 表示項目
+    ID_VIEW_FILE_COLUMNS ファイル一覧...
+)";
+
+const char* const kFindInfo = R"(
+POPUP ファイル(&F)
+  ID_EDIT_FIND 検索...\tCtrl+F
+  SEPARATOR
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY_NAME 名前をコピー
+  ID_EDIT_COPY_FULL_PATH フルパス名をコピー
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP サイズ表示
+    ID_VIEW_SIZE_AUTO 自動サイズ表示
+    ID_VIEW_SIZE_BYTE Byte 表示
+    ID_VIEW_SIZE_KB KB 表示
+    ID_VIEW_SIZE_MB MB 表示
+    ID_VIEW_SIZE_GB GB 表示
+    ID_VIEW_SIZE_TB TB 表示
+  POPUP 表示項目
+    ID_VIEW_FILE_COLUMNS ファイル一覧...
+)";
+
+const char* const kDirRnkInfo = R"(
+POPUP ファイル(&F)
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY_NAME 名前をコピー
+  ID_EDIT_COPY_FULL_PATH フルパス名をコピー
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP サイズ表示
+    ID_VIEW_SIZE_AUTO 自動サイズ表示
+    ID_VIEW_SIZE_BYTE Byte 表示
+    ID_VIEW_SIZE_KB KB 表示
+    ID_VIEW_SIZE_MB MB 表示
+    ID_VIEW_SIZE_GB GB 表示
+    ID_VIEW_SIZE_TB TB 表示
+  POPUP 表示項目
+    ID_VIEW_FOLDER_COLUMNS フォルダ一覧...
+    ID_VIEW_FILE_COLUMNS ファイル一覧...
+)";
+
+const char* const kCapacity = R"(
+POPUP ファイル(&F)
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY_NAME 名前をコピー
+  ID_EDIT_COPY_FULL_PATH フルパス名をコピー
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_EDIT_DELETE 削除\tDel
+  SEPARATOR
+  ID_EDIT_INCLUDE 対象\tCtrl+I
+  ID_EDIT_EXCLUDE 除外\tCtrl+E
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP サイズ表示
+    ID_VIEW_SIZE_AUTO 自動サイズ表示
+    ID_VIEW_SIZE_BYTE Byte 表示
+    ID_VIEW_SIZE_KB KB 表示
+    ID_VIEW_SIZE_MB MB 表示
+    ID_VIEW_SIZE_GB GB 表示
+    ID_VIEW_SIZE_TB TB 表示
+  POPUP 表示項目
+    ID_VIEW_FILE_COLUMNS ファイル一覧...
+  ID_VIEW_TOPMOST 常に手前に表示
+)";
+
+const char* const kDirEmptyInfo = R"(
+POPUP ファイル(&F)
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY_NAME 名前をコピー
+  ID_EDIT_COPY_FULL_PATH フルパス名をコピー
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP 表示項目
+    ID_VIEW_FOLDER_COLUMNS フォルダ一覧...
+)";
+
+// The compare-find window; its path items have no icons.
+const char* const kCompFindInfo = R"(
+POPUP ファイル(&F)
+  ID_EDIT_FIND 検索...\tCtrl+F
+  SEPARATOR
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+POPUP 編集(&E)
+  ID_EDIT_COPY_NAME 名前をコピー
+  POPUP フルパス名をコピー
+    ~ID_EDIT_COPY_FULL_PATH_SOURCE 比較元
+    ~ID_EDIT_COPY_FULL_PATH_TARGET 比較先
+  SEPARATOR
+  ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
+POPUP ツール(&T)
+  ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
+POPUP 表示(&V)
+  POPUP サイズ表示
+    ID_VIEW_SIZE_AUTO 自動サイズ表示
+    ID_VIEW_SIZE_BYTE Byte 表示
+    ID_VIEW_SIZE_KB KB 表示
+    ID_VIEW_SIZE_MB MB 表示
+    ID_VIEW_SIZE_GB GB 表示
+    ID_VIEW_SIZE_TB TB 表示
+  POPUP 表示項目
+    ID_VIEW_FILE_COLUMNS ファイル一覧...
+)";
+
+// The folder tree. The folder tools are inserted at the top of 外部ツール.
+const char* const kTree = R"(
+POPUP Tree
+  ID_FILE_REANALYZE フォルダ再解析
+  ID_FILE_COMPARE 比較...
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+    ID_FILE_EXPORT_TEXT テキスト...
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FOLDER_SETUP 設定...
+  SEPARATOR
+  ID_EDIT_FIND 検索...\tCtrl+F
+  ID_EDIT_BOOKMARK_TOGGLE ブックマークの設定/解除\tCtrl+F2
+  ID_FAVORITE_ADD お気に入りに追加...
+  SEPARATOR
+  POPUP パス名をコピー
+    ID_EDIT_COPY_NAME 名前をコピー
+    ID_EDIT_COPY_FULL_PATH フルパス名をコピー
+  ID_EDIT_DELETE 削除...\tDel
+  SEPARATOR
+  ID_VIEW_EXPAND_ALL サブフォルダをすべて展開
+  ID_VIEW_COLLAPSE_ALL サブフォルダをすべて閉じる
+  SEPARATOR
+  ID_VIEW_EXT_INFO 拡張子別サイズ
+  ID_VIEW_PERIOD_INFO 期間別サイズ
+  ID_VIEW_FILE_RANKING ファイルサイズランキング
+  ID_VIEW_FOLDER_RANKING フォルダサイズランキング
+  ID_VIEW_EMPTY_FOLDERS 空フォルダ
+  SEPARATOR
+  ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_COMMAND_PROMPT DOSプロンプト
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+const char* const kCompDir = R"(
+POPUP Folder
+  ID_ITEM_OPEN 開く\tEnter
+  SEPARATOR
+  ID_FAVORITE_ADD お気に入りに追加...
+  SEPARATOR
+  ID_EDIT_COPY_NAME 名前をコピー
+  POPUP フルパス名をコピー
+    ID_EDIT_COPY_FULL_PATH_SOURCE 比較元
+    ID_EDIT_COPY_FULL_PATH_TARGET 比較先
+  SEPARATOR
+  POPUP エクスプローラ
+    ID_TOOL_EXPLORER_SOURCE 比較元
+    ID_TOOL_EXPLORER_TARGET 比較先
+  POPUP DOSプロンプト
+    ID_TOOL_COMMAND_PROMPT_SOURCE 比較元
+    ID_TOOL_COMMAND_PROMPT_TARGET 比較先
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+const char* const kCompFile = R"(
+POPUP File
+  ID_ITEM_OPEN 開く\tEnter
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FILE_SETUP 設定...
+  SEPARATOR
+  ID_FAVORITE_ADD お気に入りに追加...
+  SEPARATOR
+  ID_EDIT_COPY_NAME 名前をコピー
+  POPUP フルパス名をコピー
+    ID_EDIT_COPY_FULL_PATH_SOURCE 比較元
+    ID_EDIT_COPY_FULL_PATH_TARGET 比較先
+  SEPARATOR
+  POPUP エクスプローラ
+    ID_TOOL_EXPLORER_SOURCE 比較元
+    ID_TOOL_EXPLORER_TARGET 比較先
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+const char* const kCompTree = R"(
+POPUP Tree
+  ID_VIEW_EXPAND_ALL サブフォルダをすべて展開
+  ID_VIEW_COLLAPSE_ALL サブフォルダをすべて閉じる
+  SEPARATOR
+  ID_EDIT_BOOKMARK_TOGGLE ブックマークの設定/解除\tCtrl+F2
+  ID_FAVORITE_ADD お気に入りに追加...
+  SEPARATOR
+  POPUP エクスポート
+    ID_FILE_EXPORT_EXCEL EXCEL...
+  SEPARATOR
+  ID_EDIT_COPY_NAME 名前をコピー
+  POPUP フルパス名をコピー
+    ID_EDIT_COPY_FULL_PATH_SOURCE 比較元
+    ID_EDIT_COPY_FULL_PATH_TARGET 比較先
+  SEPARATOR
+  POPUP エクスプローラ
+    ID_TOOL_EXPLORER_SOURCE 比較元
+    ID_TOOL_EXPLORER_TARGET 比較先
+  POPUP DOSプロンプト
+    ID_TOOL_COMMAND_PROMPT_SOURCE 比較元
+    ID_TOOL_COMMAND_PROMPT_TARGET 比較先
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+} // namespace
+
+std::vector<CMenuSource> FrameMenuSources() {
+    return {
+        {IDR_EXTINFO, kExtInfo},        {IDR_COMPFINDINFO, kCompFindInfo}, {IDR_POPUP_TREE, kTree},
+        {IDR_PERIODINFO, kPeriodInfo},  {IDR_RNKINFO, kRnkInfo},           {IDR_FINDINFO, kFindInfo},
+        {IDR_POPUP_COMP_DIR, kCompDir}, {IDR_POPUP_COMP_FILE, kCompFile},  {IDR_POPUP_COMP_TREE, kCompTree},
+        {IDR_DIRRNKINFO, kDirRnkInfo},  {IDR_CAPACITY, kCapacity},         {IDR_DIREMPTYINFO, kDirEmptyInfo},
+    };
+}
