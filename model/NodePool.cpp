@@ -83,13 +83,13 @@ void Refill(std::size_t c, LocalClass& local) {
     SharedClass& s = Shared()[c];
     std::lock_guard<std::mutex> guard(s.lock);
     if (s.chains) {
+        // The chain's length is not counted (that would touch every block):
+        // the local count only ever underestimates the list, which is all the
+        // hand-back in PoolFree needs to stay within it.
         FreeBlock* chain = s.chains;
         s.chains = chain->nextChain;
-        unsigned n = 0;
-        for (FreeBlock* b = chain; b; b = b->next)
-            ++n;
         local.head = chain;
-        local.count = n;
+        local.count = 0;
         return;
     }
     const std::size_t size = c * kGranule;
@@ -129,7 +129,8 @@ void* PoolAllocate(std::size_t bytes) {
     }
     FreeBlock* b = local.head;
     local.head = b->next;
-    --local.count;
+    if (local.count)
+        --local.count;
     return b;
 }
 

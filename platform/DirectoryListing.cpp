@@ -59,8 +59,41 @@ uint64_t DevOf(const struct statx& stx) {
     return makedev(stx.stx_dev_major, stx.stx_dev_minor);
 }
 
-CFileTime TimeOf(const struct statx& stx, unsigned bit, const struct statx_timestamp& t, bool zeroIsMissing) {
-    return MakeFileTime((stx.stx_mask & bit) != 0, t.tv_sec, t.tv_nsec, zeroIsMissing);
+// MakeFileTime into a cleared time in place: a walk stats every entry, and
+// building the small struct by value cost more than the rest of StatEntry.
+void SetTime(CFileTime& out, const struct statx& stx, unsigned bit, const struct statx_timestamp& t,
+             bool zeroIsMissing) {
+    if ((stx.stx_mask & bit) == 0 || (zeroIsMissing && t.tv_sec == 0 && t.tv_nsec == 0))
+        return;
+    out.sec = t.tv_sec;
+    out.nsec = t.tv_nsec;
+    out.present = true;
+}
+
+// Every field to its default but the name, whose capacity is reused across a
+// listing. (A new field of CFindData must be cleared here: the size check
+// below fails to remind whoever adds one.)
+void ClearKeepingName(CFindData& out) {
+#if defined(__x86_64__) || defined(__aarch64__)
+    static_assert(sizeof(CFindData) == 160, "CFindData changed: clear the new field in ClearKeepingName");
+#endif
+    out.attributes = 0;
+    out.size = 0;
+    out.allocated = 0;
+    out.hasAllocated = false;
+    out.lastWrite = CFileTime{};
+    out.creation = CFileTime{};
+    out.lastAccess = CFileTime{};
+    out.uid = 0;
+    out.mode = 0;
+    out.dev = 0;
+    out.ino = 0;
+    out.isFolder = false;
+    out.isLink = false;
+    out.isMountPoint = false;
+    out.isPseudoFs = false;
+    out.targetDev = 0;
+    out.targetIno = 0;
 }
 
 // Pseudo test of a mount point met in a listing, by the mount table: unlike a
@@ -110,9 +143,7 @@ CFileTime MakeFileTime(bool reported, int64_t sec, uint32_t nsec, bool zeroIsMis
 }
 
 int StatEntry(int dirFd, const char* name, uint64_t parentDev, CFindData& out) {
-    std::string keepName = std::move(out.name); // reuse its capacity across a listing
-    out = CFindData{};
-    out.name = std::move(keepName);
+    ClearKeepingName(out);
     out.name.assign(name);
 
     struct statx stx;
@@ -126,9 +157,9 @@ int StatEntry(int dirFd, const char* name, uint64_t parentDev, CFindData& out) {
     out.size = stx.stx_size;
     out.hasAllocated = (stx.stx_mask & STATX_BLOCKS) != 0;
     out.allocated = out.hasAllocated ? stx.stx_blocks * 512 : 0;
-    out.lastWrite = TimeOf(stx, STATX_MTIME, stx.stx_mtime, false);
-    out.lastAccess = TimeOf(stx, STATX_ATIME, stx.stx_atime, false);
-    out.creation = TimeOf(stx, STATX_BTIME, stx.stx_btime, true);
+    SetTime(out.lastWrite, stx, STATX_MTIME, stx.stx_mtime, false);
+    SetTime(out.lastAccess, stx, STATX_ATIME, stx.stx_atime, false);
+    SetTime(out.creation, stx, STATX_BTIME, stx.stx_btime, true);
     out.dev = DevOf(stx);
     out.ino = stx.stx_ino;
     const bool compressed = (stx.stx_attributes_mask & stx.stx_attributes & STATX_ATTR_COMPRESSED) != 0;
@@ -331,9 +362,7 @@ int CDirectory::OpenAt(const CDirectory& parent, const std::string& name, bool f
     return 0;
 }
 
-int CDirectory::Next(CFindData& out, int* statError) {
-    if (statError)
-        *statError = 0;
+int CDirectory::NextRecord(const char*& name, unsigned char& type, uint64_t& ino) {
     if (m_Fd < 0)
         return -EBADF;
     if (!m_Buf)
@@ -353,24 +382,91 @@ int CDirectory::Next(CFindData& out, int* statError) {
         }
         DirentHead head;
         std::memcpy(&head, m_Buf + m_BufPos, sizeof head);
-        const char* name = m_Buf + m_BufPos + kDirentNameOffset;
+        const char* entry = m_Buf + m_BufPos + kDirentNameOffset;
         if (head.d_reclen == 0 || m_BufPos + head.d_reclen > m_BufLen)
             return -EIO; // a malformed record: stop rather than read past the buffer
         m_BufPos += head.d_reclen;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        if (entry[0] == '.' && (entry[1] == 0 || (entry[1] == '.' && entry[2] == 0)))
             continue;
-        int err = StatEntry(m_Fd, name, m_Dev, out);
-        if (err) {
-            // Keep what getdents knew, so that the caller can still count or skip it.
-            out.ino = head.d_ino;
-            out.isFolder = head.d_type == DT_DIR;
-            out.attributes =
-                MapAttributes(out.isFolder ? S_IFDIR | 0755 : S_IFREG | 0644, name, false, false);
-            if (statError)
-                *statError = err;
-        }
+        name = entry;
+        type = head.d_type;
+        ino = head.d_ino;
         return 1;
     }
+}
+
+int CDirectory::NextName(const char*& name, unsigned char& type) {
+    uint64_t ino;
+    return NextRecord(name, type, ino);
+}
+
+int CDirectory::Next(CFindData& out, int* statError) {
+    if (statError)
+        *statError = 0;
+    const char* name;
+    unsigned char type;
+    uint64_t ino;
+    const int rc = NextRecord(name, type, ino);
+    if (rc != 1)
+        return rc;
+    int err = StatEntry(m_Fd, name, m_Dev, out);
+    if (err) {
+        // Keep what getdents knew, so that the caller can still count or skip it.
+        out.ino = ino;
+        out.isFolder = type == DT_DIR;
+        out.attributes = MapAttributes(out.isFolder ? S_IFDIR | 0755 : S_IFREG | 0644, name, false, false);
+        if (statError)
+            *statError = err;
+    }
+    return 1;
+}
+
+int CDirectory::OpenAtKnown(int dirFd, const char* name, bool followLink, uint64_t dev, uint64_t ino) {
+    int fd = OpenAtRetry(dirFd, name, DirectoryFlags(followLink));
+    if (fd < 0)
+        return errno;
+    Close();
+    m_Fd = fd;
+    m_Dev = dev;
+    m_Ino = ino;
+    return 0;
+}
+
+CFolderFd CDirectory::Detach() {
+    CFolderFd kept(std::exchange(m_Fd, -1));
+    Close();
+    return kept;
+}
+
+CFolderFd& CFolderFd::operator=(CFolderFd&& o) noexcept {
+    if (this != &o) {
+        Close();
+        m_Fd = std::exchange(o.m_Fd, -1);
+    }
+    return *this;
+}
+
+void CFolderFd::Close() {
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+    m_Fd = -1;
+}
+
+int CFolderFd::OpenAt(int parentFd, const char* name, bool followLink, uint64_t dev, uint64_t ino) {
+    int fd = OpenAtRetry(parentFd, name, O_PATH | O_DIRECTORY | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return errno;
+    uint64_t haveDev = 0, haveIno = 0;
+    int err = DevInoOfFd(fd, haveDev, haveIno);
+    if (!err && (haveDev != dev || haveIno != ino))
+        err = ESTALE;
+    if (err) {
+        ::close(fd);
+        return err;
+    }
+    Close();
+    m_Fd = fd;
+    return 0;
 }
 
 bool IsPseudoFileSystemType(std::string_view fsType) {

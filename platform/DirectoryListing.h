@@ -49,6 +49,30 @@ int StatEntry(int dirFd, const char* name, uint64_t parentDev, CFindData& out);
 // the path's parent folder.
 int StatPath(const std::string& path, CFindData& out);
 
+// An open folder descriptor and nothing else: what a walker keeps of a folder
+// whose subfolders it still has to open relative to it. Closed by the destructor.
+class CFolderFd {
+public:
+    CFolderFd() = default;
+    explicit CFolderFd(int fd) : m_Fd(fd) {}
+    ~CFolderFd() { Close(); }
+    CFolderFd(const CFolderFd&) = delete;
+    CFolderFd& operator=(const CFolderFd&) = delete;
+    CFolderFd(CFolderFd&& o) noexcept : m_Fd(o.m_Fd) { o.m_Fd = -1; }
+    CFolderFd& operator=(CFolderFd&& o) noexcept;
+
+    int Fd() const { return m_Fd; }
+    bool IsOpen() const { return m_Fd >= 0; }
+    void Close();
+    // Opens name inside the folder open as parentFd (O_PATH: no read permission
+    // needed) and checks that it is still the folder with device dev and inode
+    // ino. Returns 0, an errno value, or ESTALE when another folder stands there now.
+    int OpenAt(int parentFd, const char* name, bool followLink, uint64_t dev, uint64_t ino);
+
+private:
+    int m_Fd = -1;
+};
+
 // An open folder. Open* never follow a symbolic link unless followLink is set
 // (used to enter a link to a folder). Closed by the destructor.
 class CDirectory {
@@ -65,6 +89,12 @@ public:
     int Open(const std::string& path, bool followLink = true);
     // Opens name inside the open folder parent. Returns 0 or an errno value.
     int OpenAt(const CDirectory& parent, const std::string& name, bool followLink);
+    // Opens name inside the folder open as dirFd when the caller already knows
+    // the folder's device and inode (its parent's listing statted it): the same
+    // as OpenAt without OpenAt's statx of the new descriptor. 0 or an errno value.
+    int OpenAtKnown(int dirFd, const char* name, bool followLink, uint64_t dev, uint64_t ino);
+    // Ends the listing and hands its descriptor, still open, to the caller.
+    CFolderFd Detach();
     void Close();
     bool IsOpen() const { return m_Fd >= 0; }
     int Fd() const { return m_Fd; }
@@ -76,8 +106,16 @@ public:
     // still returned, with what getdents gave (name, and isFolder for DT_DIR) and
     // statError set, so a caller can count or skip it.
     int Next(CFindData& out, int* statError = nullptr);
+    // The next entry's name without its statx, "." and ".." skipped, so that a
+    // walker can refuse an entry before paying for the statx (StatEntry with
+    // Fd() and Dev() then fills it). Returns 1 with name (valid until the next
+    // call) and type (getdents' DT_* value, DT_UNKNOWN where the file system
+    // does not tell), 0 at the end, or -errno.
+    int NextName(const char*& name, unsigned char& type);
 
 private:
+    int NextRecord(const char*& name, unsigned char& type, uint64_t& ino);
+
     int m_Fd = -1;
     uint64_t m_Dev = 0, m_Ino = 0;
     // getdents64 buffer, allocated on first Next()

@@ -1,0 +1,53 @@
+#include "scan/AnalyContext.h"
+
+#include "scan/LocalTimes.h"
+
+#include "model/ItemFile.h"
+#include "platform/FileAttributes.h"
+
+#include <cstring>
+
+CAnalyContext::CAnalyContext(const QString& startPath) : m_StartPath(startPath) {}
+
+CAnalyContext::~CAnalyContext() = default;
+
+CFolderData::CFolderData(const platform::CFindData& entry, CItemRoot* root, int noJunkPoint,
+                         int parentZeroSize, scan::CLocalTimeSet* times)
+    : m_Name(entry.name), m_Root(root), m_Dev(entry.targetDev), m_Ino(entry.targetIno), m_Uid(entry.uid),
+      m_Link(entry.isLink), m_PseudoFs(entry.isPseudoFs) {
+    if (times) {
+        COleDateTime t[3];
+        times->Convert(entry, t);
+        m_LastWriteTime = t[0];
+        m_CreationTime = t[1];
+        m_LastAccessTime = t[2];
+    }
+    m_ReparsePoint = (entry.attributes & platform::FILE_ATTRIBUTE_REPARSE_POINT) ? 1 : 0;
+    // Once a walk passes through a link with the option on, everything below counts as 0.
+    m_ZeroSize = parentZeroSize ? 1 : (noJunkPoint ? m_ReparsePoint : 0);
+}
+
+int ClassifyFindData(const platform::CFindData& entry) {
+    if (entry.name == "." || entry.name == "..")
+        return 1;
+    return (entry.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) ? 2 : 3;
+}
+
+bool FileTimesToDates(const platform::CFindData& entry, COleDateTime dates[3]) {
+    const platform::CFileTime* times[3] = {&entry.lastWrite, &entry.creation, &entry.lastAccess};
+    bool ok = true;
+    for (int i = 0; i < 3; ++i) {
+        dates[i] = NodeTimeOf(*times[i]);
+        if (times[i]->present && dates[i].GetStatus() != COleDateTime::valid)
+            ok = false;
+    }
+    return ok;
+}
+
+bool IsReparseStartFolder(const std::string& path, bool mountPointCounts) {
+    platform::CFindData fd;
+    // When the query fails the start folder is treated as no reparse point.
+    if (platform::StatPath(path, fd) != 0)
+        return false;
+    return fd.isLink || (mountPointCounts && fd.isMountPoint);
+}

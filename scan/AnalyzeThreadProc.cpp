@@ -1,0 +1,135 @@
+#include "scan/AnalyzeThreadProc.h"
+
+#include "scan/SerialWalk.h"
+
+#include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "platform/NameBytes.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::string StartPathBytes(const CAnalyContext& context) {
+    std::string path = platform::QStringToName(context.m_StartPath);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+template <class Walker>
+void Walk(CAnalyContext& context, platform::CDirectory& dir, const std::string& path,
+          const scan::CListedFolder& start, std::vector<std::pair<uint64_t, uint64_t>> ancestors = {}) {
+    std::optional<CPreparedFilter> filter;
+    if constexpr (Walker::Policy::kFilter)
+        filter.emplace(g_ScanFilter);
+    // On the heap: a worker's stack may be small, and the walk's time cache is a few KiB.
+    auto walk = std::make_unique<Walker>(context, filter ? &*filter : nullptr);
+    walk->SetAncestors(std::move(ancestors));
+    walk->Run(dir, path, start);
+}
+
+// Device and inode of the folders above a folder of the tree, for the cycle
+// guard of a walk that starts there; those that cannot be stat'ed are left out.
+std::vector<std::pair<uint64_t, uint64_t>> AncestorsOf(const CItemFolder* folder) {
+    std::vector<std::pair<uint64_t, uint64_t>> ancestors;
+    for (const CItemFolder* f = folder->m_Parent; f; f = f->m_Parent) {
+        platform::CFindData fd;
+        if (platform::StatPath(f->GetFullPathBytes(), fd) == 0 && fd.isFolder)
+            ancestors.emplace_back(fd.targetDev, fd.targetIno);
+    }
+    return ancestors;
+}
+
+// A new analysis (scan or count pass) of m_StartPath with one of the walkers,
+// in its copy with the exclusion test unless the set is empty now.
+template <template <bool> class Walker> unsigned NewAnalysis(CAnalyContext* context) {
+    using Policy = typename Walker<false>::Policy;
+    CAnalyContext& ctx = *context;
+    CItemFolder* start = Policy::kCountOnly ? nullptr : ctx.m_Root->m_RootFolder;
+    const std::string path = StartPathBytes(ctx);
+    if (start) {
+        // Before the listing, so that a folder that cannot be listed still has them.
+        start->ReadTimes();
+        if constexpr (Policy::kOwner)
+            start->ReadOwner(ctx.m_Server);
+    }
+    platform::CDirectory dir;
+    if (dir.Open(path, true) != 0) {
+        ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+    scan::CListedFolder folder;
+    folder.node = start;
+    folder.level = 0;
+    // A plain count looks at no size, so it needs no reparse test.
+    if (!Policy::kCountOnly || Policy::kFilter) {
+        const bool reparse = IsReparseStartFolder(path, false);
+        if (reparse && start)
+            start->m_Flags |= FOLDERFLAG_REPARSE;
+        folder.zeroSize = reparse && ctx.m_NoJunkPoint;
+    }
+    if (ctx.m_Exclude.IsEmpty())
+        Walk<Walker<false>>(ctx, dir, path, folder);
+    else
+        Walk<Walker<true>>(ctx, dir, path, folder);
+    return 0;
+}
+
+// The count pass of a re-analysis of m_StartFolder.
+template <class Walker> unsigned ReanalyzeCount(CAnalyContext* context) {
+    CAnalyContext& ctx = *context;
+    const CItemFolder* start = ctx.m_StartFolder;
+    const std::string path = start->GetFullPathBytes();
+    platform::CDirectory dir;
+    if (dir.Open(path, true) != 0) {
+        ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+    scan::CListedFolder folder;
+    folder.level = start->GetLevel();
+    // Inside a tree, a mount point is a reparse folder, as the walk that found it saw it.
+    if constexpr (Walker::Policy::kFilter)
+        folder.zeroSize = ctx.m_NoJunkPoint && IsReparseStartFolder(path, true);
+    Walk<Walker>(ctx, dir, path, folder, AncestorsOf(start));
+    return 0;
+}
+
+} // namespace
+
+unsigned AnalyzeThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTree>(context);
+}
+unsigned AnalyzeOwnerThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTreeOwner>(context);
+}
+unsigned AnalyzeFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTreeFilter>(context);
+}
+unsigned AnalyzeOwnerFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTreeOwnerFilter>(context);
+}
+
+unsigned CountFilesThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTree>(context);
+}
+unsigned CountFilesOwnerThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTree>(context);
+}
+unsigned CountFilesFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTreeFilter>(context);
+}
+unsigned CountFilesOwnerFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTreeFilter>(context);
+}
+
+unsigned ReanalyzeCountFilesThreadProc(CAnalyContext* context) {
+    return ReanalyzeCount<ReanalyzeCountFolderTree>(context);
+}
+unsigned ReanalyzeCountFilesFilterThreadProc(CAnalyContext* context) {
+    return ReanalyzeCount<ReanalyzeCountFolderTreeFilter>(context);
+}
+unsigned ReanalyzeCountFilesOwnerFilterThreadProc(CAnalyContext* context) {
+    return ReanalyzeCount<ReanalyzeCountFolderTreeFilter>(context);
+}

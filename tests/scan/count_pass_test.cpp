@@ -1,0 +1,134 @@
+// The count pass counts exactly the files that the scan with the same options
+// creates, whatever the options; the re-analysis count ignores the level
+// limit and the exclusions.
+#include "ScanTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace scantest;
+
+namespace {
+
+// A tree with a bit of everything: levels, empty folders, a link to a folder,
+// a link to a file, a dangling link, a cycle, an excluded folder.
+void MakeMixed(const TempDir& t) {
+    t.write("top.txt", "1");
+    t.write("a/one.log", std::string(2000, 'x'));
+    t.write("a/b/two.txt", "22");
+    t.write("a/b/c/three.doc", "333");
+    t.write("a/b/c/d/four.txt", std::string(5000, 'y'));
+    t.mkdir("empty/deeper");
+    t.write("skip/hidden.txt", "x");
+    t.write("skipper/shown.txt", "x");
+    t.symlink(t / "a/b", "link");
+    t.symlink(t / "top.txt", "filelink");
+    t.symlink(t / "nowhere", "dangling");
+    t.symlink("..", "a/up");
+}
+
+} // namespace
+
+TEST(CountPass, EqualsTheFilesTheScanCreates) {
+    TempDir t;
+    MakeMixed(t);
+    const QStringList exclude{"1" + platform::NameToQString(t / "skip")};
+    const CScanFilter saved = g_ScanFilter;
+    g_ScanFilter = CScanFilter{};
+    g_ScanFilter.m_Pattern = QStringLiteral("*.txt;*.log");
+    g_ScanFilter.m_Flags = SCANFILTER_SIZE_MAX;
+    g_ScanFilter.m_SizeMax = 4000;
+    struct Pair {
+        ScanThreadProc scan, count;
+    };
+    const Pair entries[] = {{AnalyzeThreadProc, CountFilesThreadProc},
+                            {AnalyzeOwnerThreadProc, CountFilesOwnerThreadProc},
+                            {AnalyzeFilterThreadProc, CountFilesFilterThreadProc},
+                            {AnalyzeOwnerFilterThreadProc, CountFilesOwnerFilterThreadProc}};
+    int combinations = 0;
+    for (const Pair& entry : entries)
+        for (int limit : {0, 1, 2, 3})
+            for (int summary : {0, 1})
+                for (int noJunk : {0, 1})
+                    for (int noEmpty : {0, 1})
+                        for (bool excluding : {false, true}) {
+                            const Options o{limit, summary, noJunk, noEmpty,
+                                            excluding ? exclude : QStringList{}};
+                            SCOPED_TRACE(testing::Message()
+                                         << "limit " << limit << " summary " << summary << " noJunk "
+                                         << noJunk << " noEmpty " << noEmpty << " exclude " << excluding);
+                            const Scanned s = Scan(t.path(), o, entry.scan);
+                            EXPECT_EQ(Count(t.path(), o, entry.count), int(s.top()->m_FileCount));
+                            ++combinations;
+                        }
+    g_ScanFilter = saved;
+    EXPECT_EQ(combinations, 4 * 4 * 2 * 2 * 2 * 2);
+}
+
+TEST(CountPass, LevelLimit) {
+    TempDir t;
+    MakeMixed(t);
+    // Limit 1 without the summary: only the start folder's own files
+    // (top.txt and the two file links, the dangling one included).
+    EXPECT_EQ(Count(t.path(), {1, 0, 0, 0, {}}), 3);
+    // With the summary: every file of the tree, as without a limit.
+    EXPECT_EQ(Count(t.path(), {1, 1, 0, 0, {}}), Count(t.path()));
+    EXPECT_EQ(Count(t.path()), 3 + 4 + 1 + 1 + 3); // start, a/..., skip, skipper, link/...
+}
+
+// The count consumes the exclusion entries it meets; the scan after it needs
+// the set built again, and then skips the same folders.
+TEST(CountPass, ConsumesExclusionsUntilRebuilt) {
+    TempDir t;
+    MakeMixed(t);
+    const QString root = platform::NameToQString(t.path());
+    const QStringList list{"1" + root + "/skip"};
+    CItemRoot tree(t.path());
+    CAnalyContext context(root);
+    context.m_Root = &tree;
+    context.m_StartFolder = tree.m_RootFolder;
+    context.m_Exclude.Build(list, root);
+    CountFilesThreadProc(&context);
+    EXPECT_TRUE(context.m_Exclude.IsEmpty());
+    context.m_Exclude.Build(list, root);
+    AnalyzeThreadProc(&context);
+    EXPECT_EQ(Folder(tree.m_RootFolder, "skip"), nullptr);
+    EXPECT_EQ(context.m_TotalFiles.load(), int(tree.m_RootFolder->m_FileCount));
+}
+
+// A re-analysis count walks everything below the folder: no level limit, no
+// exclusions; with the filter only the files that pass. The folder's
+// ancestors count as on the path: a/up, a link to the top folder, is not
+// entered, just as the new analysis did not enter it.
+TEST(CountPass, Reanalysis) {
+    TempDir t;
+    MakeMixed(t);
+    const QString root = platform::NameToQString(t.path());
+    const Scanned limited = Scan(t.path(), {1, 0, 0, 0, {}});
+    CItemFolder* a = const_cast<CItemFolder*>(Folder(limited.top(), "a"));
+    ASSERT_NE(a, nullptr);
+    auto count = [&](ScanThreadProc entry, CItemFolder* start) {
+        CAnalyContext context(start->GetFullPath());
+        context.m_Root = limited.root.get();
+        context.m_StartFolder = start;
+        context.m_Reanalyze = 1;
+        context.m_AnalyCount = 1;
+        context.m_Exclude.Build({"1" + root + "/a/b"}, root);
+        entry(&context);
+        return context.m_TotalFiles.load();
+    };
+    EXPECT_EQ(count(ReanalyzeCountFilesThreadProc, a), 4);
+    const CScanFilter saved = g_ScanFilter;
+    g_ScanFilter = CScanFilter{};
+    g_ScanFilter.m_Pattern = QStringLiteral("*.txt");
+    EXPECT_EQ(count(ReanalyzeCountFilesFilterThreadProc, a), 2);
+    EXPECT_EQ(count(ReanalyzeCountFilesOwnerFilterThreadProc, a), 2);
+    g_ScanFilter = saved;
+}
+
+TEST(CountPass, StartFolderThatCannotBeListed) {
+    TempDir t;
+    int unlisted = 0;
+    EXPECT_EQ(Count(t / "missing", {}, CountFilesThreadProc, &unlisted), 0);
+    EXPECT_EQ(unlisted, 1);
+}
