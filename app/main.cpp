@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(VELMORAK_VERSION));
     QApplication::setApplicationName(LoadResString(AFX_IDS_APP_TITLE));
     g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
     QMainWindow window;

@@ -1,0 +1,88 @@
+#pragma once
+// The text format of the settings file, apart from what its keys mean:
+// bracketed section lines, key=value lines, ";" comments, nothing trimmed,
+// unquoted or unescaped. Also the file's two encodings, the one-line Base64 of
+// byte blocks, and reading and replacing the file on disk.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// A section line: "[" first, "]" last and longer than two characters; the name
+// is everything between the brackets, unchanged. On false name is untouched.
+bool ParseSectionLine(QStringView line, QStringView& name);
+bool ParseSectionLine(QStringView line, QString& name);
+// An entry line: holds "=" and does not begin with it; the key is the text
+// before the first "=", the value all after it. On false key and value are
+// untouched. (Comments are the reader's business: ";a=b" is an entry here.)
+bool ParseKeyValueLine(QStringView line, QStringView& key, QStringView& value);
+bool ParseKeyValueLine(QStringView line, QString& key, QString& value);
+
+// The entries of a settings text, in file order, with the section each belongs
+// to. Lines end with LF, optionally preceded by CR. Entries before the first
+// section line are skipped, as are comments and every malformed line. The
+// views point into the text given to the constructor, which must outlive them.
+class CIniFileReader {
+public:
+    explicit CIniFileReader(QStringView text) : m_Text(text) {}
+
+    // Start over from the first line / go on; false at the end of the text.
+    bool ReadFirstEntry(QStringView& section, QStringView& key, QStringView& value);
+    bool ReadNextEntry(QStringView& section, QStringView& key, QStringView& value);
+
+    // The number of lines of the whole text: no list read from it can have more
+    // items than that.
+    qsizetype LineCount() const;
+
+private:
+    bool NextLine(QStringView& line);
+
+    QStringView m_Text;
+    qsizetype m_Pos = 0;
+    QStringView m_CurrentSection; // the last section line above the current line
+};
+
+// Builds the text of a settings file: CR LF line ends, each section line after
+// an empty line except the first, no blanks around "=". A value never breaks
+// its line: CR and LF in it are written as blanks (the format has no escapes,
+// and a line break would turn the rest of the value into a line of its own).
+class CIniTextWriter {
+public:
+    void Section(QStringView name);
+    void Entry(QStringView key, QStringView value);
+    void Entry(QStringView key, int value);
+    const QString& Text() const { return m_Text; }
+
+private:
+    QString m_Text;
+};
+
+// Standard Base64 (RFC 4648, padded) on one line.
+QString EncodeBase64(const QByteArray& bytes);
+// The bytes, or nothing when the text is not valid Base64.
+std::optional<QByteArray> DecodeBase64(QStringView text);
+
+// The file's bytes for a settings text: code page 932 while every character of
+// the text survives it; otherwise a UTF-8 byte-order mark and UTF-8, with the
+// escaped bytes of names that are not valid UTF-8 written back as those bytes
+// (platform/NameBytes.h), so that such paths survive too.
+QByteArray EncodeIniFile(const QString& text);
+// Reads either form: UTF-8 (invalid bytes kept as escapes) after a byte-order
+// mark, code page 932 otherwise.
+QString DecodeIniFile(const QByteArray& bytes);
+
+// Settings files beyond this size are not read: nothing the program writes
+// comes near it, and a larger file can only be damaged or foreign.
+constexpr qint64 kMaxIniFileSize = 64 * 1024 * 1024;
+
+enum class IniFileStatus {
+    Read,    // bytes holds the file
+    Missing, // no file: the defaults stand, and it may be written at exit
+    Failed,  // there is a file, but it could not be read (error says why)
+};
+IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error);
+// Writes bytes to a new file beside path and renames it over path, so that a
+// reader, or another instance, sees either the old file or the new one, never
+// a part; when anything fails the old file is left as it was. false with the
+// reason in error on failure.
+bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error);
