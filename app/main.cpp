@@ -1,10 +1,9 @@
-// Velmorak: start-up. The main frame comes later; for now the program shows an
-// empty main window, or prints its version with --version.
-#include "model/ErrorLog.h"
-#include "model/globalhelper.h"
+// Velmorak: the program starts here and hands over to the application object
+// (app/VelmorakApp.h), or prints its version with --version.
+#include "app/VelmorakApp.h"
+#include "res/StringTable.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <cstdio>
 #include <cstring>
 
@@ -15,13 +14,9 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
+    CVelmorakApp::PrepareEnvironment(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VELMORAK_VERSION));
     QApplication::setApplicationName(LoadResString(AFX_IDS_APP_TITLE));
-    g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
-    QMainWindow window;
-    window.setWindowTitle(LoadResString(AFX_IDS_APP_TITLE));
-    window.resize(900, 600);
-    window.show();
-    return app.exec();
+    return CVelmorakApp::Run(argc, argv);
 }

@@ -1,8 +1,7 @@
 #include "FileOps.h"
 
-#include "NameBytes.h"
+#include "Trash.h"
 
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,9 +109,9 @@ int RemoveFile(const std::string& path) {
 }
 
 bool MoveToTrash(const std::string& path) {
-    // Qt implements the freedesktop Trash specification (the home trash, or the
-    // .Trash-$uid folder at the top of another volume) and fails rather than delete.
-    return QFile::moveToTrash(NameToQString(path));
+    // Our own freedesktop Trash: QFile::moveToTrash of Qt 6.4 does not fail
+    // when it cannot set up a trash, it renames into "./files/" instead.
+    return MoveEntryToTrash(path) == 0;
 }
 
 } // namespace platform

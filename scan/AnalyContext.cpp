@@ -14,7 +14,7 @@ CAnalyContext::~CAnalyContext() = default;
 CFolderData::CFolderData(const platform::CFindData& entry, CItemRoot* root, int noJunkPoint,
                          int parentZeroSize, scan::CLocalTimeSet* times)
     : m_Name(entry.name), m_Root(root), m_Dev(entry.targetDev), m_Ino(entry.targetIno), m_Uid(entry.uid),
-      m_Link(entry.isLink), m_PseudoFs(entry.isPseudoFs) {
+      m_Link(entry.isLink), m_PseudoFs(entry.isPseudoFs), m_ListingSize(entry.size) {
     if (times) {
         COleDateTime t[3];
         times->Convert(entry, t);

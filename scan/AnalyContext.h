@@ -59,6 +59,11 @@ public:
     // with a non-zero count is not complete, and the progress dialog and the
     // unattended run say so.
     std::atomic<int> m_UnlistedFolders{0};
+    // The walk stopped on a failure of its own (an exception in a parallel
+    // task, such as an allocation failure) rather than completing or being
+    // cancelled by the user. It also sets the cancel flag, so that every task
+    // stops; the partial tree is consistent, as after a cancel.
+    std::atomic<bool> m_Failed{false};
 
     void Cancel() {
         m_CancelEvent.store(true, std::memory_order_relaxed);
@@ -96,6 +101,10 @@ struct CFolderData {
     uint32_t m_Uid = 0;
     bool m_Link = false;     // open it following the link
     bool m_PseudoFs = false; // proc, sysfs, ...: never entered
+    // The folder's own size (its listing's size on disk; a link's own size),
+    // which tells the parallel walk a folder with very many entries before it
+    // lists it.
+    uint64_t m_ListingSize = 0;
 };
 
 // Class of a listing entry: 1 "." or "..", 2 a folder (also a link to one),

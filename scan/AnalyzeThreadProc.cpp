@@ -1,5 +1,7 @@
 #include "scan/AnalyzeThreadProc.h"
 
+#include "scan/ParallelWalk.h"
+#include "scan/ScanFilter.h"
 #include "scan/SerialWalk.h"
 
 #include "model/ItemFolder.h"
@@ -96,6 +98,35 @@ template <class Walker> unsigned ReanalyzeCount(CAnalyContext* context) {
     return 0;
 }
 
+// A re-analysis of m_StartFolder, an emptied folder of a loaded tree. It acts
+// on the real folder of a name-filter mirror, which holds no data of its own.
+template <class Walker> unsigned Reanalyze(CAnalyContext* context) {
+    using Policy = typename Walker::Policy;
+    CAnalyContext& ctx = *context;
+    CItemFolder* start = ctx.m_StartFolder->GetRealFolder();
+    const std::string path = start->GetFullPathBytes();
+    // Before the listing, so that a folder that cannot be listed still has them.
+    start->ReadTimes();
+    if constexpr (Policy::kOwner)
+        start->ReadOwner(ctx.m_Server);
+    platform::CDirectory dir;
+    if (dir.Open(path, true) != 0) {
+        ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+    scan::CListedFolder folder;
+    folder.node = start;
+    folder.level = start->GetLevel();
+    // Only the start folder's own mark counts (not its ancestors'); a mark it
+    // already has is kept. Inside a tree a mount point is a reparse folder.
+    const bool reparse = IsReparseStartFolder(path, true);
+    if (reparse)
+        start->m_Flags |= FOLDERFLAG_REPARSE;
+    folder.zeroSize = reparse && ctx.m_NoJunkPoint;
+    Walk<Walker>(ctx, dir, path, folder, AncestorsOf(start));
+    return 0;
+}
+
 } // namespace
 
 unsigned AnalyzeThreadProc(CAnalyContext* context) {
@@ -132,4 +163,116 @@ unsigned ReanalyzeCountFilesFilterThreadProc(CAnalyContext* context) {
 }
 unsigned ReanalyzeCountFilesOwnerFilterThreadProc(CAnalyContext* context) {
     return ReanalyzeCount<ReanalyzeCountFolderTreeFilter>(context);
+}
+
+unsigned AnalyzeParallelThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTreeParallel>(context);
+}
+unsigned AnalyzeParallelOwnerThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTreeParallelOwner>(context);
+}
+unsigned AnalyzeParallelFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTreeParallelFilter>(context);
+}
+unsigned AnalyzeParallelOwnerFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<ScanFolderTreeParallelOwnerFilter>(context);
+}
+
+unsigned ReanalyzeThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeFolderTree>(context);
+}
+unsigned ReanalyzeOwnerThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeOwnerFolderTree>(context);
+}
+unsigned ReanalyzeFilterThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeFilterFolderTree>(context);
+}
+unsigned ReanalyzeOwnerFilterThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeOwnerFilterFolderTree>(context);
+}
+unsigned ReanalyzeParallelThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeParallelFolderTree>(context);
+}
+unsigned ReanalyzeParallelOwnerThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeParallelOwnerFolderTree>(context);
+}
+unsigned ReanalyzeParallelFilterThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeParallelFilterFolderTree>(context);
+}
+unsigned ReanalyzeParallelOwnerFilterThreadProc(CAnalyContext* context) {
+    return Reanalyze<ReanalyzeParallelOwnerFilterFolderTree>(context);
+}
+
+unsigned CountFilesParallelThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTreeParallel>(context);
+}
+unsigned CountFilesParallelOwnerThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTreeParallel>(context);
+}
+unsigned CountFilesParallelFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTreeParallelFilter>(context);
+}
+unsigned CountFilesParallelOwnerFilterThreadProc(CAnalyContext* context) {
+    return NewAnalysis<CountFolderTreeParallelFilter>(context);
+}
+unsigned ReanalyzeCountFilesParallelThreadProc(CAnalyContext* context) {
+    return ReanalyzeCount<ReanalyzeCountFolderTreeParallel>(context);
+}
+unsigned ReanalyzeCountFilesParallelOwnerThreadProc(CAnalyContext* context) {
+    return ReanalyzeCount<ReanalyzeCountFolderTreeParallel>(context);
+}
+unsigned ReanalyzeCountFilesParallelFilterThreadProc(CAnalyContext* context) {
+    return ReanalyzeCount<ReanalyzeCountFolderTreeParallelFilter>(context);
+}
+unsigned ReanalyzeCountFilesParallelOwnerFilterThreadProc(CAnalyContext* context) {
+    return ReanalyzeCount<ReanalyzeCountFolderTreeParallelFilter>(context);
+}
+
+CScanFlags ScanFlagsOf(const CAnalyContext& context, bool parallel) {
+    CScanFlags flags;
+    flags.parallel = parallel;
+    flags.owner = context.m_Owner != 0;
+    flags.filter = g_ScanFilter.m_Enable != 0;
+    flags.reanalyze = context.m_Reanalyze != 0;
+    return flags;
+}
+
+// [parallel][owner][filter][re-analysis]
+ScanThreadProc PickScanThreadProc(const CScanFlags& f) {
+    static constexpr ScanThreadProc kScans[2][2][2][2] = {
+        {{{AnalyzeThreadProc, ReanalyzeThreadProc}, {AnalyzeFilterThreadProc, ReanalyzeFilterThreadProc}},
+         {{AnalyzeOwnerThreadProc, ReanalyzeOwnerThreadProc},
+          {AnalyzeOwnerFilterThreadProc, ReanalyzeOwnerFilterThreadProc}}},
+        {{{AnalyzeParallelThreadProc, ReanalyzeParallelThreadProc},
+          {AnalyzeParallelFilterThreadProc, ReanalyzeParallelFilterThreadProc}},
+         {{AnalyzeParallelOwnerThreadProc, ReanalyzeParallelOwnerThreadProc},
+          {AnalyzeParallelOwnerFilterThreadProc, ReanalyzeParallelOwnerFilterThreadProc}}},
+    };
+    return kScans[f.parallel][f.owner][f.filter][f.reanalyze];
+}
+
+ScanThreadProc PickCountThreadProc(const CScanFlags& f) {
+    // One serial re-analysis count serves both owner settings without the filter.
+    static constexpr ScanThreadProc kCounts[2][2][2][2] = {
+        {{{CountFilesThreadProc, ReanalyzeCountFilesThreadProc},
+          {CountFilesFilterThreadProc, ReanalyzeCountFilesFilterThreadProc}},
+         {{CountFilesOwnerThreadProc, ReanalyzeCountFilesThreadProc},
+          {CountFilesOwnerFilterThreadProc, ReanalyzeCountFilesOwnerFilterThreadProc}}},
+        {{{CountFilesParallelThreadProc, ReanalyzeCountFilesParallelThreadProc},
+          {CountFilesParallelFilterThreadProc, ReanalyzeCountFilesParallelFilterThreadProc}},
+         {{CountFilesParallelOwnerThreadProc, ReanalyzeCountFilesParallelOwnerThreadProc},
+          {CountFilesParallelOwnerFilterThreadProc, ReanalyzeCountFilesParallelOwnerFilterThreadProc}}},
+    };
+    return kCounts[f.parallel][f.owner][f.filter][f.reanalyze];
+}
+
+CItemFolder* EmptyFolderForReanalysis(CItemFolder* folder) {
+    CItemFolder* real = folder->GetRealFolder();
+    if (real->m_Parent)
+        real->m_Parent->SubtractTotals(0, real->m_FolderCount.load(std::memory_order_relaxed),
+                                       real->m_FileCount.load(std::memory_order_relaxed),
+                                       real->m_Size.load(std::memory_order_relaxed),
+                                       real->m_DiskSize.load(std::memory_order_relaxed));
+    real->DeleteContents();
+    return real;
 }

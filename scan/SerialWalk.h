@@ -20,7 +20,8 @@
 // Cycles: a link or mount point that leads to a folder already on the current
 // path is not entered; its node stays, empty, with the reparse mark. Plain
 // folders cannot form a cycle (no hard links to folders), so only reparse
-// points are checked.
+// points are checked. (The chain and the outer ancestors: FolderChain.h.)
+#include "scan/FolderChain.h"
 #include "scan/WalkSteps.h"
 
 #include <string>
@@ -42,7 +43,7 @@ public:
     // the cycle guard (device and inode of each): a re-analysis starts inside
     // a tree whose ancestors a link must not lead back into either.
     void SetAncestors(std::vector<std::pair<uint64_t, uint64_t>> ancestors) {
-        m_Ancestors = std::move(ancestors);
+        m_Ancestors.Set(std::move(ancestors));
     }
 
     // Lists the folder open in dir as start (path: its full path) and then
@@ -170,10 +171,7 @@ private:
         for (const Frame& f : m_Frames)
             if (f.dev == record.m_Dev && f.ino == record.m_Ino)
                 return true;
-        for (const auto& [dev, ino] : m_Ancestors)
-            if (dev == record.m_Dev && ino == record.m_Ino)
-                return true;
-        return false;
+        return m_Ancestors.Contains(record.m_Dev, record.m_Ino);
     }
 
     // The descriptor of the frame at index, opened again from the nearest
@@ -187,19 +185,12 @@ private:
         while (anchor > 0 && !m_Frames[anchor].fd.IsOpen())
             --anchor;
         platform::CFolderFd chain;
-        int fd = m_Frames[anchor].fd.Fd();
-        for (size_t i = anchor + 1; i <= index && fd >= 0; ++i) {
-            const CFolderData& record = m_Records[m_Frames[i].record];
-            platform::CFolderFd step;
-            if (step.OpenAt(fd, record.m_Name.c_str(), record.m_Link, m_Frames[i].dev, m_Frames[i].ino) !=
-                0) {
-                fd = -1;
-                break;
-            }
-            chain = std::move(step);
-            fd = chain.Fd();
-        }
-        if (fd < 0) {
+        const int err = OpenCheckedChain(m_Frames[anchor].fd.Fd(), index - anchor, [&](size_t i) {
+            const Frame& f = m_Frames[anchor + 1 + i];
+            const CFolderData& record = m_Records[f.record];
+            return CChainStep{record.m_Name.c_str(), record.m_Link, f.dev, f.ino};
+        }, chain);
+        if (err) {
             // Moved or replaced since it was listed: what is left of it is left out.
             m_Steps.CountUnlisted();
             frame.next = frame.end;
@@ -214,7 +205,7 @@ private:
     std::vector<CFolderData> m_Records;
     platform::CDirectory m_Lister; // lists one folder at a time; its buffer is reused
     std::string m_Path;            // exclusion walks: the full path of the top frame
-    std::vector<std::pair<uint64_t, uint64_t>> m_Ancestors;
+    CAncestorIds m_Ancestors;
 };
 
 } // namespace scan
@@ -235,3 +226,9 @@ template <bool Exclude>
 using CountFolderTreeFilter = scan::CSerialWalk<scan::WalkPolicy<false, true, Exclude, true, false>>;
 using ReanalyzeCountFolderTree = scan::CSerialWalk<scan::WalkPolicy<false, false, false, true, true>>;
 using ReanalyzeCountFolderTreeFilter = scan::CSerialWalk<scan::WalkPolicy<false, true, false, true, true>>;
+// Re-analysis of one folder: no level limit, no exclusions, no removal of
+// empty folders (the policy leaves those steps out).
+using ReanalyzeFolderTree = scan::CSerialWalk<scan::WalkPolicy<false, false, false, false, true>>;
+using ReanalyzeOwnerFolderTree = scan::CSerialWalk<scan::WalkPolicy<true, false, false, false, true>>;
+using ReanalyzeFilterFolderTree = scan::CSerialWalk<scan::WalkPolicy<false, true, false, false, true>>;
+using ReanalyzeOwnerFilterFolderTree = scan::CSerialWalk<scan::WalkPolicy<true, true, false, false, true>>;

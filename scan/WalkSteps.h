@@ -59,6 +59,10 @@ struct CListedFolder {
     int level = 0;
     bool zeroSize = false;
     bool summaryOnly = false;
+    // node is not linked into the tree yet (the parallel walk links it when
+    // its listing is done): no other thread can reach it, so its files are
+    // added without the lock flag whatever the walk's.
+    bool unlinked = false;
 };
 
 template <class P> class CWalkSteps {
@@ -125,27 +129,9 @@ public:
         int rc;
         while ((rc = dir.NextName(name, type)) == 1) {
             bool tested = false;
-            if constexpr (P::kExclude) {
-                // A real folder is known from getdents alone: refuse it before its statx.
-                if (type == DT_DIR) {
-                    tested = true;
-                    if (!ExcludeAllows(path, name)) {
-                        if (Cancelled())
-                            break;
-                        continue;
-                    }
-                }
-            }
-            const int err = platform::StatEntry(dir.Fd(), name, dir.Dev(), m_Entry);
-            if (err) {
-                if (err != ENOENT) // gone since it was listed: nothing is missing
-                    incomplete = true;
-            } else if (m_Entry.isFolder) {
-                if (tested || !P::kExclude || ExcludeAllows(path, name))
-                    pending.emplace_back(m_Entry, m_Context.m_Root, m_Context.m_NoJunkPoint, folder.zeroSize,
-                                         P::kCountOnly ? nullptr : &m_Times);
-            } else {
-                File(m_Entry, folder);
+            if (PassesBeforeStat(path, name, type, tested)) {
+                const int err = platform::StatEntry(dir.Fd(), name, dir.Dev(), m_Entry);
+                incomplete |= TakeEntry(err, m_Entry, tested, folder, path, pending);
             }
             if (Cancelled())
                 break;
@@ -154,6 +140,40 @@ public:
             incomplete = true;
         if (incomplete)
             CountUnlisted();
+    }
+
+    // ListFolder in its three steps, for a walk that stats the entries of a
+    // big folder on several threads: for each name in listing order
+    // PassesBeforeStat; then StatEntry of those that passed, on any thread;
+    // then TakeEntry of each, in listing order again, on one thread.
+    //
+    // False when the entry is a real folder (known from getdents alone) that
+    // the exclusion test refuses: it is not even statted. tested: the test ran.
+    bool PassesBeforeStat(std::string_view path, const char* name, unsigned char type, bool& tested) {
+        tested = false;
+        if constexpr (P::kExclude) {
+            if (type == DT_DIR) {
+                tested = true;
+                return ExcludeAllows(path, name);
+            }
+        }
+        return true;
+    }
+    // The statted entry (err: what StatEntry returned) becomes a file of
+    // folder, or a record in pending. True when it could not be read (it is
+    // missing from the listing; one that is gone since it was listed is not).
+    bool TakeEntry(int err, const platform::CFindData& entry, bool tested, const CListedFolder& folder,
+                   std::string_view path, std::vector<CFolderData>& pending) {
+        if (err)
+            return err != ENOENT;
+        if (entry.isFolder) {
+            if (tested || !P::kExclude || ExcludeAllows(path, entry.name.c_str()))
+                pending.emplace_back(entry, m_Context.m_Root, m_Context.m_NoJunkPoint, folder.zeroSize,
+                                     P::kCountOnly ? nullptr : &m_Times);
+        } else {
+            File(entry, folder);
+        }
+        return false;
     }
 
     // After child's whole subtree is finished: the empty-folder rule, else the
@@ -208,17 +228,18 @@ private:
             CItemFile counted;
             counted.m_Size = size;
             counted.ComputeDiskSize(m_ClusterSize, fd.hasAllocated ? int64_t(fd.allocated) : -1);
-            folder.node->AddFileTotals(m_LockFlag, &counted);
+            folder.node->AddFileTotals(folder.unlinked ? 0 : m_LockFlag, &counted);
         } else {
             if (!haveTimes)
                 ConvertTimes(fd, times);
             const model::CFolderTimes t{times[0], times[1], times[2]};
+            const int lockFlag = folder.unlinked ? 0 : m_LockFlag;
             // The constructors that take converted times: the same node as the
             // plain ones build, with the times from the cache.
             if constexpr (P::kOwner)
-                new CItemFile(m_LockFlag, fd, folder.node, t, size, m_ClusterSize, m_Context.m_Server);
+                new CItemFile(lockFlag, fd, folder.node, t, size, m_ClusterSize, m_Context.m_Server);
             else
-                new CItemFile(m_LockFlag, fd, folder.node, t, size, m_ClusterSize);
+                new CItemFile(lockFlag, fd, folder.node, t, size, m_ClusterSize);
         }
     }
 

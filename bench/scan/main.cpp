@@ -9,8 +9,19 @@
 // with R the median of the five ratios scan time / reference time of the runs
 // taken side by side, and N the files the scan found.
 //
+// With --parallel it times AnalyzeParallelThreadProc instead, against a
+// minimal parallel reference walker (the same work queue: one oneTBB
+// parallel_for_each fed with every folder found, on all cores) and against
+// "gdu -n -p -c PATH" (Debian package gdu), the same way; the last line is
+//   parallel_ratio=R gdu_ratio=G files=N
+// with G = nan when gdu is not installed.
+//
 // With --generate, a tree of N files is first made under DIR (kept and reused
 // when DIR already holds one of that size).
+// oneTBB before anything that brings Qt's "emit" macro.
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for_each.h>
+
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "platform/DirectoryListing.h"
@@ -20,6 +31,11 @@
 #include "scan/AnalyzeThreadProc.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -145,7 +161,7 @@ struct ScanResult {
     int unlisted = 0;
 };
 
-ScanResult RunScan(const std::string& path, uint32_t clusterSize) {
+ScanResult RunScan(const std::string& path, uint32_t clusterSize, ScanThreadProc entry = AnalyzeThreadProc) {
     ScanResult result;
     auto* root = new CItemRoot(path);
     {
@@ -154,7 +170,7 @@ ScanResult RunScan(const std::string& path, uint32_t clusterSize) {
         context.m_StartFolder = root->m_RootFolder;
         context.m_ClusterSize = int(clusterSize);
         const auto t0 = Clock::now();
-        AnalyzeThreadProc(&context);
+        entry(&context);
         result.seconds = Seconds(t0, Clock::now());
         result.unlisted = context.m_UnlistedFolders.load();
     }
@@ -163,6 +179,204 @@ ScanResult RunScan(const std::string& path, uint32_t clusterSize) {
     result.bytes = root->m_RootFolder->m_Size.load();
     delete root; // not timed
     return result;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The parallel reference: the serial reference's work (the same openat,
+// getdents64 and statx, the same links followed, pseudo file systems and
+// folders on the current path left out) spread over all cores by the work
+// queue the parallel scan uses: one parallel_for_each, each folder an item
+// fed by the task that listed its parent. A folder keeps its descriptor until
+// every subfolder has opened its own; its record lives until the end (freed
+// untimed), so that the cycle test can walk up the chain.
+struct ParRefFolder {
+    ParRefFolder* parent;
+    std::string name;
+    uint64_t dev, ino;
+    int fd = -1;
+    std::atomic<uint32_t> unopened{0};
+};
+
+struct ParRefWalker {
+    std::atomic<uint64_t> files{0}, folders{0}, bytes{0};
+    tbb::enumerable_thread_specific<std::vector<std::unique_ptr<ParRefFolder>>> made;
+
+    static bool OnPath(const ParRefFolder* from, uint64_t dev, uint64_t ino) {
+        for (const ParRefFolder* f = from; f; f = f->parent)
+            if (f->dev == dev && f->ino == ino)
+                return true;
+        return false;
+    }
+
+    // Lists the folder open as fd and feeds its subfolders.
+    void List(ParRefFolder* folder, int fd, tbb::feeder<ParRefFolder*>* feeder,
+              std::vector<ParRefFolder*>* seed) {
+        char buffer[32 * 1024];
+        std::vector<std::unique_ptr<ParRefFolder>>& mine = made.local();
+        const size_t first = mine.size();
+        uint64_t n = 0, size = 0;
+        for (;;) {
+            const long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (long pos = 0; pos < got;) {
+                auto* d = reinterpret_cast<LinuxDirent64*>(buffer + pos);
+                pos += d->d_reclen;
+                const char* name = d->d_name;
+                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                    continue;
+                struct statx stx;
+                if (statx(fd, name, AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
+                    ++n;
+                    continue;
+                }
+                if (S_ISDIR(stx.stx_mode)) {
+                    const uint64_t dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+                    if (!OnPath(folder, dev, stx.stx_ino))
+                        mine.push_back(std::unique_ptr<ParRefFolder>(new ParRefFolder{folder, name, dev, stx.stx_ino}));
+                } else {
+                    ++n;
+                    size += stx.stx_size;
+                }
+            }
+        }
+        files.fetch_add(n, std::memory_order_relaxed);
+        bytes.fetch_add(size, std::memory_order_relaxed);
+        const size_t found = mine.size() - first;
+        if (found == 0) {
+            close(fd);
+            return;
+        }
+        folder->fd = fd;
+        folder->unopened.store(uint32_t(found), std::memory_order_release);
+        for (size_t i = first; i < mine.size(); ++i) {
+            if (feeder)
+                feeder->add(mine[i].get());
+            else
+                seed->push_back(mine[i].get());
+        }
+    }
+
+    void Walk(ParRefFolder* folder, tbb::feeder<ParRefFolder*>& feeder) {
+        ParRefFolder* parent = folder->parent;
+        (void)parent->unopened.load(std::memory_order_acquire);
+        const int fd = openat(parent->fd, folder->name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parent->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            close(parent->fd);
+        if (fd < 0)
+            return;
+        if (folder->dev != parent->dev && platform::IsPseudoFileSystemFd(fd)) {
+            close(fd);
+            return;
+        }
+        folders.fetch_add(1, std::memory_order_relaxed);
+        List(folder, fd, &feeder, nullptr);
+    }
+};
+
+double RunParallelReference(const std::string& path, RefCount& count) {
+    ParRefWalker walker;
+    const auto t0 = Clock::now();
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct statx stx;
+        if (statx(fd, "", AT_EMPTY_PATH, STATX_INO, &stx) == 0) {
+            ParRefFolder root{nullptr, path, makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino};
+            std::vector<ParRefFolder*> seed;
+            walker.List(&root, fd, nullptr, &seed);
+            tbb::parallel_for_each(seed.begin(), seed.end(),
+                                   [&](ParRefFolder* f, tbb::feeder<ParRefFolder*>& feeder) { walker.Walk(f, feeder); });
+        } else {
+            close(fd);
+        }
+    }
+    const double seconds = Seconds(t0, Clock::now());
+    count.files = walker.files;
+    count.folders = walker.folders;
+    count.bytes = walker.bytes;
+    return seconds;
+}
+
+// The gdu program on PATH, or "" when there is none.
+std::string FindGdu() {
+    const char* env = getenv("PATH");
+    std::string dirs = env ? env : "/usr/bin:/bin";
+    for (size_t pos = 0; pos <= dirs.size();) {
+        size_t end = dirs.find(':', pos);
+        if (end == std::string::npos)
+            end = dirs.size();
+        const std::string candidate = dirs.substr(pos, end - pos) + "/gdu";
+        if (end > pos && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        pos = end + 1;
+    }
+    return {};
+}
+
+// Wall time of one "gdu -n -p -c PATH" with its output thrown away; a
+// negative value when it could not be run or failed.
+double RunGdu(const std::string& gdu, const std::string& path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args{gdu, "-n", "-p", "-c", path};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, gdu.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return Seconds(t0, Clock::now());
+}
+
+int RunParallelBench(const std::string& path, uint32_t clusterSize) {
+    const std::string gdu = FindGdu();
+    if (gdu.empty())
+        printf("gdu: not installed (scripts/setup installs it, from scripts/packages.txt); its ratio is nan\n");
+    RefCount ref;
+    RunParallelReference(path, ref); // warm the caches and the workers
+    ScanResult scan = RunScan(path, clusterSize, AnalyzeParallelThreadProc);
+    bool haveGdu = !gdu.empty() && RunGdu(gdu, path) >= 0;
+    if (!gdu.empty() && !haveGdu)
+        printf("gdu: %s failed on %s; its ratio is nan\n", gdu.c_str(), path.c_str());
+    std::vector<double> refTimes, scanTimes, gduTimes, ratios, gduRatios;
+    for (int run = 0; run < 5; ++run) {
+        const double r = RunParallelReference(path, ref);
+        scan = RunScan(path, clusterSize, AnalyzeParallelThreadProc);
+        const double g = haveGdu ? RunGdu(gdu, path) : NAN;
+        refTimes.push_back(r);
+        scanTimes.push_back(scan.seconds);
+        ratios.push_back(scan.seconds / r);
+        if (haveGdu) {
+            gduTimes.push_back(g);
+            gduRatios.push_back(scan.seconds / g);
+        }
+        printf("run %d: reference %.3f s, scan %.3f s, gdu %.3f s, ratio %.3f, to gdu %.3f\n", run + 1, r,
+               scan.seconds, g, scan.seconds / r, scan.seconds / g);
+    }
+    printf("parallel reference: %llu files, %llu folders, %llu bytes; median %.3f s\n",
+           static_cast<unsigned long long>(ref.files), static_cast<unsigned long long>(ref.folders),
+           static_cast<unsigned long long>(ref.bytes), Median(refTimes));
+    if (haveGdu)
+        printf("gdu: median %.3f s\n", Median(gduTimes));
+    printf("scan: %llu files, %llu folders, %llu bytes, %d folders left out; median %.3f s\n",
+           static_cast<unsigned long long>(scan.files), static_cast<unsigned long long>(scan.folders),
+           static_cast<unsigned long long>(scan.bytes), scan.unlisted, Median(scanTimes));
+    printf("parallel_ratio=%.3f gdu_ratio=%.3f files=%llu\n", Median(ratios), haveGdu ? Median(gduRatios) : NAN,
+           static_cast<unsigned long long>(scan.files));
+    return 0;
 }
 
 bool MakeFolder(const std::string& path) {
@@ -229,11 +443,6 @@ bool Generate(const std::string& dir, uint64_t files) {
     return MakeFolder(marker);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -260,10 +469,6 @@ int main(int argc, char** argv) {
                 "usage: bench_scan [--parallel] PATH\n       bench_scan [--parallel] --generate N DIR\n");
         return 2;
     }
-    if (parallel) {
-        printf("parallel: not built yet\n");
-        return 0;
-    }
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     if (generate && !Generate(path, generate)) {
@@ -273,6 +478,8 @@ int main(int argc, char** argv) {
     }
     platform::CVolumeSpace space;
     platform::GetVolumeSpace(platform::NameToQString(path), space);
+    if (parallel)
+        return RunParallelBench(path, space.clusterSize);
 
     RefCount ref, plain;
     RunReference(path, true, ref); // warm the caches

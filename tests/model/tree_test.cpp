@@ -300,8 +300,9 @@ TEST(Tree, DeletingFilesFromDisk) {
     dir.write("trashed", "z");
     dir.symlink(dir / "plain", "link");
     // The trash of a test lives in the test's folder, on the same volume.
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldHome = qgetenv("HOME");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "data"));
+    qputenv("HOME", QByteArray::fromStdString(dir.path()));
     dir.mkdir("data");
 
     CItemRoot root(dir.path());
@@ -330,4 +331,5 @@ TEST(Tree, DeletingFilesFromDisk) {
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", oldData);
+    qputenv("HOME", oldHome);
 }

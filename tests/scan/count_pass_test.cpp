@@ -2,36 +2,17 @@
 // creates, whatever the options; the re-analysis count ignores the level
 // limit and the exclusions.
 #include "ScanTestSupport.h"
+#include "TreeCompare.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 using namespace scantest;
 
-namespace {
-
-// A tree with a bit of everything: levels, empty folders, a link to a folder,
-// a link to a file, a dangling link, a cycle, an excluded folder.
-void MakeMixed(const TempDir& t) {
-    t.write("top.txt", "1");
-    t.write("a/one.log", std::string(2000, 'x'));
-    t.write("a/b/two.txt", "22");
-    t.write("a/b/c/three.doc", "333");
-    t.write("a/b/c/d/four.txt", std::string(5000, 'y'));
-    t.mkdir("empty/deeper");
-    t.write("skip/hidden.txt", "x");
-    t.write("skipper/shown.txt", "x");
-    t.symlink(t / "a/b", "link");
-    t.symlink(t / "top.txt", "filelink");
-    t.symlink(t / "nowhere", "dangling");
-    t.symlink("..", "a/up");
-}
-
-} // namespace
 
 TEST(CountPass, EqualsTheFilesTheScanCreates) {
     TempDir t;
-    MakeMixed(t);
+    MakeMixedTree(t);
     const QStringList exclude{"1" + platform::NameToQString(t / "skip")};
     const CScanFilter saved = g_ScanFilter;
     g_ScanFilter = CScanFilter{};
@@ -67,7 +48,7 @@ TEST(CountPass, EqualsTheFilesTheScanCreates) {
 
 TEST(CountPass, LevelLimit) {
     TempDir t;
-    MakeMixed(t);
+    MakeMixedTree(t);
     // Limit 1 without the summary: only the start folder's own files
     // (top.txt and the two file links, the dangling one included).
     EXPECT_EQ(Count(t.path(), {1, 0, 0, 0, {}}), 3);
@@ -80,7 +61,7 @@ TEST(CountPass, LevelLimit) {
 // the set built again, and then skips the same folders.
 TEST(CountPass, ConsumesExclusionsUntilRebuilt) {
     TempDir t;
-    MakeMixed(t);
+    MakeMixedTree(t);
     const QString root = platform::NameToQString(t.path());
     const QStringList list{"1" + root + "/skip"};
     CItemRoot tree(t.path());
@@ -102,7 +83,7 @@ TEST(CountPass, ConsumesExclusionsUntilRebuilt) {
 // entered, just as the new analysis did not enter it.
 TEST(CountPass, Reanalysis) {
     TempDir t;
-    MakeMixed(t);
+    MakeMixedTree(t);
     const QString root = platform::NameToQString(t.path());
     const Scanned limited = Scan(t.path(), {1, 0, 0, 0, {}});
     CItemFolder* a = const_cast<CItemFolder*>(Folder(limited.top(), "a"));

@@ -1,0 +1,102 @@
+#pragma once
+// The unattended run's window. A command line with a target and -S, -E folder
+// or -X (app/CommandLineInfoEx.h) runs one analysis without the main window:
+// this hidden window becomes the application's main window, puts an icon into
+// the notification area where there is one, and runs the scan, the save and
+// the export on a worker thread (scan/BackgroundAnalysis.h). When the run has
+// ended it closes itself, which ends the program, unless the user has shown
+// it from the icon; then it says "解析終了" and waits to be closed.
+//
+// Start-up's entry, once the settings are loaded (SetIniData), the command
+// line parsed, and the save-on-exit flag and the error log decided:
+//
+//   CBackGroundDlg::PrepareUnattendedPlatform(argc, argv); // before the QApplication
+//   QApplication app(argc, argv);
+//   ...
+//   CCommandLineInfoEx cmdInfo;
+//   cmdInfo.Parse(argc, argv);
+//   ...
+//   if (CBackGroundDlg::IsRequested(cmdInfo))
+//       return CBackGroundDlg::RunUnattended(cmdInfo); // the process's exit status
+//
+// RunUnattended needs the QApplication and returns when the window has
+// closed: 0 when the run scanned, saved and exported what was asked, 1
+// otherwise, with one line on standard error saying what failed (also, as a
+// note, how many folders could not be read). Without a notification area
+// (no tray, offscreen) the run is the same, without the icon.
+#include "app/CommandLineInfoEx.h"
+#include "framework/CmdTarget.h"
+#include "framework/WindowMessage.h"
+#include "scan/BackgroundAnalysis.h"
+
+#include <QDialog>
+#include <QSystemTrayIcon>
+#include <memory>
+#include <thread>
+
+class QLabel;
+class CCommandRouter;
+
+class CBackGroundDlg : public QDialog, public CCmdTarget {
+    Q_OBJECT
+public:
+    // Controls of the window (objectName "id<n>").
+    enum : int {
+        IDC_PATH_TEXT = 1059,  // the target path
+        IDC_STATE_TEXT = 1134, // "解析中...", then "解析終了"
+        IDC_CLOSE = 2,         // "閉じる"
+    };
+
+    // cmdInfo must outlive the window.
+    explicit CBackGroundDlg(const CCommandLineInfoEx* cmdInfo, QWidget* parent = nullptr);
+    ~CBackGroundDlg() override;
+
+    // Whether the command line asks for the unattended run (-S, -E or -X).
+    static bool IsRequested(const CCommandLineInfoEx& cmdInfo);
+    // An unattended run started where there is no display (a cron job, a
+    // terminal over ssh) runs on Qt's offscreen platform, which needs none;
+    // without this the QApplication could not start. Sets QT_QPA_PLATFORM
+    // only when the command line asks for the run, nothing chose a platform
+    // and neither DISPLAY nor WAYLAND_DISPLAY is set. Call before the
+    // QApplication exists.
+    static void PrepareUnattendedPlatform(int argc, const char* const* argv);
+    // The whole run with its window, as described above.
+    static int RunUnattended(const CCommandLineInfoEx& cmdInfo);
+
+    // Puts the icon into the notification area, shows the target path and
+    // starts the worker. The window stays hidden.
+    bool OnInitDialog();
+
+    bool IsRunning() const { return m_pThread != nullptr; }
+    bool HasTrayIcon() const { return m_NotifyIcon != nullptr; }
+    bool IsWindowDestroyed() const { return m_Destroyed; }
+    const CBackgroundOutcome& Outcome() const { return m_Outcome; }
+    QString StateText() const;
+
+    // The icon's menu command "表示" and its double click: show the window.
+    void OnTrayShow();
+    void OnTrayNotify(QSystemTrayIcon::ActivationReason reason);
+
+signals:
+    // The window has been destroyed: the program ends.
+    void windowDestroyed();
+
+protected:
+    void reject() override; // Esc and "閉じる"
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static void BackgroundThreadProc(CBackGroundDlg* dlg);
+    LRESULT OnScanDone(WPARAM, LPARAM);
+    void OnCancel();
+    void DestroyWindow();
+
+    const CCommandLineInfoEx* m_pCmdInfo;
+    std::unique_ptr<std::thread> m_pThread; // the worker; null once the run has ended
+    QSystemTrayIcon* m_NotifyIcon = nullptr;
+    QLabel* m_PathText = nullptr;
+    QLabel* m_StateText = nullptr;
+    CCommandRouter* m_Router = nullptr;
+    CBackgroundOutcome m_Outcome; // written by the worker before it posts UWM_SCAN_DONE
+    bool m_Destroyed = false;
+};

@@ -1,0 +1,231 @@
+#pragma once
+// The main window: menu bars, toolbar row and address-bar row at the top, the
+// folder tree | (folder list / file list) splitters with the compare views
+// hidden in the same panes, and three bars at the bottom (the status bar, the
+// analysis-info bar and the compare info bar). It owns the current analysis,
+// the name-filtered mirror and the comparison, and its mode says which of
+// them is shown (MODE_NONE .. MODE_COMPARE_RESULT).
+//
+// Files by concern:
+//   MainFrame.cpp          construction, layout, close (layout into the settings)
+//   MainFrameModes.cpp     the analysis and its modes: StartAnalysis, the done
+//                          messages, re-analysis and failed delete, ClearAnalysis,
+//                          SetMode, UpdateTitle, the name filter, SaveAnalysisResult
+//   MainFrameStatus.cpp    the status-bar panes and the disk-space thread
+//   MainFrameCommands.cpp  command and update-UI handlers, analysis-window registry
+//
+// UI thread only; workers reach it only through its private messages
+// (framework/UserMessages.h, the main-frame block).
+#include "framework/CmdTarget.h"
+#include "framework/WindowMessage.h"
+#include "platform/OleDateTime.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class CCommandRouter;
+class CDirInfoView;
+class CDirTreeView;
+class CFileInfoView;
+class CFolderStatusBar;
+class CIniData;
+class CItemFolder;
+class CItemRoot;
+class CCompareItemRoot;
+class CScanStarter;
+class CSplitterWndEx2;
+class QMenuBar;
+class QStackedWidget;
+class QToolBar;
+
+enum : int {
+    MODE_NONE = 0,
+    MODE_ANALYZED = 1,         // a fresh scan
+    MODE_OPENED = 2,           // an analysis opened from a result file
+    MODE_COMPARE_ANALYZED = 3, // the fresh scan compared with a saved analysis
+    MODE_COMPARE_OPENED = 4,   // the opened analysis compared with a saved analysis
+    MODE_COMPARE_RESULT = 5,   // a comparison opened from a comparison file
+};
+
+// The kinds of analysis window the frame opens and closes.
+enum AnalysisWindowKind : int {
+    ANALYSIS_EXT,
+    ANALYSIS_PERIOD,
+    ANALYSIS_RNK,
+    ANALYSIS_DIRRNK,
+    ANALYSIS_DIREMPTY,
+    ANALYSIS_FIND,
+    ANALYSIS_COMPFIND,
+    ANALYSIS_CAPACITY,
+    ANALYSIS_KIND_COUNT
+};
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    // Control ids of the bars (objectName "id<n>").
+    enum : unsigned {
+        AFX_IDW_TOOLBAR = 0xE800,
+        AFX_IDW_STATUS_BAR = 0xE801,
+        AFX_IDW_REBAR = 0xE804,
+        AFX_IDW_PANE_FIRST = 0xE900,
+        IDD_ADDRESS_BAR = 103,
+    };
+
+    // settings: the application's settings object (outlives the frame).
+    explicit CMainFrame(CIniData* settings, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // --- The analysis and its mode (MainFrameModes.cpp) ---
+    void StartAnalysis(const QString& path, int depth, int owner, int summary);
+    void ClearAnalysis();
+    void SetMode(int mode);
+    void UpdateTitle();
+    // The caption of a mode from its parts (dates as "%Y/%m/%d %H:%M:%S"):
+    // mode 1 path; mode 2 date1 = the analysis date; modes 3 to 5 date1 and
+    // date2 the two sides' dates (mode 3: date1 is ignored, "現在" stands there).
+    static QString FormatCaption(int mode, const QString& path, const QString& date1, const QString& date2);
+    // Saves root into the history folder as the save command does; true when written.
+    bool SaveAnalysisResult(CItemRoot* root);
+    bool IsNormalSide() const { return m_Mode <= MODE_OPENED; }
+
+    // --- Status bar (MainFrameStatus.cpp) ---
+    void SetPaneTextFit(unsigned id, const QString& text);
+    QString GetPaneText(unsigned id) const;
+    // Pane 0, the message pane (menu prompts, notices).
+    void SetMessageText(const QString& text);
+    QString GetMessageText() const;
+    void StartDiskSpaceThread(const QString& path);
+
+    // --- Analysis windows (MainFrameCommands.cpp) ---
+    // The windows register themselves when they open; the frame closes them
+    // before the tree they show changes.
+    void RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window);
+    void CloseAnalysisWindows(AnalysisWindowKind kind);
+    // Every kind, or every kind but the compare find.
+    void CloseAllAnalysisWindows(bool withCompareFind = true);
+    int AnalysisWindowCount(AnalysisWindowKind kind) const;
+
+    CCommandRouter* Router() const { return m_Router; }
+    CDirTreeView* TreeView() const { return m_wndTree; }
+    CDirInfoView* DirInfoView() const { return m_wndDirInfo; }
+    CFileInfoView* FileInfoView() const { return m_wndFileInfo; }
+    CFolderStatusBar* StatusBar() const { return m_wndStatusBar; }
+    CFolderStatusBar* InfoBar() const { return m_wndInfoBar; }
+    CFolderStatusBar* CompareInfoBar() const { return m_wndCompareInfoBar; }
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+    QToolBar* AddressBar() const { return m_wndAddressBar; }
+    QMenuBar* ActiveMenuBar() const { return m_ActiveMenuBar; }
+    QMenuBar* NormalMenuBar() const { return m_wndMenuBar; }
+    QMenuBar* CompareMenuBar() const { return m_wndCompareMenuBar; }
+    CSplitterWndEx2* OuterSplitter() const { return m_wndSplitter; }
+    CSplitterWndEx2* InnerSplitter() const { return m_wndSplitter2; }
+    // The view shown in each pane: the normal or the compare one.
+    QWidget* ShownTreeView() const;
+    QWidget* ShownDirInfoView() const;
+    QWidget* ShownFileInfoView() const;
+    bool IsNameFilterEnabled() const { return m_NameFilterEnabled; }
+    CScanStarter* ScanStarter() const { return m_pScan.get(); }
+
+    CIniData* m_Settings;
+    int m_LastOptionPage = 0;
+    int m_DiffMode = 0;
+    int m_SizeDisp = 0;
+    int m_PerDisp = 0;
+
+    int m_Mode = MODE_NONE;
+    CItemRoot* m_Root = nullptr;       // owned
+    CItemRoot* m_FilterRoot = nullptr; // owned
+    // Owned; the comparison issue adds its release (see ReleaseComparison).
+    CCompareItemRoot* m_CompareRoot = nullptr;
+    // The comparison's facts the caption needs, kept by whoever sets
+    // m_CompareRoot: the compared source folder's path and both sides' dates.
+    struct CCompareSides {
+        QString m_SourcePath;
+        COleDateTime m_SourceTime;
+        COleDateTime m_TargetTime;
+    } m_CompareSides;
+    // The running scan (stands in for m_pProgressDlg and m_pProgressDlg2).
+    std::unique_ptr<CScanStarter> m_pScan;
+    // Filter text of the address bar's filter box (the box comes with the
+    // address bar; until then the frame keeps its text and state).
+    QString m_NameFilterText;
+
+    static const std::vector<unsigned>& NormalIndicators();
+    static const std::vector<unsigned>& CompareIndicators();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // MainFrame.cpp
+    void CreateBars();
+    void CreateClient();
+    QWidget* CreateComparePlaceholder(const char* className);
+    void StoreLayout();
+
+    // MainFrameModes.cpp
+    LRESULT OnAnalysisDone(WPARAM, LPARAM);
+    LRESULT OnReanalysisDone(WPARAM, LPARAM);
+    LRESULT OnShowFolder(WPARAM from, LPARAM folder);
+    LRESULT OnReanalyzeFolder(WPARAM from, LPARAM folder);
+    LRESULT OnDeleteFailed(WPARAM from, LPARAM folder);
+    LRESULT OnRefreshAfterDelete(WPARAM, LPARAM);
+    LRESULT OnApplyNameFilter(WPARAM, LPARAM text);
+    LRESULT OnSetListFont(WPARAM, LPARAM window);
+    bool StartScan(const QString& path, CItemFolder* folder, int depth, int owner, int summary,
+                   unsigned doneMessage);
+    void ShowNewTree(CItemRoot* root, int mode);
+    CItemFolder* FolderOfMessage(LPARAM lParam);
+    void Reanalyze(CItemFolder* folder, bool fromTree);
+    void ReanalyzeInPlace(CItemFolder* folder, bool emptyLists);
+    void ReleaseVanishedAnalysis();
+    void DropVanishedFolder(CItemFolder* folder, bool fromTree);
+    void DetachFolder(CItemFolder* folder);
+    void RestartDiskSpaceThread();
+    void ReleaseComparison();
+    void ClearViews();
+    void ShowViewSet(bool normal);
+    void ClearNameFilter();
+    void EnableNameFilter(bool on);
+    // Bookmarks and the back/forward histories come with the views; these are
+    // the places that forget them.
+    void ResetBookmarks();
+    void RemoveBookmarksBelow(CItemFolder* folder);
+    void ClearHistories();
+
+    // MainFrameStatus.cpp
+    LRESULT OnDiskSpaceInfo(WPARAM number, LPARAM values);
+
+    // MainFrameCommands.cpp
+    void MapCommands();
+    void OnSaveResult();
+    void OnUpdateSaveResult(CCmdUI* ui);
+
+    CCommandRouter* m_Router = nullptr;
+    QMenuBar* m_wndMenuBar = nullptr;
+    QMenuBar* m_wndCompareMenuBar = nullptr;
+    QMenuBar* m_ActiveMenuBar = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QToolBar* m_wndAddressBar = nullptr;
+    CSplitterWndEx2* m_wndSplitter = nullptr;  // tree | right side
+    CSplitterWndEx2* m_wndSplitter2 = nullptr; // folder list / file list
+    QStackedWidget* m_TreePane = nullptr;      // each pane holds a normal and a compare view
+    QStackedWidget* m_DirInfoPane = nullptr;
+    QStackedWidget* m_FileInfoPane = nullptr;
+    CDirTreeView* m_wndTree = nullptr;
+    CDirInfoView* m_wndDirInfo = nullptr;
+    CFileInfoView* m_wndFileInfo = nullptr;
+    QWidget* m_wndCompTree = nullptr; // placeholders until the compare views exist
+    QWidget* m_wndCompDirInfo = nullptr;
+    QWidget* m_wndCompFileInfo = nullptr;
+    CFolderStatusBar* m_wndStatusBar = nullptr;
+    CFolderStatusBar* m_wndInfoBar = nullptr;
+    CFolderStatusBar* m_wndCompareInfoBar = nullptr;
+    bool m_NameFilterEnabled = false;
+    std::array<std::vector<QPointer<QWidget>>, ANALYSIS_KIND_COUNT> m_AnalysisWindows;
+};

@@ -1,0 +1,435 @@
+// CMainFrame: the current analysis and its mode.
+#include "app/MainFrame.h"
+
+#include "app/FolderStatusBar.h"
+#include "app/ScanStarter.h"
+#include "framework/CommandRouter.h"
+#include "framework/MessageBox.h"
+#include "framework/SplitterWndEx2.h"
+#include "framework/UserMessages.h"
+#include "model/FilterItemFolder.h"
+#include "model/IniData.h"
+#include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "model/TreeQueries.h"
+#include "res/StringTable.h"
+#include "views/DirInfoView.h"
+#include "views/DirTreeView.h"
+#include "views/FileInfoView.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <algorithm>
+
+namespace {
+
+QString RootPath(const CItemRoot* root) {
+    return root && root->m_RootFolder ? root->m_RootFolder->GetFullPath() : QString();
+}
+
+QString DateText(const COleDateTime& t) {
+    return t.Format("%Y/%m/%d %H:%M:%S");
+}
+
+} // namespace
+
+// --- Starting a scan and taking it over ---
+
+void CMainFrame::StartAnalysis(const QString& path, int depth, int owner, int summary) {
+    if (m_pScan)
+        return; // the main window is disabled while a scan runs; nothing starts a second one
+    ResetBookmarks();
+    CloseAllAnalysisWindows();
+    ClearAnalysis();
+    repaint();
+    StartScan(path, nullptr, depth, owner, summary, UWM_ANALYSIS_DONE);
+}
+
+bool CMainFrame::StartScan(const QString& path, CItemFolder* folder, int depth, int owner, int summary,
+                           unsigned doneMessage) {
+    CScanStarter::Request request;
+    request.m_Path = path;
+    request.m_Folder = folder;
+    request.m_Depth = depth;
+    request.m_Owner = owner;
+    request.m_Summary = summary;
+    request.m_DoneMessage = doneMessage;
+    // Every path, the failed delete included, picks the dialog by RemainTime.
+    request.m_CountFirst = m_Settings && m_Settings->m_RemainTime;
+    m_pScan = std::make_unique<CScanStarter>(this, request);
+    if (!m_pScan->Start()) {
+        m_pScan.reset();
+        return false;
+    }
+    return true;
+}
+
+LRESULT CMainFrame::OnAnalysisDone(WPARAM, LPARAM) {
+    if (!m_pScan)
+        return 0;
+    CItemRoot* root = m_pScan->TakeRoot();
+    m_pScan.reset();
+    if (root)
+        ShowNewTree(root, MODE_ANALYZED);
+    return 0;
+}
+
+void CMainFrame::ShowNewTree(CItemRoot* root, int mode) {
+    m_Root = root;
+    SetPaneTextFit(129, GetDriveName(*root->m_RootFolder));
+    StartDiskSpaceThread(RootPath(root));
+    m_Mode = mode; // stored directly: the normal views are shown already
+    ClearNameFilter();
+    EnableNameFilter(true);
+    m_wndTree->SetRoot(root);
+    m_Router->SetActiveView(m_wndTree);
+    m_wndTree->setFocus();
+    UpdateTitle();
+    m_Router->RequestUpdate();
+}
+
+LRESULT CMainFrame::OnReanalysisDone(WPARAM, LPARAM) {
+    if (m_pScan) {
+        // The walk fills the folder's contents into its ancestors; the folder
+        // itself, taken off them with its totals, is counted back here.
+        if (CItemFolder* folder = m_pScan->GetRequest().m_Folder)
+            if (folder->m_Parent)
+                folder->m_Parent->IncrementFolderCount(0);
+        m_pScan.reset();
+    }
+    m_wndTree->RefreshSelectedItem();
+    RestartDiskSpaceThread();
+    return 0;
+}
+
+// --- Releasing ---
+
+void CMainFrame::ClearViews() {
+    m_wndDirInfo->DeleteAllItems();
+    m_wndFileInfo->DeleteAllItems();
+    m_wndTree->DeleteAllItems();
+    // The compare views forget their pairs here once they exist.
+}
+
+void CMainFrame::ReleaseComparison() {
+    // Nothing sets m_CompareRoot until the comparison exists; its issue frees
+    // here the pair tree, the saved analysis it loaded and, in
+    // MODE_COMPARE_RESULT, the source analysis too.
+    Q_ASSERT(!m_CompareRoot);
+    m_CompareRoot = nullptr;
+    m_CompareSides = {};
+}
+
+void CMainFrame::ClearAnalysis() {
+    ClearHistories();
+    ClearViews();
+    delete m_Root;
+    delete m_FilterRoot;
+    m_Root = m_FilterRoot = nullptr;
+    ReleaseComparison();
+    SetMode(MODE_NONE);
+    UpdateTitle();
+}
+
+void CMainFrame::ResetBookmarks() {
+    // CBookMark comes with the views; until then there is none to forget.
+}
+
+void CMainFrame::RemoveBookmarksBelow(CItemFolder* folder) {
+    Q_UNUSED(folder); // as ResetBookmarks
+}
+
+void CMainFrame::ClearHistories() {
+    // The back/forward histories come with the folder trees.
+}
+
+// --- Modes ---
+
+void CMainFrame::ShowViewSet(bool normal) {
+    m_TreePane->setCurrentIndex(normal ? 0 : 1);
+    m_DirInfoPane->setCurrentIndex(normal ? 0 : 1);
+    m_FileInfoPane->setCurrentIndex(normal ? 0 : 1);
+}
+
+void CMainFrame::SetMode(int mode) {
+    const bool normal = mode <= MODE_OPENED;
+    if (normal == IsNormalSide()) {
+        m_Mode = mode;
+        m_Router->RequestUpdate();
+        return;
+    }
+    ShowViewSet(normal);
+    m_wndSplitter->RecalcLayout();
+    m_wndSplitter2->RecalcLayout();
+    m_wndMenuBar->setVisible(normal);
+    m_wndCompareMenuBar->setVisible(!normal);
+    m_ActiveMenuBar = normal ? m_wndMenuBar : m_wndCompareMenuBar;
+
+    // The drive panes keep their texts across the two layouts.
+    std::array<QString, 5> texts;
+    for (unsigned id = 129; id <= 133; ++id)
+        texts[id - 129] = GetPaneText(id);
+    m_wndStatusBar->SetIndicators(normal ? NormalIndicators() : CompareIndicators());
+    for (unsigned id = 129; id <= 133; ++id)
+        SetPaneTextFit(id, texts[id - 129]);
+
+    if (normal) {
+        m_wndCompareInfoBar->hide();
+    } else {
+        // The compare bookmarks and the compare tree's history are emptied
+        // here once they exist.
+        m_wndCompareInfoBar->setVisible(m_wndInfoBar->isVisibleTo(this));
+    }
+    m_Mode = mode;
+    if (mode == MODE_COMPARE_RESULT)
+        ClearNameFilter();
+    EnableNameFilter(mode == MODE_ANALYZED || mode == MODE_OPENED);
+    m_Router->RequestUpdate();
+}
+
+void CMainFrame::ClearNameFilter() {
+    m_NameFilterText.clear();
+}
+
+void CMainFrame::EnableNameFilter(bool on) {
+    m_NameFilterEnabled = on;
+}
+
+QString CMainFrame::FormatCaption(int mode, const QString& path, const QString& date1, const QString& date2) {
+    const QString title = LoadResString(AFX_IDS_APP_TITLE);
+    const QString compare = LoadResString(267); // "比較"
+    switch (mode) {
+    case MODE_ANALYZED:
+        return QStringLiteral("%1 - %2").arg(title, path);
+    case MODE_OPENED:
+        return QStringLiteral("%1 - 【%2】%3").arg(title, date1, path);
+    case MODE_COMPARE_ANALYZED:
+        return QStringLiteral("%1 - %2 %3 【%4】:【%5】")
+            .arg(title, compare, path, LoadResString(268), date2);
+    case MODE_COMPARE_OPENED:
+    case MODE_COMPARE_RESULT:
+        return QStringLiteral("%1 - %2 %3 【%4】:【%5】").arg(title, compare, path, date1, date2);
+    default:
+        return title;
+    }
+}
+
+void CMainFrame::UpdateTitle() {
+    QString path, date1, date2;
+    switch (m_Mode) {
+    case MODE_ANALYZED:
+        path = RootPath(m_Root);
+        break;
+    case MODE_OPENED:
+        path = RootPath(m_Root);
+        date1 = m_Root ? DateText(m_Root->m_Time) : QString();
+        break;
+    case MODE_COMPARE_ANALYZED:
+    case MODE_COMPARE_OPENED:
+        path = RootPath(m_Root);
+        date1 = m_Root ? DateText(m_Root->m_Time) : QString();
+        date2 = DateText(m_CompareSides.m_TargetTime);
+        break;
+    case MODE_COMPARE_RESULT:
+        path = m_CompareSides.m_SourcePath;
+        date1 = DateText(m_CompareSides.m_SourceTime);
+        date2 = DateText(m_CompareSides.m_TargetTime);
+        break;
+    default:
+        break;
+    }
+    setWindowTitle(FormatCaption(m_Mode, path, date1, date2));
+}
+
+// --- Folders asked for by other windows ---
+
+LRESULT CMainFrame::OnShowFolder(WPARAM from, LPARAM lParam) {
+    if (m_Mode == MODE_NONE || !lParam)
+        return 0;
+    if (!IsNormalSide()) {
+        // The compare views show pairs (CCompareItemFolder) once they exist.
+        return 0;
+    }
+    auto* folder = FromLParam<CItemFolder>(lParam);
+    // The address bar shows the folder chain here once it exists (from 0 and 1).
+    if (from == 0)
+        m_wndDirInfo->SetFolder(folder);
+    else
+        m_wndTree->SelectFolder(folder);
+    m_wndFileInfo->SetFolder(folder);
+    return 0;
+}
+
+void CMainFrame::DetachFolder(CItemFolder* folder) {
+    folder->RemoveFromParentTotals();
+    if (CItemFolder* parent = folder->m_Parent) {
+        std::vector<CItemFolder*>& list = parent->m_Folders;
+        list.erase(std::remove(list.begin(), list.end(), folder), list.end());
+    }
+}
+
+// From the tree the lists are emptied first; from the folder list they stay.
+void CMainFrame::ReanalyzeInPlace(CItemFolder* folder, bool emptyLists) {
+    RemoveBookmarksBelow(folder);
+    if (emptyLists) {
+        m_wndDirInfo->DeleteAllItems();
+        m_wndFileInfo->DeleteAllItems();
+    }
+    if (folder->m_Parent)
+        folder->RemoveFromParentTotals();
+    folder->DeleteContents();
+    repaint();
+    StartScan(QString(), folder, -1, -1, 0, UWM_REANALYSIS_DONE);
+}
+
+// Takes a folder that is gone from disk out of the tree and frees it (never
+// the top folder: that releases the whole analysis instead).
+void CMainFrame::DropVanishedFolder(CItemFolder* folder, bool fromTree) {
+    RemoveBookmarksBelow(folder);
+    DetachFolder(folder);
+    if (fromTree) {
+        m_wndTree->DeleteSelectedItem();
+    } else {
+        m_wndDirInfo->DeleteFocusedItem();
+        m_wndTree->DeleteChildItem(folder);
+    }
+    delete folder;
+}
+
+// The folder of a re-analysis or failed-delete message, once the analysis
+// windows that may show it are closed (all but the compare find); null when
+// the message is to be ignored (no analysis, a scan running, a mirror folder).
+CItemFolder* CMainFrame::FolderOfMessage(LPARAM lParam) {
+    auto* folder = FromLParam<CItemFolder>(lParam);
+    if (!folder || !m_Root || m_pScan || folder->IsMirror())
+        return nullptr;
+    CloseAllAnalysisWindows(false);
+    return folder;
+}
+
+// The top folder from the tree is analysed again whole; any other folder in place.
+void CMainFrame::Reanalyze(CItemFolder* folder, bool fromTree) {
+    if (fromTree && !folder->m_Parent)
+        StartAnalysis(folder->GetFullPath(), -1, -1, 0);
+    else
+        ReanalyzeInPlace(folder, fromTree);
+}
+
+void CMainFrame::ReleaseVanishedAnalysis() {
+    ResetBookmarks();
+    ClearHistories();
+    ClearAnalysis();
+}
+
+LRESULT CMainFrame::OnReanalyzeFolder(WPARAM from, LPARAM lParam) {
+    CItemFolder* folder = FolderOfMessage(lParam);
+    if (!folder)
+        return 0;
+    const bool fromTree = from == 0;
+    if (ExistsOnDisk(*folder)) {
+        Reanalyze(folder, fromTree);
+        return 0;
+    }
+    const QString text =
+        LoadResString(IDS_ASK_REMOVE_MISSING_FOLDER).replace(QStringLiteral("%s"), folder->GetFullPath());
+    if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) == IDYES) {
+        if (fromTree && !folder->m_Parent) {
+            ReleaseVanishedAnalysis();
+            return 0;
+        }
+        DropVanishedFolder(folder, fromTree);
+    }
+    RestartDiskSpaceThread();
+    return 0;
+}
+
+LRESULT CMainFrame::OnDeleteFailed(WPARAM from, LPARAM lParam) {
+    CItemFolder* folder = FolderOfMessage(lParam);
+    if (!folder)
+        return 0;
+    const bool fromTree = from == 0;
+    if (ExistsOnDisk(*folder)) {
+        const QString path = folder->GetFullPath();
+        const QString text = LoadResString(IDS_ASK_REANALYZE_UNDELETABLE).replace(QStringLiteral("%s"), path);
+        if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) == IDYES) {
+            // The same kind of scan as every other path (RemainTime decides).
+            Reanalyze(folder, fromTree);
+            return 0;
+        }
+    } else if (fromTree && !folder->m_Parent) {
+        ReleaseVanishedAnalysis(); // everything was deleted after all
+        return 0;
+    } else {
+        DropVanishedFolder(folder, fromTree); // without a question
+    }
+    RestartDiskSpaceThread();
+    return 0;
+}
+
+LRESULT CMainFrame::OnRefreshAfterDelete(WPARAM, LPARAM) {
+    RestartDiskSpaceThread();
+    m_wndTree->viewport()->update();
+    m_wndDirInfo->viewport()->update();
+    return 0;
+}
+
+void CMainFrame::RestartDiskSpaceThread() {
+    if (m_Root)
+        StartDiskSpaceThread(RootPath(m_Root));
+}
+
+// --- The name filter ---
+
+// lParam: const QString* (the trimmed text of the filter box; empty: no filter).
+// 1 after a rebuild, 0 when the mode allows none.
+LRESULT CMainFrame::OnApplyNameFilter(WPARAM, LPARAM lParam) {
+    if ((m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED) || !m_Root)
+        return 0;
+    const QString text = lParam ? *FromLParam<const QString>(lParam) : QString();
+    CloseAllAnalysisWindows();
+    ResetBookmarks();
+    ClearHistories();
+    ClearViews();
+    repaint();
+    delete m_FilterRoot;
+    m_FilterRoot = nullptr;
+    CItemRoot* shown = m_Root;
+    if (!text.isEmpty()) {
+        m_FilterRoot = BuildFilterMirror(*m_Root, text);
+        shown = m_FilterRoot;
+    }
+    m_NameFilterText = text;
+    SetPaneTextFit(129, GetDriveName(*shown->m_RootFolder));
+    StartDiskSpaceThread(RootPath(shown));
+    m_wndTree->SetRoot(shown);
+    m_Router->SetActiveView(m_wndTree);
+    m_wndTree->setFocus();
+    return 1;
+}
+
+// lParam: the QWidget that takes the folder list's font.
+LRESULT CMainFrame::OnSetListFont(WPARAM, LPARAM lParam) {
+    if (auto* w = FromLParam<QWidget>(lParam))
+        w->setFont(m_wndDirInfo->font());
+    return 0;
+}
+
+// --- Saving ---
+
+bool CMainFrame::SaveAnalysisResult(CItemRoot* root) {
+    if (!root)
+        return false;
+    // The comment question (CCommentDlg, asked while [Confirm] Comment is on)
+    // comes with the open and save dialogs; until then the comment is empty.
+    const QString comment;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString name = root->Save(comment);
+    QApplication::restoreOverrideCursor();
+    if (!name.isEmpty()) {
+        SetMessageText(LoadResString(IDS_SAVE_DONE));
+        return true;
+    }
+    AfxMessageBox(IDS_SAVE_FAILED, MB_OK | MB_ICONSTOP, this);
+    return false;
+}

@@ -1,0 +1,226 @@
+#include "app/VelmorakApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/BackGroundDlg.h"
+#include "app/CommandLineInfoEx.h"
+#include "app/ContextMenuRegistration.h"
+#include "app/MainFrame.h"
+#include "app/SelectDrive.h"
+#include "app/StatusBarDiskSpaceThread.h"
+#include "framework/CommandRouter.h"
+#include "framework/MessageBox.h"
+#include "framework/UserMessages.h"
+#include "framework/WindowPlacement.h"
+#include "model/ErrorLog.h"
+#include "model/IniData.h"
+#include "model/globalhelper.h"
+#include "platform/DragFormat.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QUrl>
+
+namespace {
+CVelmorakApp* g_App = nullptr;
+}
+
+CVelmorakApp::CVelmorakApp(const QString& instanceFolder) : m_Instance(instanceFolder) {
+    g_App = this;
+    MapCommand(ID_FILE_OPEN, this, &CVelmorakApp::OnAnalyzeDrive);
+    MapCommand(ID_APP_ABOUT, this, &CVelmorakApp::OnAppAbout);
+    MapCommand(ID_HELP_HOMEPAGE, this, &CVelmorakApp::OnHelpHomepage);
+    MapCommand(ID_FILE_SHELL_MENU_ADD, this, &CVelmorakApp::OnShellMenuAdd);
+    MapCommand(ID_FILE_SHELL_MENU_REMOVE, this, &CVelmorakApp::OnShellMenuRemove);
+    MapCommand(ID_APP_EXIT, this, &CVelmorakApp::OnAppExit);
+}
+
+CVelmorakApp::~CVelmorakApp() {
+    ExitInstance();
+    if (m_Translator)
+        QCoreApplication::removeTranslator(m_Translator.get());
+    if (g_App == this)
+        g_App = nullptr;
+}
+
+CMainFrame* CVelmorakApp::MainFrame() const {
+    return m_MainFrame.data();
+}
+
+CVelmorakApp* CVelmorakApp::Instance() {
+    return g_App;
+}
+
+void CVelmorakApp::PrepareEnvironment(int argc, const char* const* argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    CCommandLineInfoEx cmdInfo;
+    cmdInfo.Parse(argc, argv);
+    if (CBackGroundDlg::IsRequested(cmdInfo))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int CVelmorakApp::Run(int argc, char* argv[]) {
+    CVelmorakApp app;
+    int status = 0;
+    const bool loop = app.InitInstance(argc, argv);
+    if (loop)
+        status = QApplication::exec();
+    const int exitStatus = app.ExitInstance();
+    return loop ? status : exitStatus;
+}
+
+void CVelmorakApp::LoadTranslations() {
+    // Qt's own buttons read はい, いいえ, キャンセル as on a Japanese desktop.
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        m_Translator = std::move(translator);
+    }
+}
+
+bool CVelmorakApp::SaveOnExitFor(const CCommandLineInfoEx& cmdInfo) {
+    return cmdInfo.GetTargetPath().isEmpty() || !(cmdInfo.m_Save || cmdInfo.m_Export || cmdInfo.m_Exclude);
+}
+
+bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
+    LoadTranslations();
+    g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
+
+    m_IniData = new CIniData(this);
+    m_IniData->Load();
+    SetIniData(m_IniData);
+
+    CCommandLineInfoEx cmdInfo;
+    cmdInfo.Parse(argc, argv);
+    m_IniData->m_SaveOnExit = SaveOnExitFor(cmdInfo);
+    g_LogEnabled = cmdInfo.m_Log ? 1 : 0;
+
+    if (CBackGroundDlg::IsRequested(cmdInfo)) {
+        m_ExitCode = CBackGroundDlg::RunUnattended(cmdInfo);
+        return false;
+    }
+
+    switch (m_Instance.Acquire()) {
+    case platform::CSingleInstance::AcquireResult::Failed:
+        return false; // silently, as when the mutex cannot be made; the settings are still written
+    case platform::CSingleInstance::AcquireResult::AlreadyRunning:
+        if (!m_IniData->m_DoubleStart && cmdInfo.GetTargetPath().isEmpty()) {
+            m_IniData->m_SaveOnExit = false;
+            m_Instance.ActivateRunning();
+            return false;
+        }
+        break;
+    case platform::CSingleInstance::AcquireResult::First:
+        break;
+    }
+
+    m_ClipFormat = platform::RegisterPrivateDragFormat();
+    CCommandRouter::SetApplicationTarget(this);
+
+    auto* frame = new CMainFrame(m_IniData);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    m_MainFrame = frame;
+    int showCmd = SW_SHOW;
+    CWindowPlacement placement;
+    if (m_IniData->m_HasPos && CWindowPlacement::FromBytes(m_IniData->m_Pos, &placement))
+        showCmd = SetWindowPlacement(frame, placement);
+    ShowWindowCommand(frame, showCmd);
+
+    const QString target = cmdInfo.GetTargetPath();
+    if (!target.isEmpty()) {
+        QString path = target;
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        // A relative target names a folder below the current one.
+        if (!QDir::isAbsolutePath(path))
+            path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+        if (FolderExists(path))
+            frame->StartAnalysis(path, cmdInfo.m_AnalyCount, cmdInfo.m_Owner ? 1 : 0, cmdInfo.m_AnalySum);
+        else
+            AfxMessageBox(LoadResString(160).replace(QStringLiteral("%s"), target), MB_OK | MB_ICONSTOP,
+                          frame);
+    } else if (m_IniData->m_Startup == 1) {
+        OnAnalyzeDrive();
+    } else if (m_IniData->m_Startup == 2) {
+        SendWindowMessage(frame, UWM_STARTUP_VERSION_CHECK);
+    }
+
+    // Last: a later instance brings this one forward only from now on.
+    m_Instance.Listen([this] { BringForward(); });
+    return true;
+}
+
+int CVelmorakApp::ExitInstance() {
+    if (m_Exited)
+        return m_ExitCode;
+    m_Exited = true;
+    if (CMainFrame* frame = m_MainFrame.data()) {
+        frame->close(); // stores its layout into the settings
+        delete m_MainFrame.data();
+    }
+    // No window is left that a measuring thread could be sending to.
+    CStatusBarDiskSpaceThread::JoinAll();
+    if (m_IniData) {
+        if (!m_IniData->Save())
+            qWarning("Velmorak: the settings were not saved: %s", qPrintable(m_IniData->m_SaveError));
+        SetIniData(nullptr);
+        delete m_IniData;
+        m_IniData = nullptr;
+    }
+    if (CCommandRouter::ApplicationTarget() == this)
+        CCommandRouter::SetApplicationTarget(nullptr);
+    return m_ExitCode;
+}
+
+void CVelmorakApp::BringForward() {
+    CMainFrame* frame = m_MainFrame.data();
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    // The window the user last worked in: an open dialog, else the frame.
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target)
+        target = frame;
+    target->raise();
+    target->activateWindow();
+}
+
+void CVelmorakApp::OnAnalyzeDrive() {
+    CMainFrame* frame = m_MainFrame.data();
+    if (!frame)
+        return;
+    CSelectDrive dlg(frame, m_IniData);
+    if (dlg.exec() == QDialog::Accepted)
+        frame->StartAnalysis(dlg.GetPath(), -1, -1, 0);
+}
+
+void CVelmorakApp::OnAppAbout() {
+    CAboutDlg dlg(AfxGetMainWnd());
+    dlg.exec();
+}
+
+void CVelmorakApp::OnHelpHomepage() {
+    QDesktopServices::openUrl(QUrl(LoadResString(32773)));
+}
+
+void CVelmorakApp::OnShellMenuAdd() {
+    const CShellMenuOutcome outcome = AddShellMenu(QCoreApplication::applicationFilePath());
+    AfxMessageBox(outcome.m_Text, MB_OK | outcome.m_Type);
+}
+
+void CVelmorakApp::OnShellMenuRemove() {
+    const CShellMenuOutcome outcome = RemoveShellMenu();
+    AfxMessageBox(outcome.m_Text, MB_OK | outcome.m_Type);
+}
+
+void CVelmorakApp::OnAppExit() {
+    if (QWidget* main = AfxGetMainWnd())
+        main->close();
+}

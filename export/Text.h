@@ -1,0 +1,127 @@
+#pragma once
+// The text (CSV or TSV) writer behind every text export: a header line with
+// the titles of the enabled columns of a column set, then one line per row,
+// in the character encoding and with the newline of the settings (m_TEXTCODE:
+// encoding in bits 0-3, newline kind in bits 4-7).
+//
+//   CText text(GetIniData());
+//   if (!text.ExportFolderTree(folder, path, separatorKind, levels))
+//       AfxMessageBox(text.GetErrorText(), MB_ICONSTOP);
+//
+// Fields. A field that holds the separator, a double quote, CR or LF is put in
+// double quotes with its quotes doubled (RFC 4180), since Linux names can hold
+// all of them; the path and name columns are always quoted, as they always
+// were. Empty fields at the end of a line are left out with their separators,
+// but no character of a field is ever dropped.
+//
+// The file is written beside the target under a temporary name and renamed
+// onto it when complete: a failed export leaves an existing file whole and
+// creates nothing. Lines are streamed through a small buffer; the whole text
+// is never held in memory. One export per call, on the calling thread.
+#include "model/SettingsRecords.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CIniData;
+class CItemFolder;
+namespace model {
+class CAtomicFile;
+}
+
+// Character encodings (bits 0-3 of m_TEXTCODE); 6 to 15 write as TEXTENC_SJIS.
+enum : int {
+    TEXTENC_SJIS = 0,    // Shift JIS (CP932), no byte-order mark
+    TEXTENC_UTF16LE = 1, // FF FE
+    TEXTENC_UTF8 = 2,    // EF BB BF
+    TEXTENC_EUC = 3,     // EUC-JP from the CP932 bytes, no mark
+    TEXTENC_UTF8N = 4,   // UTF-8 without a mark
+    TEXTENC_UTF16BE = 5, // FE FF
+};
+// Newline kinds (bits 4-7 of m_TEXTCODE); 3 to 15 write CR LF.
+enum : int {
+    TEXTNL_CRLF = 0,
+    TEXTNL_LF = 1,
+    TEXTNL_CR = 2,
+};
+// The separator kind every export takes: 2 is a tab, anything else a comma
+// (the index of the save dialog's file type, 1-based; the unattended run passes 0).
+constexpr int TEXTSEP_TAB = 2;
+
+// One field of a line. kQuoted fields are always written in quotes; plain
+// ones only when their text needs them.
+struct CTextField {
+    enum Kind { kPlain, kQuoted };
+    QString m_Text;
+    Kind m_Kind = kPlain;
+};
+
+class CText {
+public:
+    explicit CText(const CIniData* iniData);
+    virtual ~CText();
+    CText(const CText&) = delete;
+    CText& operator=(const CText&) = delete;
+
+    // "テキストへのエクスポートに失敗しました" after a failed export; empty before.
+    QString GetErrorText() const { return m_Error; }
+    // The system's reason of that failure ("No such file or directory"), for logs.
+    QString GetErrorDetail() const { return m_ErrorDetail; }
+
+    // The main window's two forms (also the unattended run's two files):
+    // one line per folder below start (start itself gets none), or one line
+    // per file in and below it, down to levels folder levels (0: all). The
+    // column sets are the settings' m_Option3TFolder and m_Option3TFile.
+    bool ExportFolderTree(const CItemFolder* start, QString path, int separatorKind, int levels);
+    bool ExportFileTree(const CItemFolder* start, QString path, int separatorKind, int levels);
+
+    // The frame every export runs, for the list exports: Begin opens the file
+    // and writes the header of columns; WriteRow writes one line whose field
+    // for a column id comes from fieldOf(id) (an id the list does not define
+    // gives an empty CTextField); End completes the file. Each returns false
+    // (with the error text set) once writing failed; after a failure the
+    // remaining calls do nothing and End leaves the target as it was.
+    bool Begin(const std::vector<CExportData>& columns, const QString& path, int separatorKind);
+    template <class FieldOf> bool WriteRow(FieldOf&& fieldOf) {
+        m_Fields.clear();
+        for (const CExportData& column : *m_Columns)
+            if (column.m_Enable)
+                m_Fields.push_back(fieldOf(column.m_Id));
+        return WriteFields();
+    }
+    bool End();
+
+    // The line's encoded bytes with the newline of the settings, as WriteLine
+    // writes them (no byte-order mark).
+    QByteArray EncodeLine(const QString& line) const;
+    // The byte-order mark of the encoding of the settings (may be empty).
+    QByteArray ByteOrderMark() const;
+    // A field as it stands in a line with separator sep.
+    static QString FieldText(const CTextField& field, QChar sep);
+
+private:
+    bool Open();
+    bool WriteLine(const QString& line);
+    bool WriteFields();
+    bool Flush();
+    void Fail(int error);
+    int Encoding() const;
+    int Newline() const;
+
+    // The two forms' walks below start (depth 1), without recursion.
+    bool WriteFolderLines(const CItemFolder* start, int levels);
+    bool WriteFileLines(const CItemFolder* start, int levels);
+
+    const CIniData* m_IniData;
+    QString m_Error;
+    QString m_ErrorDetail;
+    QString m_Path;
+    QChar m_Separator = u',';
+    std::unique_ptr<model::CAtomicFile> m_File; // set from a good Open to End
+    QByteArray m_Buffer;
+    bool m_Failed = false;
+    const std::vector<CExportData>* m_Columns = nullptr;
+    std::vector<CTextField> m_Fields;
+};

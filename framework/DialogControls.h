@@ -1,0 +1,31 @@
+#pragma once
+// The controls of a dialog keep their template ids as object names ("id1100"),
+// so that the code and the tests find "check box 1100" by its number; and the
+// OK and Cancel buttons every input dialog has.
+#include <QString>
+#include <QWidget>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+
+QString ControlName(int id);
+
+template <class W> W* SetControlId(W* widget, int id) {
+    widget->setObjectName(ControlName(id));
+    return widget;
+}
+
+template <class W> W* FindControl(const QWidget* dialog, int id) {
+    return dialog->findChild<W*>(ControlName(id));
+}
+
+struct COkCancel {
+    QPushButton* ok;     // "OK", id 1, the default button, runs accept()
+    QPushButton* cancel; // "キャンセル", id 2, runs reject()
+};
+// Makes the two buttons of dialog. The other push buttons of a dialog should
+// not take Enter for themselves: give them setAutoDefault(false).
+COkCancel MakeOkCancel(QDialog* dialog);
+// A row with the buttons at its right, as the templates place them.
+QHBoxLayout* OkCancelRow(const COkCancel& buttons);

@@ -1,0 +1,243 @@
+#include "platform/Trash.h"
+
+#include "platform/DirectoryListing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <pwd.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string ParentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return std::string();
+}
+
+// $XDG_DATA_HOME/Trash; a relative XDG_DATA_HOME is to be ignored.
+std::string HomeTrash() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return WithoutTrailingSlashes(data) + "/Trash";
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : WithoutTrailingSlashes(home) + "/.local/share/Trash";
+}
+
+int DeviceOf(const std::string& path, bool followLink, dev_t& dev) {
+    struct stat st;
+    const int rc = followLink ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0)
+        return errno;
+    dev = st.st_dev;
+    return 0;
+}
+
+// The device of the nearest entry that exists on the way to path: where the
+// home trash will be made when it is missing. When that entry is a file, the
+// trash cannot be made, and the caller fails rather than look elsewhere.
+int DeviceOfNearest(std::string path, dev_t& dev) {
+    for (;;) {
+        const int err = DeviceOf(path, true, dev);
+        if ((err != ENOENT && err != ENOTDIR) || path == "/" || path == ".")
+            return err;
+        path = ParentOf(path);
+    }
+}
+
+// The highest folder above (or at) folder that is still on device dev: the
+// top of its file system.
+std::string TopOfFileSystem(std::string folder, dev_t dev) {
+    while (folder != "/" && folder != ".") {
+        const std::string up = ParentOf(folder);
+        dev_t upDev = 0;
+        if (DeviceOf(up, true, upDev) != 0 || upDev != dev)
+            break;
+        folder = up;
+    }
+    return folder;
+}
+
+// A trash folder we may use: a real folder (no link), ours, not open to others.
+int CheckOwnFolder(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (st.st_uid != getuid())
+        return EACCES;
+    return 0;
+}
+
+int MakeOwnFolder(const std::string& path, bool withParents) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (errno != ENOENT || !withParents)
+            return errno;
+        const std::string parent = ParentOf(path);
+        if (parent == path)
+            return ENOENT;
+        if (const int err = MakeOwnFolder(parent, true))
+            return err;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    return CheckOwnFolder(path);
+}
+
+// The trash folder for an entry on device dev whose parent folder is parent;
+// topdir: the top folder a trash there belongs to (empty for the home trash).
+int ChooseTrash(const std::string& parent, dev_t dev, std::string& trash, std::string& topdir) {
+    topdir.clear();
+    const std::string home = HomeTrash();
+    dev_t homeDev = 0;
+    if (!home.empty() && DeviceOfNearest(home, homeDev) == 0 && homeDev == dev) {
+        trash = home;
+        return MakeOwnFolder(home, true);
+    }
+    topdir = TopOfFileSystem(parent, dev);
+    const std::string uid = std::to_string(getuid());
+    const std::string shared = (topdir == "/" ? std::string() : topdir) + "/.Trash";
+    struct stat st;
+    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        trash = shared + "/" + uid;
+        if (MakeOwnFolder(trash, false) == 0)
+            return 0;
+    }
+    trash = (topdir == "/" ? std::string() : topdir) + "/.Trash-" + uid;
+    return MakeOwnFolder(trash, false);
+}
+
+// RFC 2396 escaping of the record's path, byte by byte.
+std::string EscapePath(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           std::string_view("/-_.!~*'()").find(char(c)) != std::string_view::npos;
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string DeletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+int MoveEntryToTrash(const std::string& pathIn, std::string* trashedAs) {
+    std::string path = WithoutTrailingSlashes(pathIn);
+    if (path.empty())
+        return ENOENT;
+    if (path.front() != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (!cwd)
+            return errno;
+        path = WithoutTrailingSlashes(cwd) + "/" + path;
+        std::free(cwd);
+    }
+    const std::string parent = ParentOf(path);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (path == "/" || name == "." || name == "..")
+        return EBUSY;
+    const int parentFd = OpenLongPath(parent, O_PATH | O_DIRECTORY);
+    if (parentFd < 0)
+        return -parentFd;
+    CFolderFd parentHolder(parentFd);
+    struct stat entry;
+    if (::fstatat(parentFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    std::string trash, topdir;
+    if (const int err = ChooseTrash(parent, entry.st_dev, trash, topdir))
+        return err;
+    const std::string files = trash + "/files", info = trash + "/info";
+    if (const int err = MakeOwnFolder(files, false))
+        return err;
+    if (const int err = MakeOwnFolder(info, false))
+        return err;
+
+    // The record's Path is relative to the top folder for a trash there.
+    std::string recorded = path;
+    if (!topdir.empty() && topdir != "/" && path.compare(0, topdir.size() + 1, topdir + "/") == 0)
+        recorded = path.substr(topdir.size() + 1);
+    const std::string record =
+        "[Trash Info]\nPath=" + EscapePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
+
+    // A free name: the record is made first (O_EXCL), so two programs trashing
+    // the same name at once cannot both take it.
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = n == 1 ? name : name + "." + std::to_string(n);
+        const std::string infoPath = info + "/" + candidate + ".trashinfo";
+        const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        const bool written = WriteAll(fd, record);
+        ::close(fd);
+        const std::string target = files + "/" + candidate;
+        struct stat there;
+        if (written && ::lstat(target.c_str(), &there) == 0) {
+            ::unlink(infoPath.c_str()); // a stray entry without its record: keep looking
+            continue;
+        }
+        if (!written || ::renameat(parentFd, name.c_str(), AT_FDCWD, target.c_str()) != 0) {
+            const int err = written ? errno : EIO;
+            ::unlink(infoPath.c_str());
+            return err;
+        }
+        if (trashedAs)
+            *trashedAs = target;
+        return 0;
+    }
+    return EEXIST;
+}
+
+} // namespace platform

@@ -1,0 +1,160 @@
+#include "scan/BackgroundAnalysis.h"
+
+#include "export/Text.h"
+#include "model/HistoryFolder.h"
+#include "model/IniData.h"
+#include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "model/globalhelper.h"
+#include "platform/NameBytes.h"
+#include "platform/Volumes.h"
+#include "scan/AnalyContext.h"
+#include "scan/AnalyzeThreadProc.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <memory>
+
+namespace {
+
+// The target as the tree's top folder is named: absolute (a relative target
+// names the folder below the current one), without trailing "/" but "/" itself.
+QString TargetPath(const QString& target) {
+    if (target.isEmpty())
+        return {};
+    QString path = target;
+    if (!path.startsWith(u'/'))
+        path = QDir::currentPath() + u'/' + path;
+    path = QDir::cleanPath(path);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
+    CBackgroundOutcome outcome;
+    outcome.m_Path = TargetPath(request.m_Target);
+    outcome.m_SaveAsked = request.m_Save;
+    outcome.m_ExportAsked = request.m_Export;
+    const QString& path = outcome.m_Path;
+    if (path.isEmpty() || !FolderExists(path))
+        return outcome; // nothing is created, saved or exported
+    outcome.m_Listed = true;
+
+    auto root = std::make_unique<CItemRoot>(platform::QStringToName(path));
+    {
+        CAnalyContext context(path);
+        context.m_Root = root.get();
+        context.m_StartFolder = root->m_RootFolder;
+        context.m_AnalyCount = request.m_AnalyCount;
+        context.m_AnalySum = request.m_AnalySum;
+        context.m_NoJunkPoint = request.m_NoJunkPoint;
+        context.m_NoEmptyFolder = request.m_NoEmptyFolder;
+        context.m_Owner = request.m_Owner && IsNtfsVolume(path);
+        if (request.m_Exclude) {
+            const CIniData* ini = GetIniData();
+            context.m_Exclude.Build(
+                request.m_ExcludeFromSettings && ini ? ini->m_ExcludeFolder : request.m_ExcludeList, path);
+        }
+        platform::CVolumeSpace space;
+        if (platform::GetVolumeSpace(path, space))
+            context.m_ClusterSize = int(space.clusterSize);
+        if (context.m_Owner)
+            context.m_Server = GetServerName(root->m_RootFolder->GetFullPath());
+
+        // The same walks as an analysis in the main window, without the scan
+        // filter; nothing ever sets the cancel flag.
+        CScanFlags flags;
+        flags.parallel = parallel;
+        flags.owner = context.m_Owner != 0;
+        PickScanThreadProc(flags)(&context);
+        outcome.m_UnlistedFolders = context.m_UnlistedFolders.load();
+        outcome.m_WalkFailed = context.m_Failed.load();
+    }
+
+    const CItemFolder* top = root->m_RootFolder;
+    outcome.m_Files = top->m_FileCount.load();
+    outcome.m_Folders = top->m_FolderCount.load();
+    outcome.m_Size = top->m_Size.load();
+    GetDiskSpace(path, &root->m_DiskTotal, nullptr, &root->m_DiskUsed);
+
+    // A tree the walk could not complete is not worth keeping.
+    if (request.m_Save && !outcome.m_WalkFailed) {
+        if (request.m_SaveToFolder) {
+            outcome.m_SaveFolder = request.m_SaveFolder;
+            outcome.m_SavedName = root->SaveToFolder(request.m_Comment, request.m_SaveFolder);
+        } else {
+            outcome.m_SaveFolder = GetHistoryFolder();
+            outcome.m_SavedName = root->Save(request.m_Comment);
+        }
+    }
+
+    if (request.m_Export && !outcome.m_WalkFailed) {
+        const QString base = outcome.m_SavedName.isEmpty()
+                                 ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
+                                 : outcome.m_SavedName;
+        BackgroundExportPaths(request.m_ExportFolder, base, &outcome.m_FolderCsv, &outcome.m_FileCsv);
+        // The file export runs whatever the folder export did.
+        {
+            CText text(GetIniData());
+            outcome.m_FolderCsvWritten = text.ExportFolderTree(top, outcome.m_FolderCsv, 0, 0);
+            if (!outcome.m_FolderCsvWritten)
+                outcome.m_FolderCsvError = text.GetErrorDetail();
+        }
+        {
+            CText text(GetIniData());
+            outcome.m_FileCsvWritten = text.ExportFileTree(top, outcome.m_FileCsv, 0, 0);
+            if (!outcome.m_FileCsvWritten)
+                outcome.m_FileCsvError = text.GetErrorDetail();
+        }
+    }
+    return outcome;
+}
+
+} // namespace
+
+bool CBackgroundOutcome::Succeeded() const {
+    if (!m_Listed || m_WalkFailed)
+        return false;
+    if (m_SaveAsked && m_SavedName.isEmpty())
+        return false;
+    if (m_ExportAsked && !(m_FolderCsvWritten && m_FileCsvWritten))
+        return false;
+    return true;
+}
+
+QString CBackgroundOutcome::ReportLine() const {
+    QStringList parts;
+    if (!m_Listed) {
+        parts << LoadResString(160).replace(QStringLiteral("%s"), m_Path); // "%s が見つかりません。"
+    } else if (m_WalkFailed) {
+        parts << QStringLiteral("%1 の解析を完了できませんでした").arg(m_Path);
+    } else {
+        if (m_SaveAsked && m_SavedName.isEmpty())
+            parts << LoadResString(IDS_SAVE_FAILED) + QStringLiteral(" (") + m_SaveFolder + u')';
+        if (m_ExportAsked && !m_FolderCsvWritten)
+            parts << QStringLiteral("テキストへのエクスポートに失敗しました (%1: %2)")
+                         .arg(m_FolderCsv, m_FolderCsvError);
+        if (m_ExportAsked && !m_FileCsvWritten)
+            parts << QStringLiteral("テキストへのエクスポートに失敗しました (%1: %2)")
+                         .arg(m_FileCsv, m_FileCsvError);
+        if (m_UnlistedFolders > 0)
+            parts << QStringLiteral("読み取れなかったフォルダ: %1").arg(m_UnlistedFolders);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+void BackgroundExportPaths(const QString& folder, const QString& baseName, QString* folderCsv,
+                           QString* fileCsv) {
+    const QString prefix = folder.endsWith(u'/') ? folder + baseName : folder + u'/' + baseName;
+    *folderCsv = prefix + QStringLiteral("_folder.csv");
+    *fileCsv = prefix + QStringLiteral("_file.csv");
+}
+
+CBackgroundOutcome RunBackgroundAnalysis(const CBackgroundRequest& request) {
+    return Run(request, false);
+}
+
+CBackgroundOutcome RunBackgroundAnalysisParallel(const CBackgroundRequest& request) {
+    return Run(request, true);
+}

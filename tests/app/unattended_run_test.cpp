@@ -1,0 +1,365 @@
+// The real program run unattended, as a user or a cron job would start it:
+// "velmorak <folder> -S -E <out> [-P]" with VELMORAK_HOME set and no display.
+// The result file it saves is loaded back, and its two CSV files are compared
+// byte for byte with golden files, in each of the six encodings, and for
+// names that hold commas, quotes, line breaks and bytes that are not UTF-8.
+// Its exit status and its line on standard error are checked for failures
+// and for folders it could not read.
+#include "model/IniData.h"
+#include "model/ItemFile.h"
+#include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "platform/NameBytes.h"
+#include "platform/OleDateTime.h"
+#include "support/TempDir.h"
+
+#include "export/ExportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef VELMORAK_EXE
+#error "VELMORAK_EXE must name the program (tests/CMakeLists.txt)"
+#endif
+
+using namespace exporttest;
+
+namespace {
+
+std::string Golden(const std::string& name) {
+    return ReadAll(std::string(VELMORAK_SOURCE_DIR) + "/tests/export/data/" + name);
+}
+
+struct Result {
+    int status = -1; // exit status; -1 when it did not exit by itself in time
+    std::string err; // standard error
+};
+
+struct RunOptions {
+    bool withoutDacOverride = false; // take the capabilities that let root read any folder
+    bool offscreen = true;           // else no display and no platform chosen, as under cron
+};
+
+// Runs the program with args in an environment of its own.
+Result RunVelmorak(const std::vector<std::string>& args, const std::string& home, RunOptions options = {}) {
+    std::vector<std::string> env = {"VELMORAK_HOME=" + home, "TZ=Asia/Tokyo",
+                                    "HOME=" + home,          "XDG_RUNTIME_DIR=" + home,
+                                    "PATH=/usr/bin:/bin",    "ASAN_OPTIONS=detect_leaks=0"};
+    if (options.offscreen)
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> argv = {VELMORAK_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv, cenv;
+    for (std::string& a : argv)
+        cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    for (std::string& e : env)
+        cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 2);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        if (options.withoutDacOverride) {
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        }
+        ::execve(cargv[0], cargv.data(), cenv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Result result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    char buffer[4096];
+    for (;;) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int left = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count());
+        if (left <= 0 || ::poll(&p, 1, left) <= 0)
+            break;
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        result.err.append(buffer, size_t(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (std::chrono::steady_clock::now() >= deadline)
+        ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && std::chrono::steady_clock::now() < deadline)
+        result.status = WEXITSTATUS(status);
+    return result;
+}
+
+void SetTimes(const std::string& path, const COleDateTime& write, const COleDateTime& access) {
+    int64_t w = 0, a = 0;
+    ASSERT_TRUE(write.ToUnixTime(w));
+    ASSERT_TRUE(access.ToUnixTime(a));
+    struct timespec times[2] = {{a, 0}, {w, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Settings for the run: the text encoding and newline, and column sets that
+// leave out what the file system decides (sizes on disk, creation times) and
+// that move, rename and drop columns.
+QByteArray Settings(int textCode, const std::vector<CExportData>& folderSet,
+                    const std::vector<CExportData>& fileSet) {
+    CIniData ini(nullptr);
+    ini.SetDefaults();
+    ini.m_TEXTCODE = textCode;
+    // The columns given first, then the rest of the set, disabled.
+    auto apply = [](std::vector<CExportData>& target, const std::vector<CExportData>& given) {
+        std::vector<bool> used(target.size());
+        std::vector<CExportData> set = given;
+        for (const CExportData& c : given)
+            used[size_t(c.m_Id)] = true;
+        for (size_t id = 0; id < target.size(); ++id)
+            if (!used[id])
+                set.push_back({int(id), 0, target[id].m_Title});
+        target = set;
+    };
+    apply(ini.m_Option3TFolder, folderSet);
+    apply(ini.m_Option3TFile, fileSet);
+    return ini.SaveToBytes();
+}
+
+void WriteSettings(const TempDir& home, const QByteArray& bytes) {
+    home.write("Velmorak.ini", std::string(bytes.constData(), size_t(bytes.size())));
+}
+
+// The placeholder @ROOT@ of a golden file, in its encoding, replaced by root.
+std::string WithRoot(std::string golden, const std::string& root, int encoding) {
+    auto encode = [encoding](const std::string& ascii) {
+        if (encoding != 1 && encoding != 5)
+            return ascii;
+        std::string wide;
+        for (char c : ascii) {
+            if (encoding == 5)
+                wide += '\0';
+            wide += c;
+            if (encoding == 1)
+                wide += '\0';
+        }
+        return wide;
+    };
+    const std::string from = encode("@ROOT@"), to = encode(root);
+    for (size_t at = golden.find(from); at != std::string::npos; at = golden.find(from, at + to.size()))
+        golden.replace(at, from.size(), to);
+    return golden;
+}
+
+// The run's result file and its two CSV files, named alike.
+struct Written {
+    std::string dat, folderCsv, fileCsv;
+};
+Written FindWritten(const std::string& history, const std::string& out) {
+    Written w;
+    const std::vector<std::string> dats = Names(history);
+    EXPECT_EQ(dats.size(), 1u);
+    if (dats.size() != 1)
+        return w;
+    const std::string base = dats[0].substr(0, dats[0].size() - 4);
+    EXPECT_EQ(dats[0], base + ".dat");
+    EXPECT_EQ(Names(out), (std::vector<std::string>{base + "_file.csv", base + "_folder.csv"}));
+    return {history + "/" + dats[0], out + "/" + base + "_folder.csv", out + "/" + base + "_file.csv"};
+}
+
+} // namespace
+
+TEST(UnattendedRun, GoldenFilesInEveryEncoding) {
+    // The fixture's times are set, and the program runs, in the golden files' zone.
+    fixtures::UseTokyoTime();
+    TempDir t;
+    // One file and one subfolder per folder, so that the order of a listing
+    // never matters.
+    const std::string root = t / "tree";
+    t.write("tree/a.txt", std::string(10, 'a'));
+    t.write("tree/sub/日本語 ファイル.txt", std::string(1536, 'b'));
+    t.write("tree/sub/深い/c", "");
+    t.mkdir("tree/sub/深い/空");
+    SetTimes(root + "/a.txt", COleDateTime(2014, 1, 3, 12, 34, 56), COleDateTime(2016, 3, 5, 8, 9, 10));
+    SetTimes(root + "/sub/日本語 ファイル.txt", COleDateTime(2013, 7, 8, 9, 10, 11),
+             COleDateTime(2013, 7, 9, 10, 11, 12));
+    SetTimes(root + "/sub/深い/c", COleDateTime(2011, 1, 1, 0, 0, 0), COleDateTime(2011, 1, 2, 0, 0, 0));
+    SetTimes(root + "/sub/深い/空", COleDateTime(2010, 5, 5, 5, 5, 5), COleDateTime(2010, 5, 5, 5, 5, 5));
+    SetTimes(root + "/sub/深い", COleDateTime(2012, 11, 12, 13, 14, 15),
+             COleDateTime(2012, 11, 12, 13, 14, 15));
+    SetTimes(root + "/sub", COleDateTime(2015, 2, 4, 5, 6, 7), COleDateTime(2015, 2, 4, 5, 6, 7));
+    ASSERT_EQ(::chmod((root + "/a.txt").c_str(), 0444), 0);
+    for (char c : root)
+        ASSERT_TRUE(c > ' ' && c < 0x7F) << "the golden files' placeholder stands for an ASCII path";
+
+    const std::vector<CExportData> folderSet = {
+        {0, 1, QStringLiteral("フォルダ")},      {17, 1, QStringLiteral("更新日時")},
+        {1, 1, QStringLiteral("サイズ")},        {3, 1, QStringLiteral("サイズ, バイト")},
+        {5, 1, QStringLiteral("サイズ(KB)")},    {7, 1, QStringLiteral("サイズ(MB)")},
+        {9, 1, QStringLiteral("サイズ(GB)")},    {13, 1, QStringLiteral("ファイル数")},
+        {14, 1, QStringLiteral("全ファイル数")}, {15, 1, QStringLiteral("フォルダ数")},
+        {16, 1, QStringLiteral("全フォルダ数")}, {18, 1, QStringLiteral("所有者")},
+    };
+    const std::vector<CExportData> fileSet = {
+        {0, 1, QStringLiteral("ファイル")},      {18, 1, QStringLiteral("フォルダ")},
+        {1, 1, QStringLiteral("サイズ")},        {3, 1, QStringLiteral("サイズ(B)")},
+        {5, 1, QStringLiteral("サイズ(KB)")},    {13, 1, QStringLiteral("更新日時")},
+        {17, 1, QStringLiteral("アクセス日時")}, {15, 1, QStringLiteral("所有者")},
+        {14, 1, QStringLiteral("属性")},
+    };
+    // Encoding, newline kind, and whether the walk runs in parallel.
+    const struct {
+        int encoding, newline;
+        bool parallel;
+    } cases[] = {{0, 0, false}, {1, 1, true}, {2, 0, false}, {3, 2, true}, {4, 1, false}, {5, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("encoding " + std::to_string(c.encoding));
+        TempDir home, out;
+        const QByteArray settings = Settings(c.encoding | c.newline << 4, folderSet, fileSet);
+        WriteSettings(home, settings);
+        std::vector<std::string> args = {root, "-S", "-E", out.path()};
+        if (c.parallel)
+            args.push_back("-P");
+        const Result r = RunVelmorak(args, home.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const Written w = FindWritten(home / "history", out.path());
+        if (w.dat.empty())
+            continue;
+        const std::string prefix = "chain_enc" + std::to_string(c.encoding);
+        EXPECT_EQ(ReadAll(w.folderCsv), WithRoot(Golden(prefix + "_folder.csv"), root, c.encoding));
+        EXPECT_EQ(ReadAll(w.fileCsv), WithRoot(Golden(prefix + "_file.csv"), root, c.encoding));
+        EXPECT_EQ(ReadAll(home / "Velmorak.ini"), settings.toStdString()) << "the settings are not rewritten";
+
+        std::unique_ptr<CItemRoot> loaded(CItemRoot::Load(platform::NameToQString(w.dat)));
+        ASSERT_TRUE(loaded);
+        const CItemFolder* top = loaded->m_RootFolder;
+        EXPECT_EQ(top->GetFullPathBytes(), root);
+        EXPECT_EQ(top->m_Size.load(), 1546u);
+        EXPECT_EQ(top->m_FileCount.load(), 3u);
+        EXPECT_EQ(top->m_FolderCount.load(), 3);
+        ASSERT_EQ(top->m_Files.size(), 1u);
+        EXPECT_EQ(top->m_Files[0]->GetNameBytes(), "a.txt");
+        EXPECT_EQ(top->m_Files[0]->GetLastWriteTime(), COleDateTime(2014, 1, 3, 12, 34, 56));
+        ASSERT_EQ(top->m_Folders.size(), 1u);
+        const CItemFolder* sub = top->m_Folders[0];
+        EXPECT_EQ(sub->GetNameBytes(), "sub");
+        ASSERT_EQ(sub->m_Folders.size(), 1u);
+        EXPECT_EQ(sub->m_Folders[0]->GetNameBytes(), "深い");
+        EXPECT_EQ(sub->m_Folders[0]->m_Folders.at(0)->GetLastWriteTime(), COleDateTime(2010, 5, 5, 5, 5, 5));
+    }
+}
+
+TEST(UnattendedRun, NamesWithSeparatorsQuotesLineBreaksAndBadBytes) {
+    TempDir t;
+    const std::string root = t / "odd";
+    const std::string bad = "bad\xFF\xFE";
+    t.write("odd/x,y.txt", "1");
+    t.write("odd/a,b\"c/line1\nline2.txt", "333");
+    t.write("odd/a,b\"c/" + bad + "/cr\r\"q\".txt", "55555");
+    t.mkdir("odd/a,b\"c/" + bad + "/end,");
+    const QByteArray settings = Settings(4,
+                                         {{0, 1, QStringLiteral("名前 \"引用\"")},
+                                          {3, 1, QStringLiteral("サイズ(B)")},
+                                          {13, 1, QStringLiteral("ファイル数")}},
+                                         {{0, 1, QStringLiteral("ファイル")},
+                                          {18, 1, QStringLiteral("フォルダ")},
+                                          {3, 1, QStringLiteral("サイズ(B)")}});
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        TempDir home, out;
+        WriteSettings(home, settings);
+        std::vector<std::string> args = {root, "-E", out.path() + "/", "-S"};
+        if (parallel)
+            args.insert(args.begin() + 1, "-P");
+        const Result r = RunVelmorak(args, home.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const Written w = FindWritten(home / "history", out.path());
+        if (w.dat.empty())
+            continue;
+        EXPECT_EQ(ReadAll(w.folderCsv), WithRoot(Golden("awkward_folder.csv"), root, 4));
+        EXPECT_EQ(ReadAll(w.fileCsv), WithRoot(Golden("awkward_file.csv"), root, 4));
+        std::unique_ptr<CItemRoot> loaded(CItemRoot::Load(platform::NameToQString(w.dat)));
+        ASSERT_TRUE(loaded);
+        const CItemFolder* abc = loaded->m_RootFolder->m_Folders.at(0);
+        EXPECT_EQ(abc->GetNameBytes(), "a,b\"c");
+        EXPECT_EQ(abc->m_Files.at(0)->GetNameBytes(), "line1\nline2.txt");
+        EXPECT_EQ(abc->m_Folders.at(0)->GetNameBytes(), bad) << "the bytes come back as they were";
+    }
+}
+
+TEST(UnattendedRun, ExitStatusAndReport) {
+    TempDir t, home, out;
+    t.write("data/f", "abc");
+    {
+        const Result r = RunVelmorak({t / "missing", "-S", "-E", out.path()}, home.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "velmorak: " + t / "missing" + " が見つかりません。\n");
+        EXPECT_TRUE(Names(out.path()).empty());
+        EXPECT_TRUE(Names(home / "history").empty());
+    }
+    {
+        const Result r = RunVelmorak({t / "data", "-E", t / "gone"}, home.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("テキストへのエクスポートに失敗しました"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(t / "gone/"), std::string::npos) << r.err;
+    }
+    {
+        // The save alone, into a folder whose parent is missing.
+        const Result r = RunVelmorak({t / "data", "-S", "-V", t / "no/such"}, home.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "velmorak: 保存に失敗しました。 (" + t / "no/such" + ")\n");
+    }
+}
+
+// As under cron or over ssh: no display, and nothing chose Qt's platform.
+TEST(UnattendedRun, StartsWithoutADisplay) {
+    TempDir t, home;
+    t.write("data/f", "abc");
+    const Result r = RunVelmorak({t / "data", "-S"}, home.path(), {.offscreen = false});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Names(home / "history").size(), 1u);
+}
+
+TEST(UnattendedRun, FoldersThatCannotBeReadAreCounted) {
+    if (::geteuid() == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (syscall(SYS_capget, &header, data) != 0 || !(data[0].effective & (1u << CAP_SETPCAP)))
+            GTEST_SKIP() << "root without CAP_SETPCAP cannot run the program without reading every folder";
+    }
+    TempDir t;
+    t.write("data/open/f", "abc");
+    t.write("data/closed/secret", "xyz");
+    ASSERT_EQ(::chmod((t / "data/closed").c_str(), 0), 0);
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "parallel" : "serial");
+        TempDir home, out;
+        std::vector<std::string> args = {t / "data", "-S", "-E", out.path()};
+        if (parallel)
+            args.push_back("-P");
+        const Result r = RunVelmorak(args, home.path(), {.withoutDacOverride = true});
+        EXPECT_EQ(r.status, 0) << "what could be read was scanned, saved and exported";
+        EXPECT_EQ(r.err, "velmorak: 読み取れなかったフォルダ: 1\n");
+        EXPECT_EQ(Names(out.path()).size(), 2u);
+    }
+    ::chmod((t / "data/closed").c_str(), 0755);
+}

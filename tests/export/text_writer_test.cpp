@@ -1,0 +1,254 @@
+// The text writer: byte-order marks, the six encodings and three newline
+// kinds, how fields make a line (quoting, empty fields at the end), and what
+// happens to the file when an export succeeds or fails.
+#include "export/Text.h"
+#include "model/IniData.h"
+#include "platform/NameBytes.h"
+#include "support/TempDir.h"
+
+#include "ExportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace exporttest;
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<CExportData> Columns(std::initializer_list<const char*> titles) {
+    std::vector<CExportData> set;
+    int id = 0;
+    for (const char* t : titles)
+        set.push_back({id++, 1, QString::fromUtf8(t)});
+    return set;
+}
+
+CTextField P(const std::string& text) {
+    return {platform::NameToQString(text), CTextField::kPlain};
+}
+CTextField Q(const std::string& text) {
+    return {platform::NameToQString(text), CTextField::kQuoted};
+}
+
+using Row = std::vector<CTextField>;
+
+// Writes a header of columns and the rows (the field of column id i is
+// row[i]; beyond the row an empty field) to path.
+bool Export(CText& text, const std::string& path, const std::vector<CExportData>& columns,
+            const std::vector<Row>& rows, int separatorKind = 0) {
+    if (!text.Begin(columns, platform::NameToQString(path), separatorKind))
+        return false;
+    for (const Row& row : rows)
+        if (!text.WriteRow(
+                [&row](int id) { return size_t(id) < row.size() ? row[size_t(id)] : CTextField{}; }))
+            return false;
+    return text.End();
+}
+
+// UTF-8 without a mark and LF, so that files read as plain strings.
+struct Utf8Lines {
+    Utf8Lines() { ini.m_TEXTCODE = TEXTENC_UTF8N | TEXTNL_LF << 4; }
+    std::string Write(const std::vector<CExportData>& columns, const std::vector<Row>& rows,
+                      int separatorKind = 0) {
+        CText text(&ini);
+        EXPECT_TRUE(Export(text, dir / "out.csv", columns, rows, separatorKind));
+        return ReadAll(dir / "out.csv");
+    }
+    CIniData ini{nullptr};
+    TempDir dir;
+};
+
+// Files written by this process cannot grow beyond the limit meanwhile (the
+// write fails with EFBIG instead of raising SIGXFSZ).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        m_Handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_Old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        std::signal(SIGXFSZ, m_Handler);
+    }
+
+private:
+    rlimit m_Old{};
+    void (*m_Handler)(int) = nullptr;
+};
+
+} // namespace
+
+// Every encoding and newline kind, on the header "a,b" and the line "あｱ,表":
+// hiragana, half-width katakana, and a kanji whose Shift JIS trail byte is
+// the backslash byte.
+TEST(TextWriter, EncodingsMarksAndNewlines) {
+    const struct Case {
+        int code;
+        const char* header; // the file's first line, mark included
+        const char* line;   // its second line
+    } cases[] = {
+        {0x00, "61 2C 62 0D 0A", "82 A0 B1 2C 95 5C 0D 0A"},
+        {0x01, "FF FE 61 00 2C 00 62 00 0D 00 0A 00", "42 30 71 FF 2C 00 68 88 0D 00 0A 00"},
+        {0x02, "EF BB BF 61 2C 62 0D 0A", "E3 81 82 EF BD B1 2C E8 A1 A8 0D 0A"},
+        {0x03, "61 2C 62 0D 0A", "A4 A2 8E B1 2C C9 BD 0D 0A"},
+        {0x04, "61 2C 62 0D 0A", "E3 81 82 EF BD B1 2C E8 A1 A8 0D 0A"},
+        {0x05, "FE FF 00 61 00 2C 00 62 00 0D 00 0A", "30 42 FF 71 00 2C 88 68 00 0D 00 0A"},
+        {0x06, "61 2C 62 0D 0A", "82 A0 B1 2C 95 5C 0D 0A"}, // 6 to 15: as Shift JIS
+        {0x0F, "61 2C 62 0D 0A", "82 A0 B1 2C 95 5C 0D 0A"},
+        {0x10, "61 2C 62 0A", "82 A0 B1 2C 95 5C 0A"},       // LF
+        {0x20, "61 2C 62 0D", "82 A0 B1 2C 95 5C 0D"},       // CR
+        {0x30, "61 2C 62 0D 0A", "82 A0 B1 2C 95 5C 0D 0A"}, // 3 to 15: CR LF
+        {0xF0, "61 2C 62 0D 0A", "82 A0 B1 2C 95 5C 0D 0A"},
+        {0x11, "FF FE 61 00 2C 00 62 00 0A 00", "42 30 71 FF 2C 00 68 88 0A 00"},
+        {0x25, "FE FF 00 61 00 2C 00 62 00 0D", "30 42 FF 71 00 2C 88 68 00 0D"},
+        {0x12, "EF BB BF 61 2C 62 0A", "E3 81 82 EF BD B1 2C E8 A1 A8 0A"},
+        {0x23, "61 2C 62 0D", "A4 A2 8E B1 2C C9 BD 0D"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CIniData ini(nullptr);
+        ini.m_TEXTCODE = c.code;
+        CText text(&ini);
+        ASSERT_TRUE(Export(text, dir / "out.csv", Columns({"a", "b"}), {{P("あｱ"), P("表")}}));
+        EXPECT_EQ(HexOf(ReadAll(dir / "out.csv")), std::string(c.header) + " " + c.line);
+    }
+}
+
+// Names that are not UTF-8 keep their bytes where the encoding can hold them.
+TEST(TextWriter, BytesOfNamesThatAreNotUtf8) {
+    const struct {
+        int code;
+        const char* line;
+    } cases[] = {
+        {TEXTENC_UTF8N, "62 FF 0D 0A"},
+        {TEXTENC_UTF16LE, "62 00 FF DC 0D 00 0A 00"},
+        {TEXTENC_UTF16BE, "00 62 DC FF 00 0D 00 0A"},
+        {TEXTENC_SJIS, "62 3F 0D 0A"}, // what Shift JIS cannot hold becomes "?"
+        {TEXTENC_EUC, "62 3F 0D 0A"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        CIniData ini(nullptr);
+        ini.m_TEXTCODE = c.code;
+        CText text(&ini);
+        ASSERT_TRUE(Export(text, dir / "x.csv", Columns({"n"}), {{P("b\xFF")}}));
+        const std::string file = HexOf(ReadAll(dir / "x.csv"));
+        EXPECT_EQ(file.substr(file.size() - std::string(c.line).size()), c.line);
+    }
+}
+
+TEST(TextWriter, FieldsOfALine) {
+    const struct Case {
+        const char* name;
+        Row row;
+        std::string want;
+        int separatorKind = 0;
+    } cases[] = {
+        {"empty fields at the end go", {P("x"), P(""), P("")}, "x"},
+        {"empty fields inside stay", {P(""), P("y"), P(""), P("z")}, ",y,,z"},
+        {"a line of empty fields is empty", {P(""), P("")}, ""},
+        {"an empty quoted field is two quotes", {P("x"), Q("")}, "x,\"\""},
+        {"quoted text doubles its quotes", {Q("say \"hi\"")}, "\"say \"\"hi\"\"\""},
+        {"plain text with the separator is quoted", {P("a,b"), P("c")}, "\"a,b\",c"},
+        {"a separator at the end of a field stays", {P("ends,")}, "\"ends,\""},
+        {"a quote in plain text", {P("5\" disk")}, "\"5\"\" disk\""},
+        {"line breaks stay inside quotes", {P("one\ntwo"), P("cr\rlf\r\n")}, "\"one\ntwo\",\"cr\rlf\r\n\""},
+        {"quoted text keeps its commas", {Q("/data/a,b"), P("1")}, "\"/data/a,b\",1"},
+        {"tab: commas stand as they are", {P("a,b"), P("c")}, "a,b\tc", TEXTSEP_TAB},
+        {"tab: a tab is quoted", {P("a\tb"), P("")}, "\"a\tb\"", TEXTSEP_TAB},
+        {"tab: trailing empty fields go", {P("x"), P(""), P("")}, "x", TEXTSEP_TAB},
+        {"kind 1 is a comma too", {P("a"), P("b")}, "a,b", 1},
+    };
+    Utf8Lines out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sep = c.separatorKind == TEXTSEP_TAB ? "\t" : ",";
+        EXPECT_EQ(out.Write(Columns({"h0", "h1", "h2", "h3"}), {c.row}, c.separatorKind),
+                  "h0" + sep + "h1" + sep + "h2" + sep + "h3\n" + c.want + "\n");
+    }
+}
+
+TEST(TextWriter, HeaderAndColumnOrderComeFromTheColumnSet) {
+    Utf8Lines out;
+    // Ids in a new order, one column off, titles that need quotes or are empty.
+    std::vector<CExportData> set = {
+        {2, 1, QStringLiteral("C")},
+        {0, 0, QStringLiteral("A")},
+        {1, 1, QStringLiteral("B, bytes")},
+        {7, 1, QStringLiteral("undefined")}, // an id the list does not define
+        {3, 1, QString()},
+    };
+    EXPECT_EQ(out.Write(set, {{P("a"), P("b"), P("c")}}), "C,\"B, bytes\",undefined\nc,b\n");
+
+    for (CExportData& column : set)
+        column.m_Enable = 0;
+    EXPECT_EQ(out.Write(set, {{P("a")}, {P("b")}}), "\n\n\n") << "no column: empty lines";
+    EXPECT_EQ(out.Write(Columns({"only"}), {}), "only\n") << "no rows: the header alone";
+}
+
+TEST(TextWriter, LongExportsAreWrittenWhole) {
+    Utf8Lines out;
+    std::vector<Row> rows;
+    std::string want = "n,text\n";
+    for (int i = 0; i < 30000; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back({P(n), Q("row " + n)});
+        want += n + ",\"row " + n + "\"\n";
+    }
+    EXPECT_EQ(out.Write(Columns({"n", "text"}), rows), want);
+}
+
+TEST(TextWriter, ReplacesTheFileOnlyWhenComplete) {
+    TempDir dir;
+    CIniData ini(nullptr);
+    const std::string path = dir / "out.csv";
+    dir.write("out.csv", "an older export that is longer than the new one\r\n");
+    ::chmod(path.c_str(), 0640);
+    {
+        CText text(&ini);
+        ASSERT_TRUE(Export(text, path, Columns({"a"}), {{P("1")}}));
+        EXPECT_EQ(ReadAll(path), "a\r\n1\r\n");
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << "a replaced export keeps its permissions";
+    }
+    {
+        // A write that fails half-way leaves the old file as it was.
+        std::vector<Row> rows(40000, Row{P("a fairly long line of text to fill the buffer")});
+        CText text(&ini);
+        FileSizeLimit limit(300 * 1024);
+        EXPECT_FALSE(Export(text, path, Columns({"a"}), rows));
+        EXPECT_EQ(text.GetErrorText(), QStringLiteral("テキストへのエクスポートに失敗しました"));
+        EXPECT_FALSE(text.GetErrorDetail().isEmpty());
+    }
+    EXPECT_EQ(ReadAll(path), "a\r\n1\r\n");
+    EXPECT_EQ(Names(dir.path(), true), std::vector<std::string>{"out.csv"}) << "no temporary file is left";
+}
+
+TEST(TextWriter, PathsThatCannotBeWritten) {
+    TempDir dir;
+    dir.mkdir("folder");
+    CIniData ini(nullptr);
+    for (const std::string& path : {dir / "missing/out.csv", dir / "folder", dir / "folder/"}) {
+        SCOPED_TRACE(path);
+        CText text(&ini);
+        EXPECT_TRUE(text.GetErrorText().isEmpty());
+        EXPECT_FALSE(Export(text, path, Columns({"a"}), {{P("1")}}));
+        EXPECT_EQ(text.GetErrorText(), QStringLiteral("テキストへのエクスポートに失敗しました"));
+    }
+    EXPECT_FALSE(Exists(dir / "missing"));
+    EXPECT_TRUE(Names(dir / "folder", true).empty());
+}

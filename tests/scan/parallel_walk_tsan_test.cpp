@@ -1,0 +1,236 @@
+// The parallel walk builds the tree the serial walk builds, for every
+// combination of options; its count pass reaches the same total; a cancel
+// from another thread leaves a consistent partial tree. Also run under
+// ThreadSanitizer.
+#include "ScanTestSupport.h"
+#include "TreeCompare.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace scantest;
+
+// oneTBB's own code is not built for ThreadSanitizer: its hand-over of tasks
+// between threads happens in the library, unseen, so accesses that its header
+// templates make to their own task objects look unordered. Reports whose
+// access lies in those headers (by file, or by name where the file is not
+// known), or in its wait bookkeeping, are dropped; our code orders its own
+// data with its own atomics and stays checked. One definition serves every
+// test of this program.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race_top:/oneapi/tbb/\n"
+           "race_top:tbb::detail::\n"
+           "race:tbb::detail::d1::wait_context\n";
+}
+
+namespace {
+
+struct Family {
+    const char* name;
+    ScanThreadProc serial, parallel, serialCount, parallelCount;
+    bool filter;
+};
+
+const Family kFamilies[] = {
+    {"plain", AnalyzeThreadProc, AnalyzeParallelThreadProc, CountFilesThreadProc, CountFilesParallelThreadProc,
+     false},
+    {"owner", AnalyzeOwnerThreadProc, AnalyzeParallelOwnerThreadProc, CountFilesOwnerThreadProc,
+     CountFilesParallelOwnerThreadProc, false},
+    {"filter", AnalyzeFilterThreadProc, AnalyzeParallelFilterThreadProc, CountFilesFilterThreadProc,
+     CountFilesParallelFilterThreadProc, true},
+    {"owner+filter", AnalyzeOwnerFilterThreadProc, AnalyzeParallelOwnerFilterThreadProc,
+     CountFilesOwnerFilterThreadProc, CountFilesParallelOwnerFilterThreadProc, true},
+};
+
+} // namespace
+
+TEST(ParallelWalk, SameTreeAsTheSerialWalk) {
+    TempDir t;
+    MakeComparisonTree(t);
+    Scan(t.path()); // the first listing of a folder moves its access time; after it they stay
+    const QStringList exclude{"1" + platform::NameToQString(t / "skip"),
+                              "1" + platform::NameToQString(t / "wide/3")};
+    int combinations = 0;
+    for (const Family& family : kFamilies)
+        WithScanFilter(family.filter ? TestFilter() : CScanFilter{}, [&] {
+            for (int limit : {0, 1, 2, 3})
+                for (int summary : {0, 1})
+                    for (int noJunk : {0, 1})
+                        for (int noEmpty : {0, 1})
+                            for (bool excluding : {false, true}) {
+                                const Options o{limit, summary, noJunk, noEmpty,
+                                                excluding ? exclude : QStringList{}};
+                                SCOPED_TRACE(testing::Message()
+                                             << family.name << " limit " << limit << " summary " << summary
+                                             << " noJunk " << noJunk << " noEmpty " << noEmpty << " exclude "
+                                             << excluding);
+                                const Scanned s = Scan(t.path(), o, family.serial);
+                                const Scanned p = Scan(t.path(), o, family.parallel);
+                                EXPECT_EQ(p.unlisted, s.unlisted);
+                                ExpectSameTree(s.top(), p.top());
+                                ExpectConsistentTotals(p.top(), summary ? limit : 0);
+                                const int files = int(s.top()->m_FileCount);
+                                EXPECT_EQ(Count(t.path(), o, family.parallelCount), files);
+                                ++combinations;
+                            }
+        });
+    EXPECT_EQ(combinations, 4 * 4 * 2 * 2 * 2 * 2);
+}
+
+// A folder with very many entries has them statted on several threads; its
+// files still come in listing order, and everything else as in the serial
+// walk: exclusions (one decided before the statx, by the name alone), the
+// cycle, empty-folder removal, the filter, a cancel in the middle.
+TEST(ParallelWalk, FolderWithVeryManyEntries) {
+    TempDir t;
+    t.write("before/x.txt", "x");
+    MakeBigFolder(t, "big");
+    t.mkdir("big/sub7/empty");
+    Scan(t.path());
+    struct stat st;
+    ASSERT_EQ(stat((t / "big").c_str(), &st), 0);
+    ASSERT_GE(st.st_size, 64 * 1024) << "the folder did not grow large enough to be statted in parallel";
+    const QStringList exclude{"1" + platform::NameToQString(t / "big/sub507")};
+    for (const Family& family : kFamilies)
+        WithScanFilter(family.filter ? TestFilter() : CScanFilter{}, [&] {
+            for (int noEmpty : {0, 1})
+                for (bool excluding : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << family.name << " noEmpty " << noEmpty << " exclude " << excluding);
+                    const Options o{0, 0, 0, noEmpty, excluding ? exclude : QStringList{}};
+                    const Scanned s = Scan(t.path(), o, family.serial);
+                    const Scanned p = Scan(t.path(), o, family.parallel);
+                    ASSERT_NE(Folder(p.top(), "big"), nullptr);
+                    EXPECT_EQ(Folder(p.top(), "big/sub507") == nullptr, excluding);
+                    ExpectSameTree(s.top(), p.top());
+                    ExpectConsistentTotals(p.top());
+                    EXPECT_EQ(Count(t.path(), o, family.parallelCount), int(s.top()->m_FileCount));
+                }
+        });
+    // A cancel while the entries are being statted: consistent, and short.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        CItemRoot root(t.path());
+        CAnalyContext context(platform::NameToQString(t.path()));
+        context.m_Root = &root;
+        context.m_StartFolder = root.m_RootFolder;
+        std::thread scan([&] { AnalyzeParallelThreadProc(&context); });
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * attempt));
+        context.Cancel();
+        scan.join();
+        ExpectConsistentTotals(root.m_RootFolder);
+    }
+}
+
+// A start folder without subfolders: no task runs, and the tree is the serial one.
+TEST(ParallelWalk, StartFolderWithoutSubfolders) {
+    TempDir t;
+    t.write("a", "1");
+    t.write("b", "22");
+    const Scanned s = Scan(t.path());
+    const Scanned p = Scan(t.path(), {}, AnalyzeParallelThreadProc);
+    ExpectSameTree(s.top(), p.top());
+    const Scanned none = Scan(t / "missing", {}, AnalyzeParallelThreadProc);
+    EXPECT_EQ(none.unlisted, 1);
+    EXPECT_TRUE(none.top()->m_Files.empty());
+}
+
+// Empty-folder removal while siblings are still walked: every ancestor loses
+// exactly the removed folders, and no sibling's addition is lost.
+TEST(ParallelWalk, EmptyFolderRemovalAmongBusySiblings) {
+    TempDir t;
+    for (int i = 0; i < 24; ++i) {
+        const std::string top = "t" + std::to_string(i);
+        if (i % 3 == 0) {
+            t.mkdir(top + "/e1/e2/e3");
+            t.mkdir(top + "/e4");
+        } else {
+            for (int k = 0; k < 6; ++k)
+                t.write(top + "/s/f" + std::to_string(k), std::string(size_t(k + i), 'x'));
+            t.mkdir(top + "/s/empty");
+        }
+    }
+    for (int run = 0; run < 4; ++run) {
+        const Scanned s = Scan(t.path(), {0, 0, 0, 1, {}});
+        const Scanned p = Scan(t.path(), {0, 0, 0, 1, {}}, AnalyzeParallelThreadProc);
+        ExpectSameTree(s.top(), p.top());
+        EXPECT_EQ(p.top()->m_FolderCount.load(), 16 * 2);
+        EXPECT_EQ(p.top()->m_FileCount.load(), 16u * 6);
+        ExpectConsistentTotals(p.top());
+    }
+}
+
+// Cancelling a parallel walk from another thread, as the progress dialog does,
+// while that thread reads the start folder's file count as the dialog's timer
+// does: the walk stops early, every task has ended when the entry returns,
+// and the partial tree's totals equal the sums of its nodes.
+TEST(ParallelWalk, CancelDuringAWideWalk) {
+    TempDir t;
+    // 40 x 6 folders of 8 files, and a chain 30 deep below each of the 40.
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 6; ++j)
+            for (int k = 0; k < 8; ++k)
+                t.write("w" + std::to_string(i) + "/" + std::to_string(j) + "/f" + std::to_string(k), "abc");
+        std::string chain = "w" + std::to_string(i);
+        for (int d = 0; d < 30; ++d) {
+            chain += "/d";
+            t.write(chain + "/g", "1234");
+        }
+    }
+    const uint32_t all = 40 * (6 * 8 + 30);
+    struct Entry {
+        ScanThreadProc entry;
+        bool counts;
+    };
+    for (const Entry entry : {Entry{AnalyzeParallelThreadProc, false}, Entry{AnalyzeParallelOwnerThreadProc, false},
+                              Entry{CountFilesParallelThreadProc, true}}) {
+        bool stoppedEarly = false;
+        for (int attempt = 0; attempt < 10 && !stoppedEarly; ++attempt) {
+            CItemRoot root(t.path());
+            CAnalyContext context(platform::NameToQString(t.path()));
+            context.m_Root = &root;
+            context.m_StartFolder = root.m_RootFolder;
+            std::atomic<bool> done{false};
+            std::thread scan([&] {
+                entry.entry(&context);
+                done = true;
+            });
+            auto progress = [&] {
+                return entry.counts ? uint32_t(context.m_TotalFiles.load(std::memory_order_relaxed))
+                                    : root.m_RootFolder->m_FileCount.load(std::memory_order_relaxed);
+            };
+            while (!done && progress() < 100)
+                std::this_thread::yield();
+            context.Cancel();
+            scan.join();
+            stoppedEarly = progress() < all;
+            EXPECT_FALSE(context.m_Failed.load());
+            if (!entry.counts) {
+                ExpectConsistentTotals(root.m_RootFolder);
+                EXPECT_LE(root.m_RootFolder->m_FileCount.load(), all);
+            }
+        }
+        EXPECT_TRUE(stoppedEarly) << "the walk always finished before the cancel";
+    }
+}
+
+// A cancel set before the walk starts: the start folder's listing stops after
+// its first entry, and no task creates a node.
+TEST(ParallelWalk, CancelBeforeTheStart) {
+    TempDir t;
+    t.write("d/e/f", "x");
+    t.write("g/h", "y");
+    CItemRoot root(t.path());
+    CAnalyContext context(platform::NameToQString(t.path()));
+    context.m_Root = &root;
+    context.m_StartFolder = root.m_RootFolder;
+    context.Cancel();
+    AnalyzeParallelThreadProc(&context);
+    EXPECT_TRUE(root.m_RootFolder->m_Folders.empty());
+    EXPECT_EQ(root.m_RootFolder->m_FolderCount.load(), 0);
+    CountFilesParallelThreadProc(&context);
+    EXPECT_EQ(context.m_TotalFiles.load(), 0);
+}
