@@ -8,6 +8,8 @@
 
 #include "ExportTestSupport.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -64,27 +66,6 @@ struct Utf8Lines {
     }
     CIniData ini{nullptr};
     TempDir dir;
-};
-
-// Files written by this process cannot grow beyond the limit meanwhile (the
-// write fails with EFBIG instead of raising SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        m_Handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_Handler);
-    }
-
-private:
-    rlimit m_Old{};
-    void (*m_Handler)(int) = nullptr;
 };
 
 } // namespace

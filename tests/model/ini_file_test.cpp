@@ -5,10 +5,12 @@
 
 #include "support/TempDir.h"
 
+#include "support/FileSizeLimit.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/resource.h>
@@ -197,16 +199,12 @@ TEST_F(IniFileDisk, ReplaceLeavesNoTemporaryAndKeepsTheOldFileOnFailure) {
 
     // A write that the system refuses half-way (file size limit; it holds for
     // root too): the old file stays whole and the failure is told.
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     error.clear();
-    const bool written = ReplaceIniFile(Path("s.ini"), QByteArray(100000, 'x'), &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written;
+    {
+        const FileSizeLimit limit(4096);
+        written = ReplaceIniFile(Path("s.ini"), QByteArray(100000, 'x'), &error);
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadAll(dir / "s.ini"), QByteArray("new contents"));
