@@ -18,7 +18,7 @@ QString DataHome() {
     return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
-// A string value of a desktop file: the value escapes of the specification
+// A string value of a desktop file: the value escapes of the freedesktop desktop-entry format
 // (backslash, newline, tab, carriage return).
 QString EscapeDesktopValue(const QString& text) {
     QString out;
@@ -88,7 +88,7 @@ std::array<QString, kShellEntryCount> ShellEntryPaths(const QString& title) {
 }
 
 QString DesktopExecValue(const QString& exePath) {
-    // Inside double quotes the specification reserves ", `, $ and \, each
+    // Inside double quotes the desktop-entry format reserves ", `, $ and \, each
     // escaped with a backslash; a literal % is written %%.
     QString quoted = QStringLiteral("\"");
     for (const QChar c : exePath) {
