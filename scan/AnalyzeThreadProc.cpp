@@ -44,6 +44,23 @@ std::vector<std::pair<uint64_t, uint64_t>> AncestorsOf(const CItemFolder* folder
     return ancestors;
 }
 
+// Reads the start folder's times (and its owner in an owner walk) before its
+// listing, so that a folder that cannot be listed still has them, and opens
+// it; false, counted as left out, when it cannot be opened. start is null in
+// a count pass.
+template <class Policy>
+bool OpenStart(CAnalyContext& ctx, CItemFolder* start, const std::string& path, platform::CDirectory& dir) {
+    if (start) {
+        start->ReadTimes();
+        if constexpr (Policy::kOwner)
+            start->ReadOwner(ctx.m_Server);
+    }
+    if (dir.Open(path, true) == 0)
+        return true;
+    ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+    return false;
+}
+
 // A new analysis (scan or count pass) of m_StartPath with one of the walkers,
 // in its copy with the exclusion test unless the set is empty now.
 template <template <bool> class Walker> unsigned NewAnalysis(CAnalyContext* context) {
@@ -51,17 +68,9 @@ template <template <bool> class Walker> unsigned NewAnalysis(CAnalyContext* cont
     CAnalyContext& ctx = *context;
     CItemFolder* start = Policy::kCountOnly ? nullptr : ctx.m_Root->m_RootFolder;
     const std::string path = StartPathBytes(ctx);
-    if (start) {
-        // Before the listing, so that a folder that cannot be listed still has them.
-        start->ReadTimes();
-        if constexpr (Policy::kOwner)
-            start->ReadOwner(ctx.m_Server);
-    }
     platform::CDirectory dir;
-    if (dir.Open(path, true) != 0) {
-        ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+    if (!OpenStart<Policy>(ctx, start, path, dir))
         return 0;
-    }
     scan::CListedFolder folder;
     folder.node = start;
     folder.level = 0;
@@ -85,10 +94,8 @@ template <class Walker> unsigned ReanalyzeCount(CAnalyContext* context) {
     const CItemFolder* start = ctx.m_StartFolder;
     const std::string path = start->GetFullPathBytes();
     platform::CDirectory dir;
-    if (dir.Open(path, true) != 0) {
-        ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+    if (!OpenStart<typename Walker::Policy>(ctx, nullptr, path, dir))
         return 0;
-    }
     scan::CListedFolder folder;
     folder.level = start->GetLevel();
     // Inside a tree, a mount point is a reparse folder, as the walk that found it saw it.
@@ -105,15 +112,9 @@ template <class Walker> unsigned Reanalyze(CAnalyContext* context) {
     CAnalyContext& ctx = *context;
     CItemFolder* start = ctx.m_StartFolder->GetRealFolder();
     const std::string path = start->GetFullPathBytes();
-    // Before the listing, so that a folder that cannot be listed still has them.
-    start->ReadTimes();
-    if constexpr (Policy::kOwner)
-        start->ReadOwner(ctx.m_Server);
     platform::CDirectory dir;
-    if (dir.Open(path, true) != 0) {
-        ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+    if (!OpenStart<Policy>(ctx, start, path, dir))
         return 0;
-    }
     scan::CListedFolder folder;
     folder.node = start;
     folder.level = start->GetLevel();

@@ -10,7 +10,9 @@
 // subfolder, and once it is set returns as soon as the walk allows, leaving
 // the partial tree's totals equal to the sums of its nodes. The controller
 // tells a finished walk from a cancelled one by the flag; m_UnlistedFolders
-// says how many folders were left out.
+// says how many folders were left out. A parallel member that meets a failure
+// of its own (an exception in a task) sets m_Failed and the cancel flag, and
+// ends like a cancelled walk.
 class CAnalyContext;
 class CItemFolder;
 
@@ -80,7 +82,6 @@ CScanFlags ScanFlagsOf(const CAnalyContext& context, bool parallel);
 // then re-analysis. Never null.
 ScanThreadProc PickScanThreadProc(const CScanFlags& flags);
 ScanThreadProc PickCountThreadProc(const CScanFlags& flags);
-
 
 // What the main frame does to a folder before it re-analyses it: takes the
 // totals below the folder off every ancestor (the folder itself stays

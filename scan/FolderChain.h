@@ -32,7 +32,8 @@ struct CChainStep {
 // steps; stepAt(i) gives step i, 0 being a subfolder of the anchor. Returns 0
 // with out holding the last folder (O_PATH), or an errno value: ESTALE when a
 // step is now another folder. count must be at least 1.
-template <class StepAt> int OpenCheckedChain(int anchorFd, size_t count, StepAt stepAt, platform::CFolderFd& out) {
+template <class StepAt>
+int OpenCheckedChain(int anchorFd, size_t count, StepAt stepAt, platform::CFolderFd& out) {
     platform::CFolderFd chain;
     int fd = anchorFd;
     for (size_t i = 0; i < count; ++i) {

@@ -58,15 +58,18 @@ bool AttachListedFolder(CItemFolder* parent, CItemFolder* node) noexcept {
     return true;
 }
 
-void RecountOwnFiles(CItemFolder* node) noexcept {
+void ForgetFilesNotListed(int lockFlag, CItemFolder* node) noexcept {
     uint64_t size = 0, disk = 0;
     for (const CItemFile* f : node->m_Files) {
         size += f->m_Size;
         disk += f->m_DiskSize;
     }
-    node->m_Size.store(size, std::memory_order_relaxed);
-    node->m_DiskSize.store(disk, std::memory_order_relaxed);
-    node->m_FileCount.store(uint32_t(node->m_Files.size()), std::memory_order_relaxed);
+    const uint32_t files = uint32_t(node->m_Files.size());
+    const uint32_t counted = node->m_FileCount.load(std::memory_order_relaxed);
+    if (counted != files)
+        node->SubtractTotals(lockFlag, 0, counted - files,
+                             node->m_Size.load(std::memory_order_relaxed) - size,
+                             node->m_DiskSize.load(std::memory_order_relaxed) - disk);
 }
 
 } // namespace scan

@@ -12,7 +12,10 @@
 // the tasks' stack does not grow with it. A folder whose subtree is finished
 // (its last subfolder counted itself off) is handed to the rules that need a
 // finished child (empty-folder removal, summary), on whichever thread
-// finished it last.
+// finished it last. The one exception to "one folder, one task": a folder
+// whose listing is very large has the statx calls of its entries spread over
+// the loop (Listing below), and the files are then created in listing order
+// by the task that finished the last of them.
 //
 // Totals. A node is created unlinked and its listing's files are added to it
 // alone; only when the listing is done is it appended to its parent's
@@ -63,10 +66,14 @@
 
 namespace scan {
 
-// The stack of the loop's worker threads. Tasks do not nest, so a task needs
-// the same few tens of KiB at any depth of tree; the rest is for what runs
-// inside a task on behalf of others (NSS modules behind the owner look-up).
-// Set once per process, before the first loop creates the workers.
+// The stack of the loop's worker threads, set explicitly rather than left to
+// the library's default (4 MiB on 64-bit). Tasks do not nest, so a task needs
+// the same few tens of KiB at any depth of tree; the rest is headroom for
+// what runs inside a task on behalf of others (the NSS modules behind an
+// owner look-up), and twice the 1 MiB that the Windows walk ran on.
+// oneTBB applies it only to workers created after it is set, so the first
+// parallel walk sets it before its loop, and a program whose other parts
+// may run oneTBB loops first calls EnsureWorkerStackSize at start-up.
 constexpr size_t kWorkerStackBytes = size_t(2) << 20;
 void EnsureWorkerStackSize();
 
@@ -82,17 +89,19 @@ int ParallelFdBudget();
 // caller's.
 bool AttachListedFolder(CItemFolder* parent, CItemFolder* node) noexcept;
 
-// A node whose listing broke off on an exception may count a file that its
-// list lacks (the file's totals are added before it is appended): its totals
-// again from its own files. Only for an unlinked node without subfolders.
-void RecountOwnFiles(CItemFolder* node) noexcept;
+// A listing that broke off on an exception may have counted a file that its
+// folder's list lacks (a file's totals are added before it is appended):
+// takes what node's files do not account for off node and every ancestor.
+// Only for a node without subfolders yet, whose files are not counts only.
+void ForgetFilesNotListed(int lockFlag, CItemFolder* node) noexcept;
 
 template <class P> class CParallelWalk {
 public:
     using Policy = P;
 
     CParallelWalk(CAnalyContext& context, const CPreparedFilter* filter)
-        : m_Context(context), m_Filter(filter), m_StartSteps(context, 0, filter), m_Shared(context, 1, filter) {}
+        : m_Context(context), m_Filter(filter), m_StartSteps(context, 0, filter),
+          m_Shared(context, 1, filter) {}
 
     // As CSerialWalk::SetAncestors.
     void SetAncestors(std::vector<std::pair<uint64_t, uint64_t>> ancestors) {
@@ -103,23 +112,32 @@ public:
     // walks every subfolder below it in parallel; returns when all are done.
     // The start folder itself is never removed.
     void Run(platform::CDirectory& dir, const std::string& path, const CListedFolder& start) {
-        auto root = std::make_unique<Folder>();
-        root->walk = this;
-        root->listed = start;
-        root->dev = dir.Dev();
-        root->ino = dir.Ino();
-        if constexpr (P::kExclude)
-            root->path = path;
-        m_StartSteps.ListFolder(dir, start, path, root->records);
+        EnsureWorkerStackSize();
+        std::unique_ptr<Folder> root;
+        try {
+            root = std::make_unique<Folder>();
+            root->walk = this;
+            root->listed = start;
+            root->dev = dir.Dev();
+            root->ino = dir.Ino();
+            if constexpr (P::kExclude)
+                root->path = path;
+            m_StartPath = path;
+            m_StartSteps.ListFolder(dir, start, path, root->records);
+        } catch (...) {
+            // As in a task: what the start folder got is kept, nothing below it is walked.
+            Fail();
+            if (start.node)
+                ForgetFilesNotListed(0, start.node);
+            return;
+        }
         if (root->records.empty())
             return; // no subfolder: no task at all
-        m_StartPath = path;
         m_FdBudget = ParallelFdBudget();
         root->fd = dir.Detach();
         root->keptFd = true;
         m_KeptFds.store(1, std::memory_order_relaxed);
         Publish(*root);
-        EnsureWorkerStackSize();
         // One seed item that feeds the start folder's subfolders: the loop
         // then hands out every item through its feeder alone.
         const Item seed{root.get(), nullptr, kSeed};
@@ -270,16 +288,22 @@ private:
     // or a failure they are left out, as in the serial walk).
     void Feed(Folder* folder, tbb::feeder<Item>& feeder) {
         const uint32_t n = uint32_t(folder->records.size());
+        const uint32_t left = n - FeedItems(feeder, n, folder, nullptr) + 1;
+        GiveBackFd(folder, left);
+        CountOff(folder, left);
+    }
+
+    // Feeds the items 0 to n - 1 of folder or listing until the walk is
+    // cancelled or the feeder fails; how many it fed.
+    uint32_t FeedItems(tbb::feeder<Item>& feeder, uint32_t n, Folder* folder, Listing* listing) {
         uint32_t fed = 0;
         try {
             for (; fed < n && !Cancelled(); ++fed)
-                feeder.add(Item{folder, nullptr, fed});
+                feeder.add(Item{folder, listing, fed});
         } catch (...) {
             Fail();
         }
-        const uint32_t left = n - fed + 1;
-        GiveBackFd(folder, left);
-        CountOff(folder, left);
+        return fed;
     }
 
     void Walk(Worker& w, Folder* parent, uint32_t index, tbb::feeder<Item>& feeder) {
@@ -351,12 +375,13 @@ private:
     // The folder of child is listed (or could not be, or only in part: not
     // listed): its node is linked into parent, and its subfolders are walked
     // next, or it is finished at once.
-    void Continue(Folder* parent, uint32_t index, const CListedFolder& child, bool listed, platform::CFolderFd fd,
-                  std::vector<CFolderData>& pending, const std::string& path, tbb::feeder<Item>& feeder) {
+    void Continue(Folder* parent, uint32_t index, const CListedFolder& child, bool listed,
+                  platform::CFolderFd fd, std::vector<CFolderData>& pending, const std::string& path,
+                  tbb::feeder<Item>& feeder) {
         if (!listed) {
             // What it found is kept, its subfolders are left out.
             if (child.node && !child.summaryOnly)
-                RecountOwnFiles(child.node);
+                ForgetFilesNotListed(0, child.node);
             pending.clear();
         }
         CItemFolder* node = Attach(parent, child.node);
@@ -439,13 +464,7 @@ private:
         l->chunksLeft.store(chunks + 1, std::memory_order_relaxed); // one held while feeding
         l->published.store(true, std::memory_order_release);
         Listing* listing = l.release();
-        uint32_t fed = 0;
-        try {
-            for (; fed < chunks && !Cancelled(); ++fed)
-                feeder.add(Item{nullptr, listing, fed});
-        } catch (...) {
-            Fail();
-        }
+        const uint32_t fed = FeedItems(feeder, chunks, nullptr, listing);
         // Chunks not fed are not statted (kNotStatted): their entries are left out.
         if (listing->chunksLeft.fetch_sub(chunks - fed + 1, std::memory_order_acq_rel) == chunks - fed + 1)
             FinishBigListing(listing, feeder);
@@ -456,7 +475,8 @@ private:
         const uint32_t end = std::min<uint32_t>(uint32_t(l->offsets.size()), begin + kStatChunk);
         for (uint32_t i = begin; i < end && !Cancelled(); ++i) {
             try {
-                l->errors[i] = platform::StatEntry(l->fd.Fd(), l->names.data() + l->offsets[i], l->dev, l->entries[i]);
+                l->errors[i] =
+                    platform::StatEntry(l->fd.Fd(), l->names.data() + l->offsets[i], l->dev, l->entries[i]);
             } catch (...) {
                 Fail(); // no memory for the entry's name
             }
@@ -477,8 +497,8 @@ private:
                 for (size_t i = 0; i < l->entries.size(); ++i) {
                     if (l->errors[i] == kNotStatted)
                         break; // cancelled, or failed: the rest is left out
-                    incomplete |= w->steps.TakeEntry(l->errors[i], l->entries[i], l->tested[i], l->child, l->path,
-                                                     pending);
+                    incomplete |= w->steps.TakeEntry(l->errors[i], l->entries[i], l->tested[i], l->child,
+                                                     l->path, pending);
                     if (Cancelled())
                         break;
                 }
@@ -509,7 +529,8 @@ private:
             }
             parentFd = chain.Fd();
         }
-        return w.lister.OpenAtKnown(parentFd, record.m_Name.c_str(), record.m_Link, record.m_Dev, record.m_Ino);
+        return w.lister.OpenAtKnown(parentFd, record.m_Name.c_str(), record.m_Link, record.m_Dev,
+                                    record.m_Ino);
     }
 
     // Opens target (O_PATH) through the chain from the nearest folder above it
@@ -546,11 +567,14 @@ private:
     // chain: the folders to open, deepest first.
     static int OpenChain(int anchorFd, const std::vector<const Folder*>& chain, platform::CFolderFd& out) {
         const size_t n = chain.size();
-        return OpenCheckedChain(anchorFd, n, [&](size_t i) {
-            const Folder* f = chain[n - 1 - i];
-            const CFolderData& r = f->parent->records[f->index];
-            return CChainStep{r.m_Name.c_str(), r.m_Link, f->dev, f->ino};
-        }, out);
+        return OpenCheckedChain(
+            anchorFd, n,
+            [&](size_t i) {
+                const Folder* f = chain[n - 1 - i];
+                const CFolderData& r = f->parent->records[f->index];
+                return CChainStep{r.m_Name.c_str(), r.m_Link, f->dev, f->ino};
+            },
+            out);
     }
 
     bool OnPath(const Folder* parent, const CFolderData& record) const {
@@ -628,16 +652,24 @@ using ScanFolderTreeParallel = scan::CParallelWalk<scan::WalkPolicy<false, false
 template <bool Exclude>
 using ScanFolderTreeParallelOwner = scan::CParallelWalk<scan::WalkPolicy<true, false, Exclude, false, false>>;
 template <bool Exclude>
-using ScanFolderTreeParallelFilter = scan::CParallelWalk<scan::WalkPolicy<false, true, Exclude, false, false>>;
+using ScanFolderTreeParallelFilter =
+    scan::CParallelWalk<scan::WalkPolicy<false, true, Exclude, false, false>>;
 template <bool Exclude>
-using ScanFolderTreeParallelOwnerFilter = scan::CParallelWalk<scan::WalkPolicy<true, true, Exclude, false, false>>;
+using ScanFolderTreeParallelOwnerFilter =
+    scan::CParallelWalk<scan::WalkPolicy<true, true, Exclude, false, false>>;
 template <bool Exclude>
 using CountFolderTreeParallel = scan::CParallelWalk<scan::WalkPolicy<false, false, Exclude, true, false>>;
 template <bool Exclude>
-using CountFolderTreeParallelFilter = scan::CParallelWalk<scan::WalkPolicy<false, true, Exclude, true, false>>;
-using ReanalyzeCountFolderTreeParallel = scan::CParallelWalk<scan::WalkPolicy<false, false, false, true, true>>;
-using ReanalyzeCountFolderTreeParallelFilter = scan::CParallelWalk<scan::WalkPolicy<false, true, false, true, true>>;
+using CountFolderTreeParallelFilter =
+    scan::CParallelWalk<scan::WalkPolicy<false, true, Exclude, true, false>>;
+using ReanalyzeCountFolderTreeParallel =
+    scan::CParallelWalk<scan::WalkPolicy<false, false, false, true, true>>;
+using ReanalyzeCountFolderTreeParallelFilter =
+    scan::CParallelWalk<scan::WalkPolicy<false, true, false, true, true>>;
 using ReanalyzeParallelFolderTree = scan::CParallelWalk<scan::WalkPolicy<false, false, false, false, true>>;
-using ReanalyzeParallelOwnerFolderTree = scan::CParallelWalk<scan::WalkPolicy<true, false, false, false, true>>;
-using ReanalyzeParallelFilterFolderTree = scan::CParallelWalk<scan::WalkPolicy<false, true, false, false, true>>;
-using ReanalyzeParallelOwnerFilterFolderTree = scan::CParallelWalk<scan::WalkPolicy<true, true, false, false, true>>;
+using ReanalyzeParallelOwnerFolderTree =
+    scan::CParallelWalk<scan::WalkPolicy<true, false, false, false, true>>;
+using ReanalyzeParallelFilterFolderTree =
+    scan::CParallelWalk<scan::WalkPolicy<false, true, false, false, true>>;
+using ReanalyzeParallelOwnerFilterFolderTree =
+    scan::CParallelWalk<scan::WalkPolicy<true, true, false, false, true>>;

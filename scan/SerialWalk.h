@@ -185,11 +185,14 @@ private:
         while (anchor > 0 && !m_Frames[anchor].fd.IsOpen())
             --anchor;
         platform::CFolderFd chain;
-        const int err = OpenCheckedChain(m_Frames[anchor].fd.Fd(), index - anchor, [&](size_t i) {
-            const Frame& f = m_Frames[anchor + 1 + i];
-            const CFolderData& record = m_Records[f.record];
-            return CChainStep{record.m_Name.c_str(), record.m_Link, f.dev, f.ino};
-        }, chain);
+        const int err = OpenCheckedChain(
+            m_Frames[anchor].fd.Fd(), index - anchor,
+            [&](size_t i) {
+                const Frame& f = m_Frames[anchor + 1 + i];
+                const CFolderData& record = m_Records[f.record];
+                return CChainStep{record.m_Name.c_str(), record.m_Link, f.dev, f.ino};
+            },
+            chain);
         if (err) {
             // Moved or replaced since it was listed: what is left of it is left out.
             m_Steps.CountUnlisted();

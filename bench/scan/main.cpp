@@ -32,21 +32,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
-#include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -237,7 +237,8 @@ struct ParRefWalker {
                 if (S_ISDIR(stx.stx_mode)) {
                     const uint64_t dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
                     if (!OnPath(folder, dev, stx.stx_ino))
-                        mine.push_back(std::unique_ptr<ParRefFolder>(new ParRefFolder{folder, name, dev, stx.stx_ino}));
+                        mine.push_back(
+                            std::unique_ptr<ParRefFolder>(new ParRefFolder{folder, name, dev, stx.stx_ino}));
                 } else {
                     ++n;
                     size += stx.stx_size;
@@ -288,8 +289,9 @@ double RunParallelReference(const std::string& path, RefCount& count) {
             ParRefFolder root{nullptr, path, makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino};
             std::vector<ParRefFolder*> seed;
             walker.List(&root, fd, nullptr, &seed);
-            tbb::parallel_for_each(seed.begin(), seed.end(),
-                                   [&](ParRefFolder* f, tbb::feeder<ParRefFolder*>& feeder) { walker.Walk(f, feeder); });
+            tbb::parallel_for_each(
+                seed.begin(), seed.end(),
+                [&](ParRefFolder* f, tbb::feeder<ParRefFolder*>& feeder) { walker.Walk(f, feeder); });
         } else {
             close(fd);
         }
@@ -344,7 +346,8 @@ double RunGdu(const std::string& gdu, const std::string& path) {
 int RunParallelBench(const std::string& path, uint32_t clusterSize) {
     const std::string gdu = FindGdu();
     if (gdu.empty())
-        printf("gdu: not installed (scripts/setup installs it, from scripts/packages.txt); its ratio is nan\n");
+        printf(
+            "gdu: not installed (scripts/setup installs it, from scripts/packages.txt); its ratio is nan\n");
     RefCount ref;
     RunParallelReference(path, ref); // warm the caches and the workers
     ScanResult scan = RunScan(path, clusterSize, AnalyzeParallelThreadProc);
@@ -374,8 +377,8 @@ int RunParallelBench(const std::string& path, uint32_t clusterSize) {
     printf("scan: %llu files, %llu folders, %llu bytes, %d folders left out; median %.3f s\n",
            static_cast<unsigned long long>(scan.files), static_cast<unsigned long long>(scan.folders),
            static_cast<unsigned long long>(scan.bytes), scan.unlisted, Median(scanTimes));
-    printf("parallel_ratio=%.3f gdu_ratio=%.3f files=%llu\n", Median(ratios), haveGdu ? Median(gduRatios) : NAN,
-           static_cast<unsigned long long>(scan.files));
+    printf("parallel_ratio=%.3f gdu_ratio=%.3f files=%llu\n", Median(ratios),
+           haveGdu ? Median(gduRatios) : NAN, static_cast<unsigned long long>(scan.files));
     return 0;
 }
 

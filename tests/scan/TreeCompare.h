@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,25 @@ inline void MakeComparisonTree(const TempDir& t) {
     }
 }
 
+// Lowers the soft limit of open descriptors while it lives.
+class FdLimit {
+public:
+    explicit FdLimit(rlim_t soft) {
+        getrlimit(RLIMIT_NOFILE, &m_Old);
+        struct rlimit lower = m_Old;
+        lower.rlim_cur = soft;
+        m_Set = setrlimit(RLIMIT_NOFILE, &lower) == 0;
+    }
+    ~FdLimit() { setrlimit(RLIMIT_NOFILE, &m_Old); }
+    FdLimit(const FdLimit&) = delete;
+    FdLimit& operator=(const FdLimit&) = delete;
+    bool Set() const { return m_Set; }
+
+private:
+    struct rlimit m_Old {};
+    bool m_Set = false;
+};
+
 struct CompareOptions {
     bool times = true;  // also compare the three time stamps
     bool owners = true; // also compare owners
@@ -64,7 +84,9 @@ struct CompareOptions {
 // folder), its subfolders compared after sorting them by name.
 inline void ExpectSameTree(const CItemFolder* a, const CItemFolder* b, CompareOptions options = {}) {
     std::vector<std::pair<const CItemFolder*, const CItemFolder*>> pending{{a, b}};
-    auto byName = [](const CItemFolder* x, const CItemFolder* y) { return x->GetNameBytes() < y->GetNameBytes(); };
+    auto byName = [](const CItemFolder* x, const CItemFolder* y) {
+        return x->GetNameBytes() < y->GetNameBytes();
+    };
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
@@ -148,6 +170,26 @@ inline int Reanalyze(CItemRoot* root, CItemFolder* folder, ScanThreadProc entry,
     EXPECT_EQ(entry(&context), 0u);
     EXPECT_FALSE(context.m_Failed.load());
     return context.m_UnlistedFolders.load();
+}
+
+// Calls fn(options) for every combination of the options that shape a new
+// analysis: level limit 0 to 3, the summary, links as size 0, empty-folder
+// removal, and the exclusion list or none; each call is traced. Returns the
+// number of calls.
+template <class Fn> int ForEachOptionSet(const QStringList& exclude, Fn fn) {
+    int calls = 0;
+    for (int limit : {0, 1, 2, 3})
+        for (int summary : {0, 1})
+            for (int noJunk : {0, 1})
+                for (int noEmpty : {0, 1})
+                    for (bool excluding : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "limit " << limit << " summary " << summary << " noJunk " << noJunk
+                                     << " noEmpty " << noEmpty << " exclude " << excluding);
+                        fn(Options{limit, summary, noJunk, noEmpty, excluding ? exclude : QStringList{}});
+                        ++calls;
+                    }
+    return calls;
 }
 
 // Runs fn with g_ScanFilter set to filter, and restores it afterwards.

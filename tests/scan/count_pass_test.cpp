@@ -9,16 +9,10 @@
 
 using namespace scantest;
 
-
 TEST(CountPass, EqualsTheFilesTheScanCreates) {
     TempDir t;
     MakeMixedTree(t);
     const QStringList exclude{"1" + platform::NameToQString(t / "skip")};
-    const CScanFilter saved = g_ScanFilter;
-    g_ScanFilter = CScanFilter{};
-    g_ScanFilter.m_Pattern = QStringLiteral("*.txt;*.log");
-    g_ScanFilter.m_Flags = SCANFILTER_SIZE_MAX;
-    g_ScanFilter.m_SizeMax = 4000;
     struct Pair {
         ScanThreadProc scan, count;
     };
@@ -27,22 +21,14 @@ TEST(CountPass, EqualsTheFilesTheScanCreates) {
                             {AnalyzeFilterThreadProc, CountFilesFilterThreadProc},
                             {AnalyzeOwnerFilterThreadProc, CountFilesOwnerFilterThreadProc}};
     int combinations = 0;
-    for (const Pair& entry : entries)
-        for (int limit : {0, 1, 2, 3})
-            for (int summary : {0, 1})
-                for (int noJunk : {0, 1})
-                    for (int noEmpty : {0, 1})
-                        for (bool excluding : {false, true}) {
-                            const Options o{limit, summary, noJunk, noEmpty,
-                                            excluding ? exclude : QStringList{}};
-                            SCOPED_TRACE(testing::Message()
-                                         << "limit " << limit << " summary " << summary << " noJunk "
-                                         << noJunk << " noEmpty " << noEmpty << " exclude " << excluding);
-                            const Scanned s = Scan(t.path(), o, entry.scan);
-                            EXPECT_EQ(Count(t.path(), o, entry.count), int(s.top()->m_FileCount));
-                            ++combinations;
-                        }
-    g_ScanFilter = saved;
+    // The filter is read by the filtered members only.
+    WithScanFilter(TestFilter(), [&] {
+        for (const Pair& entry : entries)
+            combinations += ForEachOptionSet(exclude, [&](const Options& o) {
+                const Scanned s = Scan(t.path(), o, entry.scan);
+                EXPECT_EQ(Count(t.path(), o, entry.count), int(s.top()->m_FileCount));
+            });
+    });
     EXPECT_EQ(combinations, 4 * 4 * 2 * 2 * 2 * 2);
 }
 

@@ -2,6 +2,7 @@
 // bounded number of open descriptors; descriptors given back on the way down
 // are found again on the way up.
 #include "ScanTestSupport.h"
+#include "TreeCompare.h"
 #include "support/TempDir.h"
 
 #include "platform/DirectoryListing.h"
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,22 +84,6 @@ void CutDeepTree(const TempDir& t) {
     close(top);
 }
 
-class FdLimit {
-public:
-    explicit FdLimit(rlim_t soft) {
-        getrlimit(RLIMIT_NOFILE, &m_Old);
-        struct rlimit lower = m_Old;
-        lower.rlim_cur = soft;
-        m_Set = setrlimit(RLIMIT_NOFILE, &lower) == 0;
-    }
-    ~FdLimit() { setrlimit(RLIMIT_NOFILE, &m_Old); }
-    bool Set() const { return m_Set; }
-
-private:
-    struct rlimit m_Old {};
-    bool m_Set = false;
-};
-
 } // namespace
 
 TEST(DeepTree, TenThousandLevels) {
@@ -141,8 +125,50 @@ TEST(DeepTree, TenThousandLevels) {
         const Scanned limited = Scan(t.path(), {5000, 1, 0, 0, {}});
         EXPECT_EQ(limited.top()->m_FolderCount.load(), folders);
         EXPECT_EQ(int(limited.top()->m_FileCount.load()), files);
+
+        // The parallel walk: its tasks do not nest, so the depth costs no
+        // stack, and it keeps within the same descriptors.
+        const Scanned p = Scan(t.path(), {}, AnalyzeParallelThreadProc);
+        EXPECT_EQ(p.unlisted, 0);
+        EXPECT_EQ(p.top()->m_FolderCount.load(), folders);
+        EXPECT_EQ(int(p.top()->m_FileCount.load()), files);
+        EXPECT_EQ(ExpectConsistentTotals(p.top()), size_t(folders) + 1);
+        EXPECT_EQ(Count(t.path(), {}, CountFilesParallelThreadProc, &unlisted), files);
+        EXPECT_EQ(unlisted, 0);
     }
     CutDeepTree(t);
+}
+
+// The deepest level a folder node holds bounds every walk: a folder there is
+// created but not listed, and counted as left out. Reached cheaply by a
+// re-analysis, which continues the levels of the folder it starts at.
+TEST(DeepTree, DeepestLevelIsNotListed) {
+    TempDir t;
+    std::string chain = "top";
+    for (int d = 0; d < 8; ++d) {
+        chain += "/d";
+        t.write(chain + "/f", "x");
+    }
+    for (ScanThreadProc entry : {ReanalyzeThreadProc, ReanalyzeParallelThreadProc}) {
+        const Scanned s = Scan(t.path());
+        CItemFolder* top = const_cast<CItemFolder*>(Folder(s.top(), "top"));
+        ASSERT_NE(top, nullptr);
+        CItemFolder* start = EmptyFolderForReanalysis(top);
+        start->m_Flags = (start->m_Flags & ~FOLDERFLAG_LEVEL_MASK) | (FOLDERFLAG_LEVEL_MASK - 3);
+        CAnalyContext context(start->GetFullPath());
+        context.m_Root = s.root.get();
+        context.m_StartFolder = start;
+        context.m_Reanalyze = 1;
+        entry(&context);
+        EXPECT_EQ(context.m_UnlistedFolders.load(), 1);
+        const CItemFolder* deepest = Folder(start, "d/d/d");
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_EQ(deepest->GetLevel(), FOLDERFLAG_LEVEL_MASK);
+        EXPECT_TRUE(deepest->m_Files.empty() && deepest->m_Folders.empty());
+        EXPECT_EQ(start->m_FileCount.load(), 2u); // in the two listed levels below it
+        EXPECT_EQ(start->m_FolderCount.load(), 3);
+        ExpectConsistentTotals(start);
+    }
 }
 
 // A folder reached again by its name is checked against what the listing saw.

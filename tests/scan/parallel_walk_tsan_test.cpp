@@ -1,14 +1,13 @@
 // The parallel walk builds the tree the serial walk builds, for every
-// combination of options; its count pass reaches the same total; a cancel
-// from another thread leaves a consistent partial tree. Also run under
-// ThreadSanitizer.
+// combination of options, also over a folder with very many entries and with
+// few descriptors to spare; its count pass reaches the same total. (Cancels:
+// cancel_tsan_test.cpp.) Also run under ThreadSanitizer.
 #include "ScanTestSupport.h"
 #include "TreeCompare.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
@@ -19,13 +18,15 @@ using namespace scantest;
 // between threads happens in the library, unseen, so accesses that its header
 // templates make to their own task objects look unordered. Reports whose
 // access lies in those headers (by file, or by name where the file is not
-// known), or in its wait bookkeeping, are dropped; our code orders its own
-// data with its own atomics and stays checked. One definition serves every
-// test of this program.
+// known), or in its wait bookkeeping, are dropped, and so are the calls that
+// the library itself makes (its memcmp, its delete[] at exit); our code
+// orders its own data with its own atomics and stays checked. One definition
+// serves every test of this program.
 extern "C" const char* __tsan_default_suppressions() {
     return "race_top:/oneapi/tbb/\n"
            "race_top:tbb::detail::\n"
-           "race:tbb::detail::d1::wait_context\n";
+           "race:tbb::detail::d1::wait_context\n"
+           "called_from_lib:libtbb.so\n";
 }
 
 namespace {
@@ -37,8 +38,8 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {"plain", AnalyzeThreadProc, AnalyzeParallelThreadProc, CountFilesThreadProc, CountFilesParallelThreadProc,
-     false},
+    {"plain", AnalyzeThreadProc, AnalyzeParallelThreadProc, CountFilesThreadProc,
+     CountFilesParallelThreadProc, false},
     {"owner", AnalyzeOwnerThreadProc, AnalyzeParallelOwnerThreadProc, CountFilesOwnerThreadProc,
      CountFilesParallelOwnerThreadProc, false},
     {"filter", AnalyzeFilterThreadProc, AnalyzeParallelFilterThreadProc, CountFilesFilterThreadProc,
@@ -58,26 +59,15 @@ TEST(ParallelWalk, SameTreeAsTheSerialWalk) {
     int combinations = 0;
     for (const Family& family : kFamilies)
         WithScanFilter(family.filter ? TestFilter() : CScanFilter{}, [&] {
-            for (int limit : {0, 1, 2, 3})
-                for (int summary : {0, 1})
-                    for (int noJunk : {0, 1})
-                        for (int noEmpty : {0, 1})
-                            for (bool excluding : {false, true}) {
-                                const Options o{limit, summary, noJunk, noEmpty,
-                                                excluding ? exclude : QStringList{}};
-                                SCOPED_TRACE(testing::Message()
-                                             << family.name << " limit " << limit << " summary " << summary
-                                             << " noJunk " << noJunk << " noEmpty " << noEmpty << " exclude "
-                                             << excluding);
-                                const Scanned s = Scan(t.path(), o, family.serial);
-                                const Scanned p = Scan(t.path(), o, family.parallel);
-                                EXPECT_EQ(p.unlisted, s.unlisted);
-                                ExpectSameTree(s.top(), p.top());
-                                ExpectConsistentTotals(p.top(), summary ? limit : 0);
-                                const int files = int(s.top()->m_FileCount);
-                                EXPECT_EQ(Count(t.path(), o, family.parallelCount), files);
-                                ++combinations;
-                            }
+            SCOPED_TRACE(family.name);
+            combinations += ForEachOptionSet(exclude, [&](const Options& o) {
+                const Scanned s = Scan(t.path(), o, family.serial);
+                const Scanned p = Scan(t.path(), o, family.parallel);
+                EXPECT_EQ(p.unlisted, s.unlisted);
+                ExpectSameTree(s.top(), p.top());
+                ExpectConsistentTotals(p.top(), o.summary ? o.limit : 0);
+                EXPECT_EQ(Count(t.path(), o, family.parallelCount), int(s.top()->m_FileCount));
+            });
         });
     EXPECT_EQ(combinations, 4 * 4 * 2 * 2 * 2 * 2);
 }
@@ -100,7 +90,8 @@ TEST(ParallelWalk, FolderWithVeryManyEntries) {
         WithScanFilter(family.filter ? TestFilter() : CScanFilter{}, [&] {
             for (int noEmpty : {0, 1})
                 for (bool excluding : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << family.name << " noEmpty " << noEmpty << " exclude " << excluding);
+                    SCOPED_TRACE(testing::Message()
+                                 << family.name << " noEmpty " << noEmpty << " exclude " << excluding);
                     const Options o{0, 0, 0, noEmpty, excluding ? exclude : QStringList{}};
                     const Scanned s = Scan(t.path(), o, family.serial);
                     const Scanned p = Scan(t.path(), o, family.parallel);
@@ -122,6 +113,27 @@ TEST(ParallelWalk, FolderWithVeryManyEntries) {
         context.Cancel();
         scan.join();
         ExpectConsistentTotals(root.m_RootFolder);
+    }
+}
+
+// With few descriptors to spare, most listed folders give theirs back at once
+// and their subfolders open them again through checked chains from a folder
+// above that kept one: the tree is the same.
+TEST(ParallelWalk, FewDescriptors) {
+    TempDir t;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 5; ++j)
+            for (int k = 0; k < 3; ++k)
+                t.write(std::to_string(i) + "/" + std::to_string(j) + "/" + std::to_string(k) + "/f",
+                        std::string(size_t(i + j + k), 'f'));
+    Scan(t.path()); // the first listing moves the folders' access times
+    const Scanned s = Scan(t.path());
+    FdLimit limit(128);
+    ASSERT_TRUE(limit.Set());
+    for (int run = 0; run < 3; ++run) {
+        const Scanned p = Scan(t.path(), {}, AnalyzeParallelThreadProc);
+        EXPECT_EQ(p.unlisted, 0);
+        ExpectSameTree(s.top(), p.top());
     }
 }
 
@@ -161,76 +173,4 @@ TEST(ParallelWalk, EmptyFolderRemovalAmongBusySiblings) {
         EXPECT_EQ(p.top()->m_FileCount.load(), 16u * 6);
         ExpectConsistentTotals(p.top());
     }
-}
-
-// Cancelling a parallel walk from another thread, as the progress dialog does,
-// while that thread reads the start folder's file count as the dialog's timer
-// does: the walk stops early, every task has ended when the entry returns,
-// and the partial tree's totals equal the sums of its nodes.
-TEST(ParallelWalk, CancelDuringAWideWalk) {
-    TempDir t;
-    // 40 x 6 folders of 8 files, and a chain 30 deep below each of the 40.
-    for (int i = 0; i < 40; ++i) {
-        for (int j = 0; j < 6; ++j)
-            for (int k = 0; k < 8; ++k)
-                t.write("w" + std::to_string(i) + "/" + std::to_string(j) + "/f" + std::to_string(k), "abc");
-        std::string chain = "w" + std::to_string(i);
-        for (int d = 0; d < 30; ++d) {
-            chain += "/d";
-            t.write(chain + "/g", "1234");
-        }
-    }
-    const uint32_t all = 40 * (6 * 8 + 30);
-    struct Entry {
-        ScanThreadProc entry;
-        bool counts;
-    };
-    for (const Entry entry : {Entry{AnalyzeParallelThreadProc, false}, Entry{AnalyzeParallelOwnerThreadProc, false},
-                              Entry{CountFilesParallelThreadProc, true}}) {
-        bool stoppedEarly = false;
-        for (int attempt = 0; attempt < 10 && !stoppedEarly; ++attempt) {
-            CItemRoot root(t.path());
-            CAnalyContext context(platform::NameToQString(t.path()));
-            context.m_Root = &root;
-            context.m_StartFolder = root.m_RootFolder;
-            std::atomic<bool> done{false};
-            std::thread scan([&] {
-                entry.entry(&context);
-                done = true;
-            });
-            auto progress = [&] {
-                return entry.counts ? uint32_t(context.m_TotalFiles.load(std::memory_order_relaxed))
-                                    : root.m_RootFolder->m_FileCount.load(std::memory_order_relaxed);
-            };
-            while (!done && progress() < 100)
-                std::this_thread::yield();
-            context.Cancel();
-            scan.join();
-            stoppedEarly = progress() < all;
-            EXPECT_FALSE(context.m_Failed.load());
-            if (!entry.counts) {
-                ExpectConsistentTotals(root.m_RootFolder);
-                EXPECT_LE(root.m_RootFolder->m_FileCount.load(), all);
-            }
-        }
-        EXPECT_TRUE(stoppedEarly) << "the walk always finished before the cancel";
-    }
-}
-
-// A cancel set before the walk starts: the start folder's listing stops after
-// its first entry, and no task creates a node.
-TEST(ParallelWalk, CancelBeforeTheStart) {
-    TempDir t;
-    t.write("d/e/f", "x");
-    t.write("g/h", "y");
-    CItemRoot root(t.path());
-    CAnalyContext context(platform::NameToQString(t.path()));
-    context.m_Root = &root;
-    context.m_StartFolder = root.m_RootFolder;
-    context.Cancel();
-    AnalyzeParallelThreadProc(&context);
-    EXPECT_TRUE(root.m_RootFolder->m_Folders.empty());
-    EXPECT_EQ(root.m_RootFolder->m_FolderCount.load(), 0);
-    CountFilesParallelThreadProc(&context);
-    EXPECT_EQ(context.m_TotalFiles.load(), 0);
 }

@@ -433,21 +433,27 @@ TEST(SerialWalk, NamesThatAreNotUtf8) {
 }
 
 // A cancel set before the walk starts stops it after the first entry of the
-// start folder. (A cancel from another thread during a walk: cancel_tsan_test.cpp.)
+// start folder, serially and in parallel: no subfolder gets a node. (A cancel
+// from another thread during a walk: cancel_tsan_test.cpp.)
 TEST(SerialWalk, CancelBeforeTheStart) {
     TempDir t;
     t.write("d/e/f", "x");
     t.write("g", "y");
-    CItemRoot root(t.path());
-    CAnalyContext context(platform::NameToQString(t.path()));
-    context.m_Root = &root;
-    context.m_StartFolder = root.m_RootFolder;
-    context.Cancel();
-    AnalyzeThreadProc(&context);
-    EXPECT_TRUE(root.m_RootFolder->m_Folders.empty());
-    EXPECT_LE(root.m_RootFolder->m_FileCount.load(), 1u);
-    CountFilesThreadProc(&context);
-    EXPECT_LE(context.m_TotalFiles.load(), 1);
+    using Pair = std::pair<ScanThreadProc, ScanThreadProc>;
+    for (const auto& [scan, count] : {Pair{AnalyzeThreadProc, CountFilesThreadProc},
+                                      Pair{AnalyzeParallelThreadProc, CountFilesParallelThreadProc}}) {
+        CItemRoot root(t.path());
+        CAnalyContext context(platform::NameToQString(t.path()));
+        context.m_Root = &root;
+        context.m_StartFolder = root.m_RootFolder;
+        context.Cancel();
+        scan(&context);
+        EXPECT_TRUE(root.m_RootFolder->m_Folders.empty());
+        EXPECT_EQ(root.m_RootFolder->m_FolderCount.load(), 0);
+        EXPECT_LE(root.m_RootFolder->m_FileCount.load(), 1u);
+        count(&context);
+        EXPECT_LE(context.m_TotalFiles.load(), 1);
+    }
 }
 
 // Totals grow with every node, so they are right at every moment, and the
