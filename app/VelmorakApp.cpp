@@ -17,6 +17,7 @@
 #include "platform/DragFormat.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
+#include "scan/ParallelWalk.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -89,6 +90,8 @@ bool CVelmorakApp::SaveOnExitFor(const CCommandLineInfoEx& cmdInfo) {
 }
 
 bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
+    // Before any oneTBB loop (scan or comparison) creates its worker threads.
+    scan::EnsureWorkerStackSize();
     LoadTranslations();
     g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
 
