@@ -14,21 +14,6 @@
 
 using namespace scantest;
 
-// oneTBB's own code is not built for ThreadSanitizer: its hand-over of tasks
-// between threads happens in the library, unseen, so accesses that its header
-// templates make to their own task objects look unordered. Reports whose
-// access lies in those headers (by file, or by name where the file is not
-// known), or in its wait bookkeeping, are dropped, and so are the calls that
-// the library itself makes (its memcmp, its delete[] at exit); our code
-// orders its own data with its own atomics and stays checked. One definition
-// serves every test of this program.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race_top:/oneapi/tbb/\n"
-           "race_top:tbb::detail::\n"
-           "race:tbb::detail::d1::wait_context\n"
-           "called_from_lib:libtbb.so\n";
-}
-
 namespace {
 
 struct Family {
