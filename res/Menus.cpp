@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringView>
+#include <functional>
 #include <map>
 
 QString CMenuItemRes::Label() const {
@@ -31,23 +32,67 @@ unsigned ParseCommandId(const QString& token) {
     return CommandIdFromName(token.toStdString());
 }
 
+qsizetype LeadingBlanks(const QString& line) {
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line[blanks] == QLatin1Char(' '))
+        ++blanks;
+    return blanks;
+}
+
+// One line of a menu source after its fragments are inserted; `origin` is the
+// line of the source itself, for error messages.
+struct SourceLine {
+    QString text;
+    qsizetype origin;
+};
+
+// Appends the lines of text to out, each indented by `indent` more blanks, with
+// every INSERT replaced by its fragment (fragments may insert others, to a
+// small depth, so a fragment naming itself is reported instead of looping).
+void ExpandLines(const QString& text, const QString& indent, qsizetype origin, int depth,
+                 std::vector<SourceLine>& out, const std::function<void(qsizetype, const QString&)>& fail) {
+    static const QHash<QString, QString> fragments = [] {
+        QHash<QString, QString> h;
+        for (const CMenuFragment& f : MenuFragments())
+            h.insert(QString::fromLatin1(f.name), QString::fromUtf8(f.text));
+        return h;
+    }();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const qsizetype at = origin < 0 ? n + 1 : origin;
+        const QString& line = lines[n];
+        const QString body = line.trimmed();
+        if (!body.startsWith(QLatin1String("INSERT "))) {
+            out.push_back({indent + line, at});
+            continue;
+        }
+        const QString name = body.mid(7).trimmed();
+        const auto it = fragments.constFind(name);
+        if (it == fragments.constEnd())
+            fail(at, QStringLiteral("unknown fragment ") + name);
+        else if (depth >= 4)
+            fail(at, QStringLiteral("fragments nested too deeply at ") + name);
+        else
+            ExpandLines(*it, indent + line.left(LeadingBlanks(line)), at, depth + 1, out, fail);
+    }
+}
+
 void Parse(const CMenuSource& source, Registry& reg) {
     CMenuItemRes root;
     root.kind = CMenuItemRes::Popup;
     // The open popups: stack[level] receives the items of that indentation.
     std::vector<CMenuItemRes*> stack{&root};
-    const QString text = QString::fromUtf8(source.text);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString& line = lines[n];
+    auto failAt = [&](qsizetype origin, const QString& why) {
+        reg.errors << QStringLiteral("menu %1 line %2: %3").arg(source.id).arg(origin).arg(why);
+    };
+    std::vector<SourceLine> lines;
+    ExpandLines(QString::fromUtf8(source.text), QString(), -1, 0, lines, failAt);
+    for (const SourceLine& sourceLine : lines) {
+        const QString& line = sourceLine.text;
         if (line.trimmed().isEmpty())
             continue;
-        auto fail = [&](const QString& why) {
-            reg.errors << QStringLiteral("menu %1 line %2: %3").arg(source.id).arg(n + 1).arg(why);
-        };
-        qsizetype blanks = 0;
-        while (blanks < line.size() && line[blanks] == QLatin1Char(' '))
-            ++blanks;
+        auto fail = [&](const QString& why) { failAt(sourceLine.origin, why); };
+        const qsizetype blanks = LeadingBlanks(line);
         if (blanks % 2 != 0) {
             fail(QStringLiteral("odd indentation"));
             continue;

@@ -34,6 +34,7 @@ QStringList MenuResErrors();
 //   SEPARATOR
 //   ID_NAME text         a command by its name (res/CommandIds.h) or number;
 //   ~ID_NAME text        the same without an icon
+//   INSERT NAME          the lines of the shared fragment NAME, at this indentation
 // Indentation is two blanks per level; "\t" in a text stands for the tab that
 // separates the key hint.
 struct CMenuSource {
@@ -43,3 +44,10 @@ struct CMenuSource {
 // The sources of the data files (res/MenuDataMain.cpp, res/MenuDataFrames.cpp).
 std::vector<CMenuSource> MainMenuSources();
 std::vector<CMenuSource> FrameMenuSources();
+
+// Runs of items several menus share (res/MenuFragments.cpp), named for INSERT.
+struct CMenuFragment {
+    const char* name;
+    const char* text; // UTF-8, its first level unindented
+};
+std::vector<CMenuFragment> MenuFragments();
