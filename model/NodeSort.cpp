@@ -17,10 +17,16 @@
 
 namespace {
 
-// Runs work(begin, end) over [0, n) in chunks on all cores.
+// Rows per key arena of RankTexts; every chunk of ForChunks is a whole number
+// of these, so that no two threads ever append to one arena.
+constexpr size_t kArenaRows = 8192;
+
+// Runs work(begin, end) over [0, n) in chunks on all cores; each chunk but the
+// last is a multiple of kArenaRows long.
 template <class Work> void ForChunks(size_t n, Work work) {
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
-    const size_t chunk = std::max<size_t>(8192, (n + threads - 1) / threads);
+    const size_t share = (n + threads - 1) / threads;
+    const size_t chunk = std::max<size_t>(1, (share + kArenaRows - 1) / kArenaRows) * kArenaRows;
     std::vector<std::thread> pool;
     for (size_t begin = chunk; begin < n; begin += chunk)
         pool.emplace_back(work, begin, std::min(n, begin + chunk));
@@ -41,7 +47,7 @@ std::vector<uint32_t> RankTexts(const std::vector<QString>& texts) {
         uint32_t index;
     };
     std::vector<Key> keys(texts.size());
-    std::vector<std::string> arenas((texts.size() + 8191) / 8192);
+    std::vector<std::string> arenas((texts.size() + kArenaRows - 1) / kArenaRows);
     ForChunks(texts.size(), [&](size_t begin, size_t end) {
         const platform::CCollator& collator = platform::ThreadCollator();
         std::string key;
@@ -51,7 +57,7 @@ std::vector<uint32_t> RankTexts(const std::vector<QString>& texts) {
             uint64_t prefix = 0;
             for (size_t b = 0; b < 8; ++b)
                 prefix = (prefix << 8) | (b < key.size() ? uint8_t(key[b]) : 0);
-            std::string& arena = arenas[i / 8192];
+            std::string& arena = arenas[i / kArenaRows];
             keys[i] = {prefix, nullptr, uint32_t(key.size()), uint32_t(arena.size())};
             if (key.size() > 8)
                 arena.append(key, 8);
@@ -59,7 +65,7 @@ std::vector<uint32_t> RankTexts(const std::vector<QString>& texts) {
     });
     // The arenas are complete: turn the offsets (kept in index) into pointers.
     for (size_t i = 0; i < keys.size(); ++i) {
-        keys[i].rest = arenas[i / 8192].data() + keys[i].index;
+        keys[i].rest = arenas[i / kArenaRows].data() + keys[i].index;
         keys[i].index = uint32_t(i);
     }
     auto compare = [&](const Key& a, const Key& b) {
