@@ -2,6 +2,7 @@
 
 #include "app/DriveListModel.h"
 #include "app/ListCtrlSelectDrive.h"
+#include "framework/globalhelper_ui.h"
 
 #include <QPainter>
 
@@ -30,15 +31,7 @@ void CDriveListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const CDriveItem& item = model->Item(index.row());
     const QPalette& pal = option.palette;
     const bool selected = option.state & QStyle::State_Selected;
-    const bool focused = list->hasFocus();
-    QColor background = pal.color(QPalette::Base), text = pal.color(QPalette::Text);
-    if (selected && focused) {
-        background = pal.color(QPalette::Highlight);
-        text = pal.color(QPalette::HighlightedText);
-    } else if (selected) {
-        background = pal.color(QPalette::Button);
-        text = pal.color(QPalette::WindowText);
-    }
+    const auto [background, text] = ListRowColors(pal, selected, list->hasFocus());
 
     painter->save();
     QRect cell = option.rect;

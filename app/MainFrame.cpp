@@ -2,7 +2,7 @@
 #include "app/MainFrame.h"
 
 #include "app/FolderStatusBar.h"
-#include "app/ScanStarter.h"
+#include "app/ProgressDlg2.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
@@ -82,7 +82,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
 
 CMainFrame::~CMainFrame() {
     // A scan still running stops first: it writes into the tree freed below.
-    m_pScan.reset();
+    DeleteProgressDlg();
     ClearViews();
     ReleaseComparison();
     delete m_FilterRoot;
@@ -247,9 +247,12 @@ void CMainFrame::StoreLayout() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // Closing during a scan stops it (the progress dialog's cancel) and waits
-    // for the walk, which ends at its next check.
-    m_pScan.reset();
+    // While a progress dialog is open the main window cannot be closed (its
+    // Close is grayed): the dialog is cancelled or closed first.
+    if (ProgressDlg()) {
+        event->ignore();
+        return;
+    }
     StoreLayout();
     event->accept();
 }

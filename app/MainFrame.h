@@ -36,7 +36,8 @@ class CIniData;
 class CItemFolder;
 class CItemRoot;
 class CCompareItemRoot;
-class CScanStarter;
+class CProgressDlg;
+class CProgressDlg2;
 class CSplitterWndEx2;
 class QMenuBar;
 class QStackedWidget;
@@ -89,8 +90,12 @@ public:
     // mode 1 path; mode 2 date1 = the analysis date; modes 3 to 5 date1 and
     // date2 the two sides' dates (mode 3: date1 is ignored, "現在" stands there).
     static QString FormatCaption(int mode, const QString& path, const QString& date1, const QString& date2);
-    // Saves root into the history folder as the save command does; true when written.
+    // Saves root into the history folder as the save command does: the comment
+    // question first while [Confirm] Comment is on; true when written.
     bool SaveAnalysisResult(CItemRoot* root);
+    // Loads a result file and shows it in MODE_OPENED (the open command after
+    // its dialog); a file that cannot be read is reported and changes nothing.
+    bool OpenAnalysisResult(const QString& path);
     bool IsNormalSide() const { return m_Mode <= MODE_OPENED; }
 
     // --- Status bar (MainFrameStatus.cpp) ---
@@ -129,7 +134,8 @@ public:
     QWidget* ShownDirInfoView() const;
     QWidget* ShownFileInfoView() const;
     bool IsNameFilterEnabled() const { return m_NameFilterEnabled; }
-    CScanStarter* ScanStarter() const { return m_pScan.get(); }
+    // The progress dialog of the scan that runs, whichever of the two it is.
+    CProgressDlg* ProgressDlg() const;
 
     CIniData* m_Settings;
     int m_LastOptionPage = 0;
@@ -149,8 +155,10 @@ public:
         COleDateTime m_SourceTime;
         COleDateTime m_TargetTime;
     } m_CompareSides;
-    // The running scan (stands in for m_pProgressDlg and m_pProgressDlg2).
-    std::unique_ptr<CScanStarter> m_pScan;
+    // The progress dialog of the scan that runs (at most one of the two is
+    // set), owned until its done message arrives.
+    std::unique_ptr<CProgressDlg> m_pProgressDlg;
+    std::unique_ptr<CProgressDlg2> m_pProgressDlg2;
     // Filter text of the address bar's filter box (the box comes with the
     // address bar; until then the frame keeps its text and state).
     QString m_NameFilterText;
@@ -179,6 +187,8 @@ private:
     LRESULT OnSetListFont(WPARAM, LPARAM window);
     bool StartScan(const QString& path, CItemFolder* folder, int depth, int owner, int summary,
                    unsigned doneMessage);
+    // Deletes the progress dialog (a scan still running is cancelled and waited for).
+    void DeleteProgressDlg();
     void ShowNewTree(CItemRoot* root, int mode);
     CItemFolder* FolderOfMessage(LPARAM lParam);
     void Reanalyze(CItemFolder* folder, bool fromTree);
@@ -203,8 +213,19 @@ private:
 
     // MainFrameCommands.cpp
     void MapCommands();
+    // Back and forward in the history of the tree on screen (MainFrameCommands.cpp).
+    void MapHistoryCommands();
+    void OnViewBack();
+    void OnViewForward();
+    void OnUpdateViewBack(CCmdUI* ui);
+    void OnUpdateViewForward(CCmdUI* ui);
+    void OnHistoryStep(unsigned id);
+    void OnUpdateHistoryStep(CCmdUI* ui);
+    LRESULT OnGetBackHistory(WPARAM max, LPARAM list);
+    LRESULT OnGetForwardHistory(WPARAM max, LPARAM list);
     void OnSaveResult();
     void OnUpdateSaveResult(CCmdUI* ui);
+    void OnOpenResult();
 
     CCommandRouter* m_Router = nullptr;
     QMenuBar* m_wndMenuBar = nullptr;

@@ -1,8 +1,9 @@
 // CMainFrame: the current analysis and its mode.
 #include "app/MainFrame.h"
 
+#include "app/CommentDlg.h"
 #include "app/FolderStatusBar.h"
-#include "app/ScanStarter.h"
+#include "app/ProgressDlg2.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
@@ -37,7 +38,7 @@ QString DateText(const COleDateTime& t) {
 // --- Starting a scan and taking it over ---
 
 void CMainFrame::StartAnalysis(const QString& path, int depth, int owner, int summary) {
-    if (m_pScan)
+    if (ProgressDlg())
         return; // the main window is disabled while a scan runs; nothing starts a second one
     ResetBookmarks();
     CloseAllAnalysisWindows();
@@ -46,30 +47,47 @@ void CMainFrame::StartAnalysis(const QString& path, int depth, int owner, int su
     StartScan(path, nullptr, depth, owner, summary, UWM_ANALYSIS_DONE);
 }
 
+CProgressDlg* CMainFrame::ProgressDlg() const {
+    if (m_pProgressDlg2)
+        return m_pProgressDlg2.get();
+    return m_pProgressDlg.get();
+}
+
+void CMainFrame::DeleteProgressDlg() {
+    m_pProgressDlg.reset();
+    m_pProgressDlg2.reset();
+}
+
 bool CMainFrame::StartScan(const QString& path, CItemFolder* folder, int depth, int owner, int summary,
                            unsigned doneMessage) {
-    CScanStarter::Request request;
-    request.m_Path = path;
-    request.m_Folder = folder;
-    request.m_Depth = depth;
-    request.m_Owner = owner;
-    request.m_Summary = summary;
-    request.m_DoneMessage = doneMessage;
     // Every path, the failed delete included, picks the dialog by RemainTime.
-    request.m_CountFirst = m_Settings && m_Settings->m_RemainTime;
-    m_pScan = std::make_unique<CScanStarter>(this, request);
-    if (!m_pScan->Start()) {
-        m_pScan.reset();
+    CProgressDlg* dlg;
+    if (m_Settings && m_Settings->m_RemainTime) {
+        m_pProgressDlg2 = std::make_unique<CProgressDlg2>(this);
+        dlg = m_pProgressDlg2.get();
+    } else {
+        m_pProgressDlg = std::make_unique<CProgressDlg>(this);
+        dlg = m_pProgressDlg.get();
+    }
+    dlg->m_Path = path;
+    dlg->m_Folder = folder;
+    dlg->m_Depth = depth;
+    dlg->m_Owner = owner;
+    dlg->m_Summary = summary;
+    dlg->m_DoneMessage = doneMessage;
+    if (!dlg->Create()) {
+        DeleteProgressDlg();
         return false;
     }
     return true;
 }
 
 LRESULT CMainFrame::OnAnalysisDone(WPARAM, LPARAM) {
-    if (!m_pScan)
+    CProgressDlg* dlg = ProgressDlg();
+    if (!dlg || !dlg->IsWindowDestroyed())
         return 0;
-    CItemRoot* root = m_pScan->TakeRoot();
-    m_pScan.reset();
+    CItemRoot* root = dlg->TakeRoot();
+    DeleteProgressDlg();
     if (root)
         ShowNewTree(root, MODE_ANALYZED);
     return 0;
@@ -90,14 +108,15 @@ void CMainFrame::ShowNewTree(CItemRoot* root, int mode) {
 }
 
 LRESULT CMainFrame::OnReanalysisDone(WPARAM, LPARAM) {
-    if (m_pScan) {
-        // The walk fills the folder's contents into its ancestors; the folder
-        // itself, taken off them with its totals, is counted back here.
-        if (CItemFolder* folder = m_pScan->GetRequest().m_Folder)
-            if (folder->m_Parent)
-                folder->m_Parent->IncrementFolderCount(0);
-        m_pScan.reset();
-    }
+    CProgressDlg* dlg = ProgressDlg();
+    if (!dlg || !dlg->IsWindowDestroyed())
+        return 0;
+    // The walk fills the folder's contents into its ancestors; the folder
+    // itself, taken off them with its totals, is counted back here.
+    if (CItemFolder* folder = dlg->m_Folder)
+        if (folder->m_Parent)
+            folder->m_Parent->IncrementFolderCount(0);
+    DeleteProgressDlg();
     m_wndTree->RefreshSelectedItem();
     RestartDiskSpaceThread();
     return 0;
@@ -141,7 +160,8 @@ void CMainFrame::RemoveBookmarksBelow(CItemFolder* folder) {
 }
 
 void CMainFrame::ClearHistories() {
-    // The back/forward histories come with the folder trees.
+    // The compare tree's history is cleared here too once that tree exists.
+    m_wndTree->m_History->Clear();
 }
 
 // --- Modes ---
@@ -278,6 +298,9 @@ void CMainFrame::ReanalyzeInPlace(CItemFolder* folder, bool emptyLists) {
     }
     if (folder->m_Parent)
         folder->RemoveFromParentTotals();
+    // The tree lets go of the items below it before those folders are freed,
+    // and reads nothing of them while the walk rebuilds them.
+    m_wndTree->PrepareRefresh(folder);
     folder->DeleteContents();
     repaint();
     StartScan(QString(), folder, -1, -1, 0, UWM_REANALYSIS_DONE);
@@ -302,7 +325,7 @@ void CMainFrame::DropVanishedFolder(CItemFolder* folder, bool fromTree) {
 // the message is to be ignored (no analysis, a scan running, a mirror folder).
 CItemFolder* CMainFrame::FolderOfMessage(LPARAM lParam) {
     auto* folder = FromLParam<CItemFolder>(lParam);
-    if (!folder || !m_Root || m_pScan || folder->IsMirror())
+    if (!folder || !m_Root || ProgressDlg() || folder->IsMirror())
         return nullptr;
     CloseAllAnalysisWindows(false);
     return folder;
@@ -420,9 +443,14 @@ LRESULT CMainFrame::OnSetListFont(WPARAM, LPARAM lParam) {
 bool CMainFrame::SaveAnalysisResult(CItemRoot* root) {
     if (!root)
         return false;
-    // The comment question (CCommentDlg, asked while [Confirm] Comment is on)
-    // comes with the open and save dialogs; until then the comment is empty.
-    const QString comment;
+    QString comment;
+    if (m_Settings && m_Settings->m_Comment) {
+        CCommentDlg dlg(this);
+        dlg.m_IniData = m_Settings;
+        if (dlg.exec() != QDialog::Accepted)
+            return false; // nothing saved, nothing reported
+        comment = dlg.GetComment();
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString name = root->Save(comment);
     QApplication::restoreOverrideCursor();
@@ -432,4 +460,26 @@ bool CMainFrame::SaveAnalysisResult(CItemRoot* root) {
     }
     AfxMessageBox(IDS_SAVE_FAILED, MB_OK | MB_ICONSTOP, this);
     return false;
+}
+
+// --- Opening ---
+
+bool CMainFrame::OpenAnalysisResult(const QString& path) {
+    if (ProgressDlg())
+        return false; // a scan writes into the tree that this would free
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CItemRoot* root = CItemRoot::Load(path);
+    QApplication::restoreOverrideCursor();
+    if (!root) {
+        // What is shown stays, analysis windows and all.
+        AfxMessageBox(LoadResString(IDS_CANNOT_READ_RESULT).replace(QStringLiteral("%s"), path),
+                      MB_OK | MB_ICONSTOP, this);
+        return false;
+    }
+    CloseAllAnalysisWindows();
+    ResetBookmarks();
+    ClearAnalysis();
+    repaint();
+    ShowNewTree(root, MODE_OPENED);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTreeWidget>
 
 QString ControlName(int id) {
     return QStringLiteral("id%1").arg(id);
@@ -27,4 +28,19 @@ QHBoxLayout* OkCancelRow(const COkCancel& buttons) {
     row->addWidget(buttons.ok);
     row->addWidget(buttons.cancel);
     return row;
+}
+
+int SelectedTopLevelRow(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+}
+
+bool MoveTopLevelRow(QTreeWidget* list, int row, int step) {
+    const int other = row + step;
+    if (row < 0 || other < 0 || other >= list->topLevelItemCount())
+        return false;
+    QTreeWidgetItem* moved = list->takeTopLevelItem(other);
+    list->insertTopLevelItem(row, moved);
+    list->scrollToItem(list->topLevelItem(other));
+    return true;
 }

@@ -29,3 +29,11 @@ struct COkCancel {
 COkCancel MakeOkCancel(QDialog* dialog);
 // A row with the buttons at its right, as the templates place them.
 QHBoxLayout* OkCancelRow(const COkCancel& buttons);
+
+class QTreeWidget;
+// The row of a flat list's first selected item, -1 when none is selected.
+int SelectedTopLevelRow(const QTreeWidget* list);
+// Moves the flat list's row `row` one step up (step -1) or down (+1): its
+// neighbour goes to the other side, so the moved row keeps its selection and
+// stays in view. False when there is no such neighbour.
+bool MoveTopLevelRow(QTreeWidget* list, int row, int step);

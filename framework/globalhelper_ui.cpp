@@ -362,3 +362,11 @@ int ToggleHeaderSortArrow(QHeaderView* header, int section, int downFirst) {
     SetHeaderSortArrow(header, section, flags);
     return flags;
 }
+
+CRowColors ListRowColors(const QPalette& palette, bool selected, bool focused) {
+    if (selected && focused)
+        return {palette.color(QPalette::Highlight), palette.color(QPalette::HighlightedText)};
+    if (selected)
+        return {palette.color(QPalette::Button), palette.color(QPalette::WindowText)};
+    return {palette.color(QPalette::Base), palette.color(QPalette::Text)};
+}

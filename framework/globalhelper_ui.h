@@ -3,6 +3,8 @@
 // volume and owner helpers are in model/globalhelper.h). UI thread only.
 // Results are int 0/1 as the callers' BOOL; paths are QStrings in the lossless
 // name encoding (platform/NameBytes.h).
+#include <QColor>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -72,3 +74,11 @@ int ToggleHeaderSortArrow(QHeaderView* header, int section, int downFirst);
 void SetHeaderSortArrow(QHeaderView* header, int section, int flags);
 // HDF_SORTUP, HDF_SORTDOWN or 0: the arrow that section shows.
 int GetHeaderSortArrow(QHeaderView* header, int section);
+
+// Colours of one row of an owner-drawn list: the highlight while the list has
+// the focus, the button face while it only keeps its selection, else the base.
+struct CRowColors {
+    QColor background;
+    QColor text;
+};
+CRowColors ListRowColors(const QPalette& palette, bool selected, bool focused);

@@ -81,6 +81,18 @@ bool ReadAnalyOpenData(const QString& filePath, CAnalyOpenData& entry) {
     return true;
 }
 
+bool RewriteResultComment(CAnalyOpenData& entry, const QString& comment) {
+    bool written = false;
+    if (CItemRoot* root = CItemRoot::Load(entry.m_FilePath)) {
+        written = root->SaveAs(comment, entry.m_FilePath);
+        delete root;
+    }
+    CAnalyOpenData now;
+    if (ReadAnalyOpenData(entry.m_FilePath, now))
+        entry = now;
+    return written;
+}
+
 } // namespace model
 
 CHistoryFile::~CHistoryFile() {

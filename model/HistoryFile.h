@@ -45,6 +45,12 @@ namespace model {
 // Reads the catalogue entry of one result file; false when it cannot be
 // opened or ends before the root folder's count of files below.
 bool ReadAnalyOpenData(const QString& filePath, CAnalyOpenData& entry);
+// Rewrites the result file of entry with comment: the whole analysis is read
+// and written again under its own name through a temporary file, so that a
+// failure leaves the old file whole. Afterwards entry is read again from the
+// file, so that it holds what the file holds, also after a failure (then the
+// old comment). False when the file could not be read or written.
+bool RewriteResultComment(CAnalyOpenData& entry, const QString& comment);
 // The catalogue's date of a result file's name without its extension:
 // yyyy mm dd HH MM SS by position, a part that is missing or not a number
 // read as 0; invalid unless these make that very date and time.

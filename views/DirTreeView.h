@@ -1,47 +1,137 @@
 #pragma once
-// The folder tree of the main window (left pane). For now it keeps only the
-// state the main frame relies on (the analysis shown and the selected folder)
-// and shows the top folder as its one row; browsing, history, drag and the
-// context menu come with the folder tree itself.
+// The folder tree of the main window (left pane): the folders of the analysis
+// shown (the analysis itself, or the name-filter mirror of it). Its selection
+// is the one source of the folder the main window shows: every selection
+// change goes to the main frame as UWM_SHOW_FOLDER (wParam 0, lParam the
+// folder) and, unless m_Navigating is set, into the back/forward history.
 //
-// Entry points the main frame calls:
-//   SetRoot(root)           shows an analysis (null: none) and selects its top folder
-//   SelectFolder(folder)    selects a folder of the shown analysis
-//   GetSelectedFolder()     the selected folder, null when none
-//   DeleteAllItems()        forgets the analysis shown (before it is freed)
-//   DeleteSelectedItem()    the selected folder is about to be freed: its parent is selected
-//   DeleteChildItem(folder) a child of the selected folder is about to be freed
-//   RefreshSelectedItem()   the selected folder's contents were rebuilt
-// Every change of the selection tells the frame with UWM_SHOW_FOLDER (wParam 0,
-// lParam the folder), as a selection change of the tree does, so that the
-// folder and file lists follow.
+// Items are made lazily (views/DirTreeViewModel.h): only the top folder's when
+// an analysis is shown, a folder's children the first time it is expanded,
+// each level in the tree's own order (by name, case ignored). After the label
+// each item shows a grey count chosen by [Option2] FolderTreeInfo.
+//
+// Entry points of the main frame:
+//   SetRoot(root)            shows an analysis (null: none); its top folder expanded and selected
+//   SelectFolder(folder)     selects a folder, making the items on the way
+//   GetSelectedFolder()      the selected folder, null when none
+//   DeleteAllItems()         forgets the analysis shown (before it is freed)
+//   DeleteSelectedItem()     the selected folder is about to be freed: a neighbour is selected
+//   DeleteChildItem(folder)  a folder (a child of the selection) is about to be freed
+//   PrepareRefresh(folder)   the folder's contents are about to be freed and
+//                            rebuilt by a worker: its items below go, and its
+//                            children are not read until RefreshSelectedItem
+//   RefreshSelectedItem()    the selected folder's contents were rebuilt
+//   GoBack(), GoForward()    one step in the history
+//   SelectItem(item)         a history step of the frame's drop-down lists
+//   m_History                the frame reads and steps it directly
+//
+// UI thread only.
 #include "framework/CmdTarget.h"
+#include "views/HistoryOperation.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
+#include <functional>
+#include <memory>
 
-class CItemRoot;
+class CCmdUI;
+class CDirTreeModel;
+class CIniData;
 class CItemFolder;
-class QStandardItemModel;
+class CItemRoot;
 
-class CDirTreeView : public QTreeView, public CCmdTarget {
+class CDirTreeView : public QTreeView, public CCmdTarget, public CHistoryTree {
     Q_OBJECT
 public:
     explicit CDirTreeView(QWidget* parent = nullptr);
     ~CDirTreeView() override;
 
     void SetRoot(CItemRoot* root);
-    void SelectFolder(CItemFolder* folder);
-    CItemFolder* GetSelectedFolder() const { return m_Selected; }
+    HTREEITEM SelectFolder(CItemFolder* folder);
+    CItemFolder* GetSelectedFolder() const;
+    HTREEITEM GetSelectedItem() const;
     CItemRoot* GetRoot() const { return m_Root; }
     void DeleteAllItems();
     void DeleteSelectedItem();
     void DeleteChildItem(CItemFolder* folder);
+    void PrepareRefresh(CItemFolder* folder);
     void RefreshSelectedItem();
+    void GoBack();
+    void GoForward();
+    void ExpandAll();
+    void CollapseAll();
+    // Selects a live item with m_Navigating set (reported, not recorded);
+    // false for a dead handle.
+    bool SelectItem(HTREEITEM item);
+
+    CDirTreeModel* Model() const { return m_Model; }
+    // The folder's live item, 0 when it has none (yet).
+    HTREEITEM GetFolderItem(const CItemFolder* folder) const;
+    CItemFolder* GetItemFolder(HTREEITEM item) const;
+
+    // CHistoryTree
+    bool IsLiveItem(HTREEITEM item) const override;
+    QString GetItemPath(HTREEITEM item) const override;
+
+    // The drag of a folder (the tree's begin-drag): none when no file lies
+    // below it. True when a drag ran.
+    bool OnBeginDrag(const QModelIndex& index);
+
+    CIniData* m_Settings;
+    std::unique_ptr<CHistoryOperation> m_History;
+    int m_Navigating = 0;
+    // The main frame's mode (MODE_*), asked by the update handlers of
+    // re-analyse and delete; set by the frame. Without it nothing is disabled
+    // for the mode.
+    std::function<int()> m_GetFrameMode;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
-    void Select(CItemFolder* folder);
+    void OnCurrentChanged(const QModelIndex& current);
+    void OnCollapsed(const QModelIndex& index);
+    void Select(HTREEITEM item);
+    void Expand(HTREEITEM item);
+    // Visits item and every item below it, each before its children (visit
+    // may make an item's children).
+    void WalkBranch(HTREEITEM item, const std::function<void(HTREEITEM)>& visit);
+    void ExpandBranch(HTREEITEM item);
+    void CollapseBranch(HTREEITEM item);
+    void ApplyToSelectedBranch(void (CDirTreeView::*apply)(HTREEITEM));
+    // The item that takes the selection when item goes: the next sibling,
+    // else the previous one, else the parent.
+    HTREEITEM NeighbourOf(HTREEITEM item) const;
+    // Before item (with its branch) is removed: moves a selection inside it
+    // to its neighbour (reported and recorded).
+    void SelectOutside(HTREEITEM item);
+    // Removes item and its branch (the top item: every item), the selection
+    // moved out first.
+    void RemoveItem(HTREEITEM item);
+    bool IsEditableTree() const;
 
-    QStandardItemModel* m_Model;
-    CItemRoot* m_Root = nullptr;       // not owned
-    CItemFolder* m_Selected = nullptr; // not owned
+    // Commands (DirTreeViewCommands.cpp).
+    void MapCommands();
+    CItemFolder* FocusedSelection() const;
+    void OnUpdateFocusSelection(CCmdUI* ui);
+    void OnUpdateSelection(CCmdUI* ui);
+    void OnExplorer();
+    void OnCommandPrompt();
+    void OnReanalyze();
+    void OnUpdateReanalyze(CCmdUI* ui);
+    void OnCopyName();
+    void OnCopyFullPath();
+    void OnDeleteFolder();
+    void OnUpdateDeleteFolder(CCmdUI* ui);
+    void OnFolderTool(unsigned id);
+    void OnUpdateFolderTool(CCmdUI* ui);
+    void ShowContextMenu(const QPoint& globalPos);
+
+    CDirTreeModel* m_Model;
+    CItemRoot* m_Root = nullptr;     // not owned
+    QPersistentModelIndex m_Pressed; // where the last mouse press hit (the dragged item)
+    int m_Quiet = 0;                 // > 0: selection changes made by the model itself are not reported
 };

@@ -1,6 +1,7 @@
 #include "export/ui/ExcelEditDlg.h"
 
 #include "export/ExportKinds.h"
+#include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
@@ -147,8 +148,7 @@ bool CExcelEditDlg::IsMarker(const QTreeWidgetItem* item) const {
 }
 
 int CExcelEditDlg::SelectedRow() const {
-    const QList<QTreeWidgetItem*> selected = m_List->selectedItems();
-    return selected.isEmpty() ? -1 : m_List->indexOfTopLevelItem(selected.first());
+    return SelectedTopLevelRow(m_List);
 }
 
 void CExcelEditDlg::UpdateControls() {
@@ -162,15 +162,8 @@ void CExcelEditDlg::UpdateControls() {
 }
 
 void CExcelEditDlg::MoveSelected(int step) {
-    const int s = SelectedRow();
-    const int other = s + step;
-    if (s < 0 || other < 0 || other >= m_List->topLevelItemCount())
-        return;
-    // The neighbour moves to the selected row's place; the selection stays.
-    QTreeWidgetItem* moved = m_List->takeTopLevelItem(other);
-    m_List->insertTopLevelItem(s, moved);
-    m_List->scrollToItem(m_List->topLevelItem(other));
-    UpdateControls();
+    if (MoveTopLevelRow(m_List, SelectedRow(), step))
+        UpdateControls();
 }
 
 void CExcelEditDlg::OnUp() {

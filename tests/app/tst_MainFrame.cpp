@@ -7,7 +7,7 @@
 // and the disk-space thread (only the newest request reports; joined at exit).
 #include "app/FolderStatusBar.h"
 #include "app/MainFrame.h"
-#include "app/ScanStarter.h"
+#include "app/ProgressDlg2.h"
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
 #include "framework/CommandRouter.h"
@@ -130,6 +130,9 @@ void TestMainFrame::init() {
     WriteFile(m_Path + QStringLiteral("/docs/d.log"), 700);
     m_Ini = std::make_unique<CIniData>(nullptr);
     m_Ini->SetDefaults();
+    // The progress dialog closes by itself when the scan ends (the dialog
+    // that waits for its button is tested in tst_ProgressDlg).
+    m_Ini->m_AnalyzeDone = 1;
     SetIniData(m_Ini.get());
     m_App = std::make_unique<CVelmorakApp>(m_Dir->path() + QStringLiteral("/run"));
     CCommandRouter::SetApplicationTarget(m_App.get());
@@ -239,11 +242,10 @@ void TestMainFrame::analysisOfFixtureTree() {
     // The scan holds the main window until it is done, and gives it back.
     QVERIFY(!m_Frame->isEnabled());
     QCOMPARE(m_Frame->windowTitle(), QStringLiteral("Velmorak"));
-    QVERIFY(m_Frame->GetMessageText().startsWith(m_Path + QStringLiteral(" を解析中です")));
+    QVERIFY(m_Frame->ProgressDlg());
     QTRY_COMPARE_WITH_TIMEOUT(m_Frame->m_Mode, int(MODE_ANALYZED), 20000);
     QVERIFY(m_Frame->isEnabled());
-    QVERIFY(!m_Frame->m_pScan);
-    QVERIFY(m_Frame->GetMessageText().isEmpty());
+    QVERIFY(!m_Frame->ProgressDlg());
     QCOMPARE(m_Frame->windowTitle(), QStringLiteral("Velmorak - ") + m_Path);
     CItemFolder* top = m_Frame->m_Root->m_RootFolder;
     QCOMPARE(top->m_FileCount.load(), 4u);
@@ -279,9 +281,9 @@ void TestMainFrame::reanalysisKeepsTotals() {
     QVERIFY(photos);
     WriteFile(m_Path + QStringLiteral("/写真/new.png"), 250);
     SendWindowMessage(m_Frame, UWM_REANALYZE_FOLDER, 1, ToLParam(photos));
-    QVERIFY(m_Frame->m_pScan);
+    QVERIFY(m_Frame->ProgressDlg());
     QVERIFY(!m_Frame->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->m_pScan, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->ProgressDlg(), 20000);
     QVERIFY(m_Frame->isEnabled());
     QCOMPARE(m_Frame->m_Mode, int(MODE_ANALYZED));        // a re-analysis keeps the mode
     QCOMPARE(Child(top, QStringLiteral("写真")), photos); // and the folder object
@@ -302,16 +304,16 @@ void TestMainFrame::everyScanPicksTheSameDialogKind() {
     QFETCH(int, remainTime);
     m_Ini->m_RemainTime = remainTime;
     m_Frame->StartAnalysis(m_Path, -1, -1, 0);
-    QVERIFY(m_Frame->m_pScan);
-    QCOMPARE(m_Frame->m_pScan->m_CountFirst, remainTime != 0);
+    QVERIFY(m_Frame->ProgressDlg());
+    QCOMPARE(bool(m_Frame->m_pProgressDlg2), remainTime != 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_Frame->m_Mode, int(MODE_ANALYZED), 20000);
     CItemFolder* top = m_Frame->m_Root->m_RootFolder;
 
     // Re-analysis from the folder list.
     SendWindowMessage(m_Frame, UWM_REANALYZE_FOLDER, 1, ToLParam(Child(top, QStringLiteral("docs"))));
-    QVERIFY(m_Frame->m_pScan);
-    QCOMPARE(m_Frame->m_pScan->m_CountFirst, remainTime != 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->m_pScan, 20000);
+    QVERIFY(m_Frame->ProgressDlg());
+    QCOMPARE(bool(m_Frame->m_pProgressDlg2), remainTime != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->ProgressDlg(), 20000);
 
     // A delete that failed in part, answered Yes: the same kind again.
     QString question;
@@ -320,9 +322,9 @@ void TestMainFrame::everyScanPicksTheSameDialogKind() {
     const QString photos = m_Path + QStringLiteral("/写真");
     QCOMPARE(question,
              QStringLiteral("[%1]は削除できませんでした。\nもう一度[%1]を解析しますか？").arg(photos));
-    QVERIFY(m_Frame->m_pScan);
-    QCOMPARE(m_Frame->m_pScan->m_CountFirst, remainTime != 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->m_pScan, 20000);
+    QVERIFY(m_Frame->ProgressDlg());
+    QCOMPARE(bool(m_Frame->m_pProgressDlg2), remainTime != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->ProgressDlg(), 20000);
     QCOMPARE(top->m_FileCount.load(), 4u);
     QCOMPARE(top->m_FolderCount.load(), 3);
 }

@@ -189,6 +189,8 @@ void TestStartup::withSettingsFile() {
 }
 
 void TestStartup::commandLineTarget() {
+    // The progress dialog closes by itself at the end of the scan.
+    WriteText(IniPath(), "[Option1]\r\nAnalyzeDone=1\r\n");
     QTemporaryDir data;
     QDir(data.path()).mkpath(QStringLiteral("sub"));
     WriteText(data.path() + QStringLiteral("/sub/f.txt"), "12345");
@@ -326,7 +328,7 @@ void TestStartup::laterInstanceHandsOver() {
 }
 
 void TestStartup::laterInstanceWithPathGoesOn() {
-    WriteText(IniPath(), "[Option1]\r\nDoubleStart=0\r\n");
+    WriteText(IniPath(), "[Option1]\r\nDoubleStart=0\r\nAnalyzeDone=1\r\n");
     platform::CSingleInstance first(RunFolder());
     QCOMPARE(first.Acquire(), platform::CSingleInstance::AcquireResult::First);
     int activations = 0;

@@ -1,0 +1,38 @@
+#pragma once
+// "コメント編集": changes the comment of one saved analysis. The file is
+// rewritten whole through a temporary file (model::RewriteResultComment), so a
+// failed write leaves it as it was; the entry then holds what the file holds.
+//
+//   CCommentEditDlg dlg(parent);
+//   dlg.m_AnalyEntry = entry;          // the catalogue's entry, not owned
+//   if (dlg.exec() == QDialog::Accepted) ... entry->m_Comment is the new text
+//
+// Accepted when nothing had to be written (the text is unchanged, compared
+// exactly) or the write succeeded; Rejected when the user cancels, or after a
+// failed write, which shows "コメント編集に失敗しました。" first.
+//
+// Control ids: 1083 the comment, 1 OK, 2 Cancel.
+#include <QDialog>
+#include <QString>
+
+struct CAnalyOpenData;
+class QLineEdit;
+
+class CCommentEditDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum : int { IDC_COMMENT = 1083 };
+
+    explicit CCommentEditDlg(QWidget* parent = nullptr);
+
+    CAnalyOpenData* m_AnalyEntry = nullptr; // set before exec()
+    QString m_Comment;                      // the edit's text: the entry's at start, the typed one after OK
+
+    void accept() override; // OnOK
+
+protected:
+    void showEvent(QShowEvent* event) override; // OnInitDialog: the entry's comment into the edit
+
+private:
+    QLineEdit* m_Edit;
+};

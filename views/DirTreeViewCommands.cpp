@@ -1,0 +1,180 @@
+// CDirTreeView: the commands of the tree and its context menu.
+//
+// A command that acts on the tree's selection does nothing (and shows
+// disabled) unless the tree has the keyboard focus, so that the same keys and
+// menu items reach the lists when they have it. The commands that open
+// analysis windows, compare, add favourites or to the capacity estimate, and
+// the properties come with those windows and stay disabled until then.
+#include "views/DirTreeView.h"
+
+#include "framework/CommandRouter.h"
+#include "framework/IconCache.h"
+#include "framework/MessageBox.h"
+#include "framework/UserMessages.h"
+#include "framework/globalhelper_ui.h"
+#include "model/IniData.h"
+#include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "platform/FileOps.h"
+#include "platform/NameBytes.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
+#include "scan/FolderDelete.h"
+#include "views/DirTreeViewModel.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+
+namespace {
+
+constexpr unsigned IDS_ASK_DELETE_FOLDER = 223; // "本当に[%s]を削除しますか？"
+constexpr unsigned IDS_FOLDER_NOT_FOUND = 283;  // "指定されたフォルダ(%s)が存在しません。"
+constexpr int kExternalToolsPopup = 3;          // "外部ツール", the fourth item of the menu
+constexpr int kMaxFolderTools = ID_EXTTOOL_LAST - ID_EXTTOOL_FIRST + 1;
+
+QString WithPath(unsigned id, const QString& path) {
+    return LoadResString(id).replace(QStringLiteral("%s"), path);
+}
+
+} // namespace
+
+void CDirTreeView::MapCommands() {
+    for (unsigned id : {ID_TOOL_EXPLORER, ID_TOOL_COMMAND_PROMPT, ID_EDIT_COPY_NAME, ID_EDIT_COPY_FULL_PATH})
+        MapUpdateUI(id, this, &CDirTreeView::OnUpdateFocusSelection);
+    MapCommand(ID_TOOL_EXPLORER, this, &CDirTreeView::OnExplorer);
+    MapCommand(ID_TOOL_COMMAND_PROMPT, this, &CDirTreeView::OnCommandPrompt);
+    MapCommand(ID_EDIT_COPY_NAME, this, &CDirTreeView::OnCopyName);
+    MapCommand(ID_EDIT_COPY_FULL_PATH, this, &CDirTreeView::OnCopyFullPath);
+    MapCommand(ID_FILE_REANALYZE, this, &CDirTreeView::OnReanalyze);
+    MapUpdateUI(ID_FILE_REANALYZE, this, &CDirTreeView::OnUpdateReanalyze);
+    MapCommand(ID_EDIT_DELETE, this, &CDirTreeView::OnDeleteFolder);
+    MapUpdateUI(ID_EDIT_DELETE, this, &CDirTreeView::OnUpdateDeleteFolder);
+    MapCommand(ID_VIEW_EXPAND_ALL, this, &CDirTreeView::ExpandAll);
+    MapUpdateUI(ID_VIEW_EXPAND_ALL, this, &CDirTreeView::OnUpdateSelection);
+    MapCommand(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::CollapseAll);
+    MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::OnUpdateSelection);
+    MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnFolderTool);
+    MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnUpdateFolderTool);
+}
+
+CItemFolder* CDirTreeView::FocusedSelection() const {
+    return hasFocus() ? GetSelectedFolder() : nullptr;
+}
+
+void CDirTreeView::OnUpdateFocusSelection(CCmdUI* ui) {
+    ui->Enable(FocusedSelection() != nullptr);
+}
+
+void CDirTreeView::OnUpdateSelection(CCmdUI* ui) {
+    ui->Enable(GetSelectedItem() != 0);
+}
+
+void CDirTreeView::OnExplorer() {
+    const CItemFolder* folder = FocusedSelection();
+    if (!folder)
+        return;
+    const QString path = folder->GetFullPath();
+    if (!OpenExplorer(path, m_Settings ? m_Settings->m_ExplorerTree : 1))
+        AfxMessageBox(WithPath(IDS_FOLDER_NOT_FOUND, path), MB_OK | MB_ICONSTOP, this);
+}
+
+void CDirTreeView::OnCommandPrompt() {
+    if (const CItemFolder* folder = FocusedSelection())
+        OpenCommandPrompt(folder->GetFullPath());
+}
+
+void CDirTreeView::OnReanalyze() {
+    if (CItemFolder* folder = FocusedSelection())
+        SendWindowMessage(window(), UWM_REANALYZE_FOLDER, 0, ToLParam(folder));
+}
+
+void CDirTreeView::OnUpdateReanalyze(CCmdUI* ui) {
+    ui->Enable(FocusedSelection() && IsEditableTree());
+}
+
+void CDirTreeView::OnCopyName() {
+    if (const CItemFolder* folder = FocusedSelection())
+        CopyTextToClipboard(folder->GetName());
+}
+
+void CDirTreeView::OnCopyFullPath() {
+    if (const CItemFolder* folder = FocusedSelection())
+        CopyTextToClipboard(folder->GetFullPath());
+}
+
+void CDirTreeView::OnUpdateDeleteFolder(CCmdUI* ui) {
+    const bool disabled = m_Settings && (m_Settings->m_DeleteRecycle & 2);
+    ui->Enable(!disabled && FocusedSelection() && IsEditableTree() &&
+               GetSelectedItem() != m_Model->GetTopItem());
+}
+
+void CDirTreeView::OnDeleteFolder() {
+    CItemFolder* folder = FocusedSelection();
+    if (!folder || !folder->m_Parent)
+        return;
+    const QString path = folder->GetFullPath();
+    if (AfxMessageBox(WithPath(IDS_ASK_DELETE_FOLDER, path), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                      this) != IDYES)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CFolderDeleteResult result =
+        DeleteFolderTree(path, m_Settings ? (m_Settings->m_DeleteRecycle & 1) : 0);
+    QApplication::restoreOverrideCursor();
+    // Why it failed (no trash to be had, a mount point left standing), before
+    // the main frame asks whether to analyse what is left again.
+    if (!result.ok && !result.ErrorText().isEmpty())
+        AfxMessageBox(result.ErrorText(), MB_OK | MB_ICONSTOP, this);
+    // Whatever the outcome: the main frame checks the disk and drops the
+    // folder from the tree, or offers a re-analysis.
+    SendWindowMessage(window(), UWM_DELETE_FAILED, 0, ToLParam(folder));
+}
+
+void CDirTreeView::OnUpdateFolderTool(CCmdUI* ui) {
+    const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
+    ui->Enable(FocusedSelection() && m_Settings && tool < m_Settings->m_ToolFolderTitle.size());
+}
+
+void CDirTreeView::OnFolderTool(unsigned id) {
+    const CItemFolder* folder = FocusedSelection();
+    const int tool = int(id - ID_EXTTOOL_FIRST);
+    if (!folder || !m_Settings || tool >= m_Settings->m_ToolFolderTitle.size() ||
+        tool >= m_Settings->m_ToolFolderCommand.size())
+        return;
+    const QString path = folder->GetFullPath();
+    if (!platform::PathEntryExists(platform::QStringToName(path))) {
+        AfxMessageBox(WithPath(IDS_FOLDER_NOT_FOUND, path), MB_OK | MB_ICONSTOP, this);
+        return;
+    }
+    // Never through a shell: the program and its own options split as a shell
+    // would, then the folder as one argument, whatever characters it holds.
+    QStringList arguments = QProcess::splitCommand(m_Settings->m_ToolFolderCommand.at(tool));
+    if (arguments.isEmpty())
+        return;
+    const QString program = arguments.takeFirst();
+    if (tool < m_Settings->m_ToolFolderOption.size())
+        arguments += QProcess::splitCommand(m_Settings->m_ToolFolderOption.at(tool));
+    arguments.push_back(path);
+    QProcess::startDetached(program, arguments); // a program that cannot start is ignored
+}
+
+void CDirTreeView::ShowContextMenu(const QPoint& globalPos) {
+    CCommandRouter* router = CCommandRouter::ForWindow(this);
+    if (!router)
+        return;
+    router->TrackPopupMenu(IDR_POPUP_TREE, 0, globalPos, 0, [this, router](QMenu* menu) {
+        // The folder tools go before the separator of "外部ツール".
+        const QList<QAction*> items = menu->actions();
+        QMenu* tools = items.size() > kExternalToolsPopup ? items.at(kExternalToolsPopup)->menu() : nullptr;
+        if (!tools || !m_Settings)
+            return;
+        QAction* before = tools->actions().value(0);
+        const int count = std::min<int>(kMaxFolderTools, int(m_Settings->m_ToolFolderTitle.size()));
+        for (int i = 0; i < count; ++i) {
+            const QString command = m_Settings->m_ToolFolderCommand.value(i);
+            router->InsertCommandItem(tools, before, ID_EXTTOOL_FIRST + unsigned(i),
+                                      m_Settings->m_ToolFolderTitle.at(i),
+                                      CIconCache::Instance().Icon(GetCommandIconIndex(command)));
+        }
+    });
+}
