@@ -65,6 +65,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     CreateBars();
     CreateClient();
     MapCommands();
+    InitListViews();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
     MapMessage(this, UWM_REANALYZE_FOLDER, &CMainFrame::OnReanalyzeFolder);
@@ -162,8 +163,8 @@ void CMainFrame::CreateClient() {
     const int listHeight = m_Settings ? m_Settings->m_ListHeight : height() / 2;
 
     m_wndTree = new CDirTreeView(this);
-    m_wndDirInfo = new CDirInfoView(this);
-    m_wndFileInfo = new CFileInfoView(this);
+    m_wndDirInfo = new CDirInfoView(this, m_Settings);
+    m_wndFileInfo = new CFileInfoView(this, m_Settings);
     m_wndCompTree = CreateComparePlaceholder("CCompDirTreeView");
     m_wndCompDirInfo = CreateComparePlaceholder("CCompDirInfoView");
     m_wndCompFileInfo = CreateComparePlaceholder("CCompFileInfoView");

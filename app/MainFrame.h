@@ -13,6 +13,8 @@
 //                          SetMode, UpdateTitle, the name filter, SaveAnalysisResult
 //   MainFrameStatus.cpp    the status-bar panes and the disk-space thread
 //   MainFrameCommands.cpp  command and update-UI handlers, analysis-window registry
+//   MainFrameViews.cpp     the lists' set-up, selection panes, size unit, graph
+//                          base, one level up and the column choosers
 //
 // UI thread only; workers reach it only through its private messages
 // (framework/UserMessages.h, the main-frame block).
@@ -226,6 +228,23 @@ private:
     void OnSaveResult();
     void OnUpdateSaveResult(CCmdUI* ui);
     void OnOpenResult();
+
+    // MainFrameViews.cpp: the folder and file lists.
+    void InitListViews();
+    LRESULT OnUpdateStatusPanes(WPARAM flags, LPARAM);
+    LRESULT OnFocusFileList(WPARAM, LPARAM);
+    void OnUpFolder();
+    void OnUpdateUpFolder(CCmdUI* ui);
+    void OnCycleSizeUnit();
+    void OnSizeUnit(unsigned id);
+    void OnUpdateSizeUnit(CCmdUI* ui);
+    void ApplySizeUnit();
+    void OnCycleGraphBase();
+    void OnGraphBase(unsigned id);
+    void OnUpdateGraphBase(CCmdUI* ui);
+    void ApplyGraphBase();
+    void OnViewColumns(unsigned id);
+    void OnUpdateNormalSide(CCmdUI* ui);
 
     CCommandRouter* m_Router = nullptr;
     QMenuBar* m_wndMenuBar = nullptr;

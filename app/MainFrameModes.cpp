@@ -295,6 +295,8 @@ void CMainFrame::ReanalyzeInPlace(CItemFolder* folder, bool emptyLists) {
     if (emptyLists) {
         m_wndDirInfo->DeleteAllItems();
         m_wndFileInfo->DeleteAllItems();
+    } else {
+        m_wndDirInfo->PrepareRefresh(folder); // its row reads none of what the walk rebuilds
     }
     if (folder->m_Parent)
         folder->RemoveFromParentTotals();

@@ -27,12 +27,6 @@
 class CAnalyContext;
 class CItemRoot;
 
-// One more message of the progress dialogs (framework/UserMessages.h lists
-// the others): the count pass has ended and the scan starts.
-enum : unsigned {
-    UWM_SCAN_COUNTED = WM_USER + 0x03,
-};
-
 class CScanControl {
 public:
     struct Setup {

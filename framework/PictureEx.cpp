@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QMovie>
 #include <QPixmap>
 #include <mutex>
@@ -47,6 +48,13 @@ bool CPictureEx::LoadFromMemory(const QByteArray& data) {
         return false;
     }
     m_FrameCount = qMax(1, m_Movie->frameCount());
+    // The frames' own delays: QMovie's next delay is what remains of it after
+    // decoding, which would make the shown time drift by a few milliseconds.
+    QBuffer delays(&m_Data);
+    delays.open(QIODevice::ReadOnly);
+    QImageReader reader(&delays);
+    for (int f = 0; f < m_FrameCount && !reader.read().isNull(); ++f)
+        m_Delays.push_back(reader.nextImageDelay());
     m_Loaded = true;
     ShowCurrentFrame();
     setFixedSize(m_Movie->currentPixmap().size());
@@ -72,6 +80,7 @@ void CPictureEx::Clear() {
     m_Device.reset();
     m_Data.clear();
     m_FrameCount = 0;
+    m_Delays.clear();
     m_Loaded = false;
     QLabel::clear();
 }
@@ -90,7 +99,9 @@ void CPictureEx::ShowCurrentFrame() {
 }
 
 void CPictureEx::ScheduleNext() {
-    m_Timer.start(FrameInterval(m_Movie->nextFrameDelay()));
+    const int frame = m_Movie->currentFrameNumber();
+    const bool known = frame >= 0 && size_t(frame) < m_Delays.size();
+    m_Timer.start(FrameInterval(known ? m_Delays[size_t(frame)] : m_Movie->nextFrameDelay()));
 }
 
 void CPictureEx::NextFrame() {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 class QBuffer;
 class QMovie;
@@ -65,5 +66,6 @@ private:
     std::unique_ptr<QMovie> m_Movie;
     QTimer m_Timer;
     int m_FrameCount = 0;
+    std::vector<int> m_Delays; // each frame's own delay in ms, as the file gives it
     bool m_Loaded = false;
 };

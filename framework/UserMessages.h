@@ -40,6 +40,8 @@ enum : unsigned {
 enum : unsigned {
     UWM_SCAN_ABORTED = WM_USER + 0x01, // posted by the controller thread
     UWM_SCAN_DONE = WM_USER + 0x02,    // posted by the controller thread; also to the unattended window
+    UWM_SCAN_COUNTED =
+        WM_USER + 0x03, // posted by the controller thread: the count pass ended, the scan starts
 };
 
 // Dialogs that wait for one worker (compare, find, update check, property

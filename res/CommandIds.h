@@ -147,6 +147,8 @@ enum : unsigned {
     IDR_POPUP_TREE = 153, // folder tree context menu
     IDR_PERIODINFO = 155,
     IDR_POPUP_SIZE_UNIT = 157,
+    IDR_POPUP_DIR = 162,          // folder list context menu
+    IDR_POPUP_FILE = 163,         // file list context menu
     IDR_POPUP_DRIVE_SELECT = 164, // drive list of the drive-selection dialog
     IDR_RNKINFO = 165,
     IDR_POPUP_HEADER = 183, // list header context menu

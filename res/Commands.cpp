@@ -178,6 +178,8 @@ struct IconName {
 // Icon resource -> freedesktop theme name. Sorted by id.
 constexpr IconName kIconNames[] = {
     {171, "text-x-generic"},         // a file favourite
+    {187, "text-x-generic"},         // the "<Files>" row of the folder list
+    {340, "folder-open"},            // the shown folder's own row of the folder list
     {367, "document-properties"},    // properties
     {368, "edit-copy"},              // copy name
     {369, "edit-copy"},              // copy full path

@@ -166,15 +166,51 @@ POPUP Tree
   ID_VIEW_EXPAND_ALL サブフォルダをすべて展開
   ID_VIEW_COLLAPSE_ALL サブフォルダをすべて閉じる
   SEPARATOR
-  ID_VIEW_EXT_INFO 拡張子別サイズ
-  ID_VIEW_PERIOD_INFO 期間別サイズ
-  ID_VIEW_FILE_RANKING ファイルサイズランキング
-  ID_VIEW_FOLDER_RANKING フォルダサイズランキング
-  ID_VIEW_EMPTY_FOLDERS 空フォルダ
+  INSERT FOLDER_MENU_TAIL
+)";
+
+// The folder list and the file list of the main window. Their tools go into
+// the sub-menu "外部ツール" in front of its separator.
+const char* const kDirList = R"(
+POPUP Folder
+  ID_ITEM_OPEN 開く\tEnter
+  ID_FILE_REANALYZE フォルダ再解析
+  ID_FILE_COMPARE 比較...
+  INSERT EXPORT
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FOLDER_SETUP 設定...
+  SEPARATOR
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_EDIT_DELETE 削除...\tDel
+  SEPARATOR
+  ID_EDIT_FIND 検索...\tCtrl+F
+  ID_FAVORITE_ADD お気に入りに追加...
+  SEPARATOR
+  INSERT FOLDER_MENU_TAIL
+)";
+
+const char* const kFileList = R"(
+POPUP File
+  ID_ITEM_OPEN 開く\tEnter
+  INSERT EXPORT
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FILE_SETUP 設定...
+  SEPARATOR
+  INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_EDIT_DELETE 削除...\tDel
+  SEPARATOR
+  ID_EDIT_FIND 検索...\tCtrl+F
+  ID_FAVORITE_ADD お気に入りに追加...
+  SEPARATOR
+  INSERT ANALYSIS_WINDOWS
   SEPARATOR
   ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
   ID_TOOL_EXPLORER エクスプローラ
-  ID_TOOL_COMMAND_PROMPT DOSプロンプト
   SEPARATOR
   ID_FILE_PROPERTIES プロパティ
 )";
@@ -239,5 +275,6 @@ std::vector<CMenuSource> FrameMenuSources() {
         {IDR_PERIODINFO, kPeriodInfo},  {IDR_RNKINFO, kRnkInfo},           {IDR_FINDINFO, kFindInfo},
         {IDR_POPUP_COMP_DIR, kCompDir}, {IDR_POPUP_COMP_FILE, kCompFile},  {IDR_POPUP_COMP_TREE, kCompTree},
         {IDR_DIRRNKINFO, kDirRnkInfo},  {IDR_CAPACITY, kCapacity},         {IDR_DIREMPTYINFO, kDirEmptyInfo},
+        {IDR_POPUP_DIR, kDirList},      {IDR_POPUP_FILE, kFileList},
     };
 }

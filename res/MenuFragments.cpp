@@ -58,6 +58,13 @@ POPUP ツール(&T)
 SEPARATOR
 ID_EDIT_SELECT_ALL_ITEMS すべて選択\tCtrl+A
 )"},
+        {"ANALYSIS_WINDOWS", R"(
+ID_VIEW_EXT_INFO 拡張子別サイズ
+ID_VIEW_PERIOD_INFO 期間別サイズ
+ID_VIEW_FILE_RANKING ファイルサイズランキング
+ID_VIEW_FOLDER_RANKING フォルダサイズランキング
+ID_VIEW_EMPTY_FOLDERS 空フォルダ
+)"},
         {"COPY_NAME_PATH", R"(
 ID_EDIT_COPY_NAME 名前をコピー
 ID_EDIT_COPY_FULL_PATH フルパス名をコピー
@@ -105,6 +112,16 @@ SEPARATOR
 ID_TOOL_CUSTOMIZE_TOOLBAR ツールバーのカスタマイズ...
 SEPARATOR
 ID_TOOL_OPTIONS オプション...
+)"},
+        // The end of the context menus of the tree and the folder list.
+        {"FOLDER_MENU_TAIL", R"(
+INSERT ANALYSIS_WINDOWS
+SEPARATOR
+ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
+ID_TOOL_EXPLORER エクスプローラ
+ID_TOOL_COMMAND_PROMPT DOSプロンプト
+SEPARATOR
+ID_FILE_PROPERTIES プロパティ
 )"},
         {"MAIN_HELP", R"(
 POPUP ヘルプ(&H)

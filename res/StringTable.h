@@ -16,5 +16,6 @@ enum : unsigned {
     IDS_TRASH_FAILED = 1002,
     IDS_DELETE_MOUNT_POINT = 1003,
     IDS_DELETE_FAILED_REASON = 1004,
+    IDS_FILES_NOT_DELETED = 1010, // the file list names the files it could not delete
     AFX_IDS_APP_TITLE = 57344,
 };

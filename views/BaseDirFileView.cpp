@@ -10,12 +10,17 @@
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
 #include "views/DragPayload.h"
+#include "views/ExternalTools.h"
 #include "views/SortComparators.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <algorithm>
 
@@ -361,7 +366,111 @@ QString CBaseDirFileView::GetCopyText(int row, int columnId) const {
 
 void CBaseDirFileView::CalcColumnWidths() {
     ResetColumnWidths();
+    const QFontMetrics fm(font());
+    const int rows = GetItemCount(), columns = int(m_Widths.size());
+    for (int row = 0; row < rows; ++row)
+        for (int id = 0; id < columns; ++id) {
+            if (id == 1)
+                continue; // the bar needs no text width
+            CListCell cell;
+            GetCellData(row, id, cell);
+            if (cell.kind != CListCell::Bar && !cell.text.isEmpty())
+                m_Widths[size_t(id)] = std::max(m_Widths[size_t(id)], fm.horizontalAdvance(cell.text));
+        }
+    if (columns > 0)
+        m_Widths[0] += 24;
+    for (int id = 2; id < columns; ++id)
+        m_Widths[size_t(id)] += 12;
 }
+
+void CBaseDirFileView::SetSizeUnit(int unit) {
+    m_SizeUnit = unit;
+    SetColumnTitle(3, SizeColumnTitleOf(unit));
+    SetColumnTitle(4, DiskSizeColumnTitleOf(unit));
+    InvalidateColumnWidths();
+    RedrawItems();
+}
+
+void CBaseDirFileView::SetPercentBase(int base) {
+    m_PercentBase = base;
+    InvalidateColumnWidths();
+    RedrawItems();
+}
+
+// The settings' default width of every column after the third.
+constexpr int kStockColumnWidth = 100;
+
+void CBaseDirFileView::InsertRecordColumns(int columnSet, Qt::Alignment (*alignment)(int id)) {
+    const QStringList titles = GetColumnSetTitles(columnSet);
+    const int count = GetColumnSetCount(columnSet);
+    for (int id = 0; id < count; ++id) {
+        const bool inRecord = m_ColumnInfo && id < m_ColumnInfo->m_Count &&
+                              id < int(m_ColumnInfo->m_Visible.size()) &&
+                              id < int(m_ColumnInfo->m_Width.size());
+        if (id != 0 && !(inRecord && m_ColumnInfo->m_Visible[size_t(id)]))
+            continue;
+        QString title = titles.value(id);
+        if (id == 3)
+            title = SizeColumnTitleOf(m_SizeUnit);
+        else if (id == 4)
+            title = DiskSizeColumnTitleOf(m_SizeUnit);
+        int width = inRecord ? m_ColumnInfo->m_Width[size_t(id)] : kStockColumnWidth;
+        if (width == kStockColumnWidth && IsDateColumn(id))
+            width =
+                std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 12);
+        InsertColumn(id, title, alignment(id), width);
+    }
+}
+
+bool CBaseDirFileView::IsDateColumn(int) const {
+    return false;
+}
+
+bool CBaseDirFileView::ApplyListOptions(int barIndex) {
+    if (!m_IniData)
+        return false;
+    bool changed = false;
+    if (m_IniData->m_FigureEnd != m_Grouping) {
+        m_Grouping = m_IniData->m_FigureEnd;
+        InvalidateColumnWidths();
+        changed = true;
+    }
+    const int frame = m_IniData->m_ColFrame[size_t(barIndex)], fill = m_IniData->m_ColGraph[size_t(barIndex)];
+    if (frame != m_BarFrame || fill != m_BarFill) {
+        m_BarFrame = frame;
+        m_BarFill = fill;
+        changed = true;
+    }
+    return changed;
+}
+
+void CBaseDirFileView::ResetRows(int rows) {
+    m_RestoringStates = true; // the whole set goes: nothing to add up
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    SetItemCount(rows);
+    m_RestoringStates = false;
+    InvalidateColumnWidths();
+}
+
+void CBaseDirFileView::TrackContextMenu(unsigned menuId, const QStringList& titles,
+                                        const QStringList& commands, const QPoint& globalPos) {
+    CCommandRouter* router = CCommandRouter::ForWindow(this);
+    if (!router)
+        return;
+    // The menu's commands go to this list.
+    setFocus(Qt::PopupFocusReason);
+    router->SetActiveView(this);
+    router->TrackPopupMenu(menuId, 0, globalPos, ID_ITEM_OPEN, [router, &titles, &commands](QMenu* menu) {
+        InsertExternalToolItems(*router, FindExternalToolsMenu(menu), titles, commands);
+    });
+}
+
+void CBaseDirFileView::OnDblClk(int) {}
+
+void CBaseDirFileView::OnReturn() {}
+
+void CBaseDirFileView::ShowContextMenu(const QPoint&) {}
 
 const std::vector<int>& CBaseDirFileView::GetColumnWidths() {
     if (m_WidthsStale) {
@@ -553,4 +662,32 @@ void CBaseDirFileView::focusInEvent(QFocusEvent* event) {
 void CBaseDirFileView::focusOutEvent(QFocusEvent* event) {
     QTreeView::focusOutEvent(event);
     viewport()->update();
+}
+
+void CBaseDirFileView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        OnReturn();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CBaseDirFileView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTreeView::mouseDoubleClickEvent(event);
+    // Below the last row nothing happens.
+    if (index.isValid() && event->button() == Qt::LeftButton)
+        OnDblClk(index.row());
+}
+
+void CBaseDirFileView::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint at = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QModelIndex current = currentIndex();
+        at = viewport()->mapToGlobal(current.isValid() ? visualRect(current).center() : QPoint(0, 0));
+    }
+    ShowContextMenu(at);
+    event->accept();
 }

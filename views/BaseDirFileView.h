@@ -102,10 +102,17 @@ public:
     // since it last was (CalcColumnWidths).
     const std::vector<int>& GetColumnWidths();
 
+    // The size unit of the size columns (SIZEDISP_*): the size and
+    // size-on-disk columns (ids 3 and 4 in both lists) retitled, repainted.
+    void SetSizeUnit(int unit);
+    // The base of the % and graph columns (PERDISP_*), repainted.
+    void SetPercentBase(int base);
+
     // The main frame's mode (MODE_*), asked by the update handlers of the
     // commands that change the tree; set by the frame. Without it no mode
     // disables anything.
     std::function<int()> m_GetFrameMode;
+    int m_PercentBase = 3; // PERDISP_FOLDER_SIZE
 
     int m_DragColumn = -1;               // column id of the header section last dragged
     CIniData* m_IniData;                 // not owned
@@ -141,6 +148,9 @@ protected:
     virtual int OnFindItem(const QString& text, int start);
     // Insert the record's visible columns in id order (InsertColumn).
     virtual void InsertColumns();
+    // Columns that show a date and time; at the settings' stock width they are
+    // widened to fit one, since that width was chosen for a narrower font.
+    virtual bool IsDateColumn(int columnId) const;
     // The record's display order, the sort from the settings when loadSort,
     // the arrow on the sort column; a sort column that is not shown falls back
     // to column 0 ascending and re-sorts.
@@ -162,8 +172,10 @@ protected:
     // (a bar: its share as "12.50 %").
     virtual QString GetCopyText(int row, int columnId) const;
     // Raises m_Widths (reset first) to the widest text of each column over
-    // every row. Measuring a long list takes a while, so the base calls it
-    // only when the widths are asked for and stale.
+    // every row, in the list's font, then adds 24 to the name (its icon) and
+    // 12 to the columns after the graph, which keeps its least width.
+    // Measuring a long list takes a while, so the base calls it only when the
+    // widths are asked for and stale.
     virtual void CalcColumnWidths();
     // The rows or their texts changed: the widths are measured again when next
     // asked for.
@@ -171,6 +183,26 @@ protected:
     // Whether the frame's mode lets the tree be changed (not an analysis opened
     // from a file, not a comparison result).
     bool IsEditableMode() const;
+    // A row opened by a double click (not below the last row), and Enter.
+    virtual void OnDblClk(int row);
+    virtual void OnReturn();
+    // The list's context menu at globalPos (a key press: at the focused row).
+    virtual void ShowContextMenu(const QPoint& globalPos);
+
+    // InsertColumns of a list whose ids 3 and 4 are the size columns: the
+    // record's shown columns of the set in id order (column 0 always), titled
+    // by the set and the size unit, aligned by alignment(id).
+    void InsertRecordColumns(int columnSet, Qt::Alignment (*alignment)(int id));
+    // Takes digit grouping and the bar colours ([Option2] ColFrame / ColGraph
+    // entry barIndex) from the settings; true when any changed.
+    bool ApplyListOptions(int barIndex);
+    // Runs the context menu menuId (first sub-menu, ID_ITEM_OPEN the default)
+    // for this list, with the tools of titles and commands in "外部ツール".
+    void TrackContextMenu(unsigned menuId, const QStringList& titles, const QStringList& commands,
+                          const QPoint& globalPos);
+    // Forgets every row, their selection and focus, without any selection
+    // notification, and makes rows new ones.
+    void ResetRows(int rows);
 
     // Appends a shown column (InsertColumns).
     void InsertColumn(int id, const QString& title, Qt::Alignment alignment, int width);
@@ -192,6 +224,9 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ShowToolTip(QHelpEvent* event);

@@ -1,6 +1,7 @@
 #include "views/ColumnSets.h"
 
 #include "model/IniData.h"
+#include "res/StringTable.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -104,4 +105,20 @@ int FindColumnById(const QAbstractItemView* view, int id) {
             return i;
     }
     return -1;
+}
+
+namespace {
+
+QString UnitTitle(const std::array<unsigned, 6>& ids, int unit) {
+    return LoadResString(ids[size_t(unit >= 0 && unit < 6 ? unit : 0)]);
+}
+
+} // namespace
+
+QString SizeColumnTitleOf(int unit) {
+    return UnitTitle({180, 183, 185, 188, 190, 193}, unit);
+}
+
+QString DiskSizeColumnTitleOf(int unit) {
+    return UnitTitle({182, 184, 187, 189, 191, 194}, unit);
 }

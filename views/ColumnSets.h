@@ -182,6 +182,12 @@ bool ColumnSetHasGraphText(int mode);
 // The set's layout record in the settings; null for a mode out of range.
 CColumnInfo* GetColumnSetRecord(CIniData& settings, int mode);
 
+// The titles of the size and size-on-disk columns for a size unit
+// (SIZEDISP_*; any other value as SIZEDISP_AUTO): "ｻｲｽﾞ", "ｻｲｽﾞ(B)" .. "ｻｲｽﾞ(TB)"
+// and "ﾃﾞｨｽｸ上ｻｲｽﾞ" .. "ﾃﾞｨｽｸ上ｻｲｽﾞ(TB)".
+QString SizeColumnTitleOf(int unit);
+QString DiskSizeColumnTitleOf(int unit);
+
 // The header data role under which every list's model answers a column's id.
 constexpr int kColumnIdRole = 0x0100 + 0x40; // Qt::UserRole + 0x40
 

@@ -8,7 +8,6 @@
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
-#include "framework/IconCache.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -21,17 +20,16 @@
 #include "res/StringTable.h"
 #include "scan/FolderDelete.h"
 #include "views/DirTreeViewModel.h"
+#include "views/ExternalTools.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QProcess>
 
 namespace {
 
 constexpr unsigned IDS_ASK_DELETE_FOLDER = 223; // "本当に[%s]を削除しますか？"
 constexpr unsigned IDS_FOLDER_NOT_FOUND = 283;  // "指定されたフォルダ(%s)が存在しません。"
 constexpr int kExternalToolsPopup = 3;          // "外部ツール", the fourth item of the menu
-constexpr int kMaxFolderTools = ID_EXTTOOL_LAST - ID_EXTTOOL_FIRST + 1;
 
 QString WithPath(unsigned id, const QString& path) {
     return LoadResString(id).replace(QStringLiteral("%s"), path);
@@ -146,16 +144,9 @@ void CDirTreeView::OnFolderTool(unsigned id) {
         AfxMessageBox(WithPath(IDS_FOLDER_NOT_FOUND, path), MB_OK | MB_ICONSTOP, this);
         return;
     }
-    // Never through a shell: the program and its own options split as a shell
-    // would, then the folder as one argument, whatever characters it holds.
-    QStringList arguments = QProcess::splitCommand(m_Settings->m_ToolFolderCommand.at(tool));
-    if (arguments.isEmpty())
-        return;
-    const QString program = arguments.takeFirst();
-    if (tool < m_Settings->m_ToolFolderOption.size())
-        arguments += QProcess::splitCommand(m_Settings->m_ToolFolderOption.at(tool));
-    arguments.push_back(path);
-    QProcess::startDetached(program, arguments); // a program that cannot start is ignored
+    // Never through a shell; a program that cannot start is ignored.
+    StartExternalTool(m_Settings->m_ToolFolderCommand.at(tool), m_Settings->m_ToolFolderOption.value(tool),
+                      {path});
 }
 
 void CDirTreeView::ShowContextMenu(const QPoint& globalPos) {
@@ -166,15 +157,8 @@ void CDirTreeView::ShowContextMenu(const QPoint& globalPos) {
         // The folder tools go before the separator of "外部ツール".
         const QList<QAction*> items = menu->actions();
         QMenu* tools = items.size() > kExternalToolsPopup ? items.at(kExternalToolsPopup)->menu() : nullptr;
-        if (!tools || !m_Settings)
-            return;
-        QAction* before = tools->actions().value(0);
-        const int count = std::min<int>(kMaxFolderTools, int(m_Settings->m_ToolFolderTitle.size()));
-        for (int i = 0; i < count; ++i) {
-            const QString command = m_Settings->m_ToolFolderCommand.value(i);
-            router->InsertCommandItem(tools, before, ID_EXTTOOL_FIRST + unsigned(i),
-                                      m_Settings->m_ToolFolderTitle.at(i),
-                                      CIconCache::Instance().Icon(GetCommandIconIndex(command)));
-        }
+        if (m_Settings)
+            InsertExternalToolItems(*router, tools, m_Settings->m_ToolFolderTitle,
+                                    m_Settings->m_ToolFolderCommand);
     });
 }

@@ -5,9 +5,8 @@
 #include "model/ItemFolder.h"
 #include "model/TreeQueries.h"
 #include "platform/Collation.h"
+#include "views/ListIcons.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -18,36 +17,6 @@ static_assert(sizeof(void*) >= sizeof(HTREEITEM), "m_TreeItem holds a whole hand
 namespace {
 
 constexpr int kMaxLabel = 259;
-
-// The shortcut mark of a link or mount point: a small white box with an arrow
-// to its upper right, in the lower left corner of the icon.
-QPixmap WithLinkOverlay(QPixmap pixmap) {
-    if (pixmap.isNull())
-        return pixmap;
-    const qreal side = std::max<qreal>(6, pixmap.width() / pixmap.devicePixelRatio() * 0.55);
-    const qreal height = pixmap.height() / pixmap.devicePixelRatio();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0.5, height - side + 0.5, side - 1, side - 1);
-    p.setPen(QPen(QColor(80, 80, 80), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(box);
-    const QColor arrow(0, 84, 190);
-    QPainterPath shaft;
-    shaft.moveTo(box.left() + side * 0.22, box.bottom() - side * 0.12);
-    shaft.quadTo(box.left() + side * 0.22, box.top() + side * 0.42, box.right() - side * 0.38,
-                 box.top() + side * 0.38);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(arrow, std::max<qreal>(1, side / 7)));
-    p.drawPath(shaft);
-    const QPointF tip(box.right() - side * 0.12, box.top() + side * 0.38);
-    const QPolygonF head{tip, tip + QPointF(-side * 0.34, -side * 0.24),
-                         tip + QPointF(-side * 0.34, side * 0.24)};
-    p.setPen(Qt::NoPen);
-    p.setBrush(arrow);
-    p.drawPolygon(head);
-    return pixmap;
-}
 
 } // namespace
 

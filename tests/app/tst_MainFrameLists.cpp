@@ -1,0 +1,421 @@
+// The main window's folder and file lists in the whole frame, over a real
+// analysed folder: the tree's selection fills both lists and a folder opened
+// in the list moves the tree; the selection panes of the status bar; deleting
+// folders and files from the lists leaves the tree, both lists and every total
+// up to the top consistent (a folder that cannot be removed stops the rest and
+// is offered for a re-analysis); a folder re-analysed from the list; one level
+// up and the "<Files>" row; the size unit, graph base and column chooser
+// commands. With VELMORAK_SHOT_USR set, a screenshot of the window after an
+// analysis of /usr sorted by size (/tmp/f14_main.png).
+#include "app/MainFrame.h"
+#include "app/StatusBarDiskSpaceThread.h"
+#include "app/VelmorakApp.h"
+#include "framework/CommandRouter.h"
+#include "framework/SplitterWndEx2.h"
+#include "model/ColumnInfo.h"
+#include "model/Format.h"
+#include "model/IniData.h"
+#include "model/TreeQueries.h"
+#include "model/Units.h"
+#include "res/StringTable.h"
+#include "support/DialogDriver.h"
+#include "support/ListFixture.h"
+#include "views/ColumnEditDlg.h"
+#include "views/ColumnSets.h"
+#include "views/DirFileListModel.h"
+#include "views/DirTreeView.h"
+#include "views/DirTreeViewModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace listfixture;
+
+namespace {
+
+void WriteFile(const QString& path, int bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+}
+
+// Sets or clears the immutable flag of path, which not even the owner can
+// delete while it is set; false where the file system or the rights do not allow it.
+bool SetImmutable(const QString& path, bool on) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+QStringList TreeChildren(const CDirTreeView* tree, CItemFolder* folder) {
+    QStringList names;
+    for (HTREEITEM child : tree->Model()->GetChildren(tree->GetFolderItem(folder)))
+        names << tree->GetItemFolder(child)->GetName();
+    return names;
+}
+
+} // namespace
+
+class TestMainFrameLists : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void treeSelectionFillsBothLists();
+    void statusPanesShowTheSelection();
+    void deletedFoldersLeaveEverythingConsistent();
+    void undeletableFolderStopsTheRest();
+    void deletedFilesLeaveEverythingConsistent();
+    void folderReanalysedFromTheList();
+    void upOneLevelAndTheFilesRow();
+    void sizeUnitGraphBaseAndColumns();
+    void screenshotOfUsr();
+
+private:
+    void Analyze(const QString& path);
+    void Focus(QWidget* w);
+    CDirInfoView* Dirs() const { return m_Frame->DirInfoView(); }
+    CFileInfoView* Files() const { return m_Frame->FileInfoView(); }
+    CItemFolder* Top() const { return m_Frame->m_Root->m_RootFolder; }
+
+    std::unique_ptr<QTemporaryDir> m_Dir;
+    std::unique_ptr<CIniData> m_Ini;
+    std::unique_ptr<CVelmorakApp> m_App;
+    CMainFrame* m_Frame = nullptr;
+    QString m_Path;
+    QStringList m_Immutable; // to be released before the folder goes
+};
+
+void TestMainFrameLists::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestMainFrameLists::init() {
+    m_Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_Dir->isValid());
+    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
+    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (m_Dir->path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
+    m_Path = m_Dir->path() + QStringLiteral("/解析対象");
+    WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
+    WriteFile(m_Path + QStringLiteral("/b.txt"), 400);
+    WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);
+    WriteFile(m_Path + QStringLiteral("/写真/2024/c.jpg"), 5000);
+    WriteFile(m_Path + QStringLiteral("/docs/d.log"), 700);
+    QVERIFY(QDir().mkpath(m_Path + QStringLiteral("/empty")));
+    m_Ini = std::make_unique<CIniData>(nullptr);
+    m_Ini->SetDefaults();
+    m_Ini->m_AnalyzeDone = 1; // the progress dialog closes by itself
+    SetIniData(m_Ini.get());
+    m_App = std::make_unique<CVelmorakApp>(m_Dir->path() + QStringLiteral("/run"));
+    CCommandRouter::SetApplicationTarget(m_App.get());
+    m_Frame = new CMainFrame(m_Ini.get());
+    m_Frame->resize(1100, 700);
+    m_Frame->show();
+    m_Frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+}
+
+void TestMainFrameLists::cleanup() {
+    delete m_Frame;
+    m_Frame = nullptr;
+    CStatusBarDiskSpaceThread::JoinAll();
+    m_App.reset();
+    SetIniData(nullptr);
+    m_Ini.reset();
+    for (const QString& path : m_Immutable)
+        SetImmutable(path, false);
+    m_Immutable.clear();
+    m_Dir.reset();
+}
+
+void TestMainFrameLists::Analyze(const QString& path) {
+    m_Frame->StartAnalysis(path, -1, -1, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_Frame->m_Mode, int(MODE_ANALYZED), 60000);
+}
+
+void TestMainFrameLists::Focus(QWidget* w) {
+    m_Frame->activateWindow();
+    w->setFocus();
+    QTRY_VERIFY(w->hasFocus());
+}
+
+void TestMainFrameLists::treeSelectionFillsBothLists() {
+    Analyze(m_Path);
+    // The top folder, selected by the tree, fills both lists.
+    QCOMPARE(Dirs()->GetFolder(), Top());
+    QCOMPARE(Files()->GetFolder(), Top());
+    QCOMPARE(Dirs()->GetItemCount(), 5); // own row, docs, empty, 写真, "<Files>"
+    QCOMPARE(Files()->GetItemCount(), 2);
+    QCOMPARE(CellText(Dirs(), 3, COL_DIR_NAME), QStringLiteral("写真"));
+    // Another folder selected in the tree: both follow.
+    CItemFolder* photos = Folder(Top(), QStringLiteral("写真"));
+    m_Frame->TreeView()->SelectFolder(photos);
+    QCOMPARE(Dirs()->GetFolder(), photos);
+    QCOMPARE(Files()->GetFolder(), photos);
+    QCOMPARE(CellText(Files(), 0, COL_FILE_NAME), QStringLiteral("b.jpg"));
+    // A folder opened in the list: the tree selects it (making its item) and
+    // the lists follow the tree.
+    CItemFolder* year = Folder(photos, QStringLiteral("2024"));
+    Focus(Dirs());
+    const QRect r = Dirs()->visualRect(Dirs()->model()->index(Dirs()->FolderRow(year), 0));
+    QTest::mouseDClick(Dirs()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(m_Frame->TreeView()->GetSelectedFolder(), year);
+    QCOMPARE(Dirs()->GetFolder(), year);
+    QCOMPARE(Files()->GetFolder(), year);
+    QCOMPARE(CellText(Files(), 0, COL_FILE_NAME), QStringLiteral("c.jpg"));
+    // A new analysis empties them first; no analysis, no rows.
+    m_Frame->ClearAnalysis();
+    QCOMPARE(Dirs()->GetItemCount(), 0);
+    QCOMPARE(Files()->GetItemCount(), 0);
+}
+
+void TestMainFrameLists::statusPanesShowTheSelection() {
+    Analyze(m_Path);
+    Focus(Dirs());
+    QVERIFY(m_Frame->Router()->Execute(ID_EDIT_SELECT_ALL_ITEMS));
+    // Subfolder rows only are counted; the size is the whole folder's.
+    QCOMPARE(m_Frame->GetPaneText(135), QStringLiteral("3"));
+    QCOMPARE(m_Frame->GetPaneText(136), FormatSizeWithUnit(SIZEDISP_AUTO, 1, 10100));
+    Focus(Files());
+    QVERIFY(m_Frame->Router()->Execute(ID_EDIT_SELECT_ALL_ITEMS));
+    QCOMPARE(m_Frame->GetPaneText(138), QStringLiteral("2"));
+    QCOMPARE(m_Frame->GetPaneText(139), FormatSizeWithUnit(SIZEDISP_AUTO, 1, 1400));
+    // The panes follow the unit.
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_SIZE_BYTE));
+    QCOMPARE(m_Frame->GetPaneText(139), QStringLiteral("1,400 Bytes"));
+    // Another folder starts with nothing selected.
+    m_Frame->TreeView()->SelectFolder(Folder(Top(), QStringLiteral("docs")));
+    QCOMPARE(m_Frame->GetPaneText(135), QStringLiteral("0"));
+    QCOMPARE(m_Frame->GetPaneText(139), QStringLiteral("0"));
+}
+
+void TestMainFrameLists::deletedFoldersLeaveEverythingConsistent() {
+    Analyze(m_Path);
+    CItemFolder* top = Top();
+    const uint64_t size = top->m_Size;
+    SelectRows(Dirs(),
+               {Dirs()->FolderRow(Folder(top, QStringLiteral("docs"))),
+                Dirs()->FolderRow(Folder(top, QStringLiteral("写真")))},
+               1);
+    Focus(Dirs());
+    std::vector<CBoxSeen> seen;
+    AnswerBoxes({QMessageBox::Yes}, &seen);
+    QVERIFY(m_Frame->Router()->Execute(ID_EDIT_DELETE));
+    QCOMPARE(int(seen.size()), 1);
+    QCOMPARE(seen[0].text,
+             QStringLiteral("本当に[%1...]を削除しますか？").arg(m_Path + QStringLiteral("/docs")));
+    QVERIFY(seen[0].noIsDefault);
+    // Gone from the disk, the tree, the list and every total.
+    QVERIFY(!QFileInfo::exists(m_Path + QStringLiteral("/docs")));
+    QVERIFY(!QFileInfo::exists(m_Path + QStringLiteral("/写真")));
+    QCOMPARE(TreeChildren(m_Frame->TreeView(), top), QStringList{QStringLiteral("empty")});
+    QCOMPARE(Dirs()->GetItemCount(), 3);
+    QCOMPARE(CellText(Dirs(), 1, COL_DIR_NAME), QStringLiteral("empty"));
+    QCOMPARE(top->m_Size.load(), size - 8700);
+    QCOMPARE(top->m_FolderCount.load(), 1);
+    QString where;
+    QVERIFY2(TotalsAreSums(top, &where), qPrintable(where));
+    QCOMPARE(CellText(Dirs(), 0, COL_DIR_SIZE), FormatSize(SIZEDISP_AUTO, 1, 1400));
+    QCOMPARE(m_Frame->GetPaneText(135), QStringLiteral("0"));
+    QCOMPARE(Dirs()->m_SelectedSize, uint64_t(0));
+}
+
+void TestMainFrameLists::undeletableFolderStopsTheRest() {
+    for (const char* name : {"f1", "f2", "f3"})
+        WriteFile(m_Path + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral("/x.dat"), 100);
+    const QString stuck = m_Path + QStringLiteral("/f2/x.dat");
+    if (!SetImmutable(stuck, true))
+        QSKIP("the immutable flag cannot be set here");
+    m_Immutable << stuck;
+    Analyze(m_Path);
+    CItemFolder* top = Top();
+    CItemFolder* f3 = Folder(top, QStringLiteral("f3"));
+    SelectRows(Dirs(),
+               {Dirs()->FolderRow(Folder(top, QStringLiteral("f1"))),
+                Dirs()->FolderRow(Folder(top, QStringLiteral("f2"))), Dirs()->FolderRow(f3)},
+               Dirs()->FolderRow(f3));
+    Focus(Dirs());
+    std::vector<CBoxSeen> seen;
+    AnswerBoxes({QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No}, &seen);
+    QVERIFY(m_Frame->Router()->Execute(ID_EDIT_DELETE));
+    // The question, why f2 could not be removed, then the offer to analyse it again.
+    QCOMPARE(int(seen.size()), 3);
+    QVERIFY(seen[1].text.startsWith(QStringLiteral("[%1]を削除できませんでした。").arg(stuck)));
+    QCOMPARE(seen[1].icon, QMessageBox::Critical);
+    QCOMPARE(seen[2].text, LoadResString(261).replace(QStringLiteral("%s"), m_Path + QStringLiteral("/f2")));
+    QVERIFY(!QFileInfo::exists(m_Path + QStringLiteral("/f1")));
+    QVERIFY(QFileInfo::exists(stuck));
+    QVERIFY(QFileInfo::exists(m_Path + QStringLiteral("/f3/x.dat"))); // not attempted
+    QVERIFY(!Folder(top, QStringLiteral("f1")));
+    QCOMPARE(Folder(top, QStringLiteral("f3")), f3);
+    QCOMPARE(Dirs()->GetItemCount(), int(top->m_Folders.size()) + 2);
+    QString where;
+    QVERIFY2(TotalsAreSums(top, &where), qPrintable(where));
+    // f2 and f3 are still listed and selected.
+    QCOMPARE(Dirs()->GetSelectedFolderCount(), 2);
+}
+
+void TestMainFrameLists::deletedFilesLeaveEverythingConsistent() {
+    Analyze(m_Path);
+    CItemFolder* photos = Folder(Top(), QStringLiteral("写真"));
+    CItemFolder* year = Folder(photos, QStringLiteral("2024"));
+    m_Frame->TreeView()->SelectFolder(year);
+    SelectRows(Files(), {0}, 0);
+    Focus(Files());
+    std::vector<CBoxSeen> seen;
+    AnswerBoxes({QMessageBox::Yes}, &seen);
+    QVERIFY(m_Frame->Router()->Execute(ID_EDIT_DELETE));
+    QCOMPARE(int(seen.size()), 1);
+    QVERIFY(!QFileInfo::exists(m_Path + QStringLiteral("/写真/2024/c.jpg")));
+    QCOMPARE(Files()->GetItemCount(), 0);
+    // Every folder up to the top lost the file.
+    QCOMPARE(year->m_Size.load(), uint64_t(0));
+    QCOMPARE(photos->m_Size.load(), uint64_t(3000));
+    QCOMPARE(Top()->m_Size.load(), uint64_t(5100));
+    QCOMPARE(Top()->m_FileCount.load(), 4u);
+    QString where;
+    QVERIFY2(TotalsAreSums(Top(), &where), qPrintable(where));
+    // The folder list shows the shown folder's new figures.
+    QCOMPARE(CellText(Dirs(), 0, COL_DIR_SIZE), QStringLiteral("0"));
+    QCOMPARE(CellText(Dirs(), Dirs()->GetItemCount() - 1, COL_DIR_FILES), QStringLiteral("0"));
+    m_Frame->TreeView()->SelectFolder(Top());
+    QCOMPARE(CellText(Dirs(), Dirs()->FolderRow(photos), COL_DIR_ALLFILES), QStringLiteral("1"));
+}
+
+void TestMainFrameLists::folderReanalysedFromTheList() {
+    Analyze(m_Path);
+    CItemFolder* docs = Folder(Top(), QStringLiteral("docs"));
+    WriteFile(m_Path + QStringLiteral("/docs/new.txt"), 500);
+    WriteFile(m_Path + QStringLiteral("/docs/sub/more.txt"), 300);
+    SelectRows(Dirs(), {Dirs()->FolderRow(docs)}, Dirs()->FolderRow(docs));
+    Focus(Dirs());
+    QVERIFY(m_Frame->Router()->IsCommandEnabled(ID_FILE_REANALYZE));
+    QVERIFY(m_Frame->Router()->Execute(ID_FILE_REANALYZE));
+    QVERIFY(m_Frame->ProgressDlg());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->ProgressDlg(), 20000);
+    QCOMPARE(Folder(Top(), QStringLiteral("docs")), docs); // the same folder, filled again
+    QCOMPARE(docs->m_Size.load(), uint64_t(1500));
+    QCOMPARE(Top()->m_Size.load(), uint64_t(10900));
+    QString where;
+    QVERIFY2(TotalsAreSums(Top(), &where), qPrintable(where));
+    // The lists show the new figures.
+    QCOMPARE(Dirs()->GetFolder(), Top());
+    const int row = Dirs()->FolderRow(docs);
+    QCOMPARE(CellText(Dirs(), row, COL_DIR_FILES), QStringLiteral("2"));
+    QCOMPARE(CellText(Dirs(), row, COL_DIR_FOLDERS), QStringLiteral("1"));
+    QCOMPARE(CellText(Dirs(), row, COL_DIR_SIZE), FormatSize(SIZEDISP_AUTO, 1, 1500));
+    // The tree makes the items again, the new subfolder's too.
+    QVERIFY(m_Frame->TreeView()->SelectFolder(Folder(docs, QStringLiteral("sub"))));
+    QCOMPARE(TreeChildren(m_Frame->TreeView(), Top()),
+             (QStringList{QStringLiteral("docs"), QStringLiteral("empty"), QStringLiteral("写真")}));
+    // In an analysis opened from a file there is nothing to re-analyse.
+    m_Frame->SetMode(MODE_OPENED);
+    QVERIFY(!m_Frame->Router()->IsCommandEnabled(ID_FILE_REANALYZE));
+}
+
+void TestMainFrameLists::upOneLevelAndTheFilesRow() {
+    m_Ini->m_UpSelected = 1;
+    Analyze(m_Path);
+    CItemFolder* photos = Folder(Top(), QStringLiteral("写真"));
+    m_Frame->TreeView()->SelectFolder(photos);
+    Focus(Dirs());
+    // The own row opens the folder above, with the one left selected.
+    QTest::mouseDClick(Dirs()->viewport(), Qt::LeftButton, {},
+                       Dirs()->visualRect(Dirs()->model()->index(0, 0)).center());
+    QCOMPARE(m_Frame->TreeView()->GetSelectedFolder(), Top());
+    QCOMPARE(Dirs()->GetSelectedRows(), std::vector<int>{Dirs()->FolderRow(photos)});
+    QVERIFY(!m_Frame->Router()->IsCommandEnabled(ID_VIEW_UP_FOLDER)); // the top has no folder above
+    // "<Files>": the file list takes the focus with every file selected.
+    const int files = Dirs()->GetItemCount() - 1;
+    QTest::mouseDClick(Dirs()->viewport(), Qt::LeftButton, {},
+                       Dirs()->visualRect(Dirs()->model()->index(files, 0)).center());
+    QTRY_VERIFY(Files()->hasFocus());
+    QCOMPARE(Files()->GetSelectedCount(), 2);
+    QCOMPARE(m_Frame->GetPaneText(138), QStringLiteral("2"));
+    // Backspace goes up from anywhere below the top.
+    m_Frame->TreeView()->SelectFolder(Folder(photos, QStringLiteral("2024")));
+    Focus(Files());
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_UP_FOLDER));
+    QCOMPARE(m_Frame->TreeView()->GetSelectedFolder(), photos);
+}
+
+void TestMainFrameLists::sizeUnitGraphBaseAndColumns() {
+    Analyze(m_Path);
+    CCommandRouter* router = m_Frame->Router();
+    QVERIFY(router->Execute(ID_VIEW_SIZE_KB));
+    const auto& columns = Dirs()->ListModel()->Columns();
+    QCOMPARE(columns[size_t(Dirs()->FindColumnById(COL_DIR_SIZE))].title, QStringLiteral("ｻｲｽﾞ(KB)"));
+    QCOMPARE(Files()->ListModel()->Columns()[size_t(Files()->FindColumnById(COL_FILE_DISKSIZE))].title,
+             QStringLiteral("ﾃﾞｨｽｸ上ｻｲｽﾞ(KB)"));
+    QVERIFY(router->Execute(ID_VIEW_SIZE_UNIT)); // the button steps on: MB
+    QCOMPARE(m_Frame->m_SizeDisp, int(SIZEDISP_MB));
+    QVERIFY(router->Execute(ID_VIEW_GRAPH_DRIVE_USED));
+    QCOMPARE(Dirs()->m_PercentBase, int(PERDISP_DRIVE_USED));
+    QCOMPARE(Files()->m_PercentBase, int(PERDISP_DRIVE_USED));
+    QVERIFY(router->Execute(ID_VIEW_GRAPH_BASE)); // steps on: the analysed folder
+    QCOMPARE(Dirs()->m_PercentBase, int(PERDISP_ANALYZED_SIZE));
+    // The chooser from the frame: the owner column hidden, the list rebuilt.
+    bool found = false;
+    dialogdriver::WhenModal<CColumnEditDlg>(
+        [](CColumnEditDlg* dlg) {
+            for (int i = 0; i < dlg->List()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = dlg->List()->topLevelItem(i);
+                if (item->data(0, Qt::UserRole).toInt() == COL_DIR_OWNER)
+                    item->setCheckState(0, Qt::Unchecked);
+            }
+            dlg->accept();
+        },
+        &found);
+    QVERIFY(router->Execute(ID_VIEW_FOLDER_COLUMNS));
+    QVERIFY(found);
+    QCOMPARE(Dirs()->FindColumnById(COL_DIR_OWNER), -1);
+    QCOMPARE(m_Ini->m_DirColumnInfo.m_Visible[COL_DIR_OWNER], 0);
+}
+
+void TestMainFrameLists::screenshotOfUsr() {
+    if (qEnvironmentVariableIsEmpty("VELMORAK_SHOT_USR"))
+        QSKIP("set VELMORAK_SHOT_USR to analyse /usr for the screenshot");
+    delete m_Frame;
+    m_Ini->m_DirSortColumn = COL_DIR_SIZE;
+    m_Ini->m_DirSortAsc = 0;
+    m_Ini->m_ListFileSortColumn = COL_FILE_SIZE;
+    m_Ini->m_ListFileSortAsc = 0;
+    m_Frame = new CMainFrame(m_Ini.get());
+    m_Frame->resize(1280, 800);
+    m_Frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+    Analyze(QStringLiteral("/usr"));
+    CItemFolder* share = Folder(Top(), QStringLiteral("share"));
+    QVERIFY(share);
+    m_Frame->TreeView()->SelectFolder(Top());
+    SelectRows(Dirs(), {1}, 1);
+    SelectRows(Files(), {0}, 0);
+    Focus(Dirs());
+    QTest::qWait(200);
+    QVERIFY(m_Frame->grab().save(QStringLiteral("/tmp/f14_main.png")));
+}
+
+QTEST_MAIN(TestMainFrameLists)
+#include "tst_MainFrameLists.moc"

@@ -1,0 +1,231 @@
+// CDirInfoView: the commands of the folder list and its context menu.
+//
+// A command that acts on the list's rows does nothing (and shows disabled)
+// unless the list has the keyboard focus, so that the same keys reach the tree
+// and the file list when they have it. The commands that open analysis
+// windows, compare, add favourites or to the capacity estimate, and the
+// properties come with those windows and stay disabled until then.
+#include "views/DirInfoView.h"
+
+#include "framework/CommandRouter.h"
+#include "framework/MessageBox.h"
+#include "framework/UserMessages.h"
+#include "framework/globalhelper_ui.h"
+#include "model/IniData.h"
+#include "model/ItemFolder.h"
+#include "model/TreeQueries.h"
+#include "platform/FileOps.h"
+#include "platform/NameBytes.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
+#include "scan/FolderDelete.h"
+#include "views/DirFileListModel.h"
+#include "views/ExternalTools.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr unsigned IDS_ASK_DELETE_FOLDER = 223;  // "本当に[%s]を削除しますか？"
+constexpr unsigned IDS_ASK_DELETE_FOLDERS = 224; // "本当に[%s...]を削除しますか？"
+constexpr unsigned IDS_FOLDER_NOT_FOUND = 283;   // "指定されたフォルダ(%s)が存在しません。"
+
+QString WithPath(unsigned id, const QString& path) {
+    return LoadResString(id).replace(QStringLiteral("%s"), path);
+}
+
+} // namespace
+
+void CDirInfoView::MapCommands() {
+    for (unsigned id : {ID_TOOL_EXPLORER, ID_TOOL_COMMAND_PROMPT, ID_ITEM_OPEN})
+        MapUpdateUI(id, this, &CDirInfoView::OnUpdateFocusedSubfolder);
+    MapCommand(ID_ITEM_OPEN, this, &CDirInfoView::OnItemOpen);
+    MapCommand(ID_TOOL_EXPLORER, this, &CDirInfoView::OnToolExplorer);
+    MapCommand(ID_TOOL_COMMAND_PROMPT, this, &CDirInfoView::OnToolCommandPrompt);
+    MapCommand(ID_FILE_REANALYZE, this, &CDirInfoView::OnFileReanalyze);
+    MapUpdateUI(ID_FILE_REANALYZE, this, &CDirInfoView::OnUpdateFileReanalyze);
+    for (unsigned id : {ID_EDIT_COPY_NAME, ID_EDIT_COPY_FULL_PATH})
+        MapUpdateUI(id, this, &CDirInfoView::OnUpdateSelectedSubfolders);
+    MapCommand(ID_EDIT_COPY_NAME, this, &CDirInfoView::OnEditCopyName);
+    MapCommand(ID_EDIT_COPY_FULL_PATH, this, &CDirInfoView::OnEditCopyFullPath);
+    MapCommand(ID_EDIT_COPY, this, &CDirInfoView::OnEditCopy);
+    MapUpdateUI(ID_EDIT_COPY, this, &CDirInfoView::OnUpdateEditCopy);
+    MapCommand(ID_EDIT_DELETE, this, &CDirInfoView::OnEditDelete);
+    MapUpdateUI(ID_EDIT_DELETE, this, &CDirInfoView::OnUpdateEditDelete);
+    MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirInfoView::OnExtTool);
+    MapUpdateUI(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, [this](CCmdUI* ui) {
+        const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
+        ui->Enable(hasFocus() && !SelectedSubfolders().empty() && tool < m_IniData->m_ToolFolderTitle.size());
+    });
+}
+
+CItemFolder* CDirInfoView::FocusedSubfolder() const {
+    if (!hasFocus())
+        return nullptr;
+    const int row = GetFocusedSelectedRow();
+    return RowToIndex(row) >= 0 ? RowFolder(row) : nullptr;
+}
+
+std::vector<CItemFolder*> CDirInfoView::SelectedSubfolders() const {
+    std::vector<CItemFolder*> folders;
+    for (int row : GetSelectedRows())
+        if (RowToIndex(row) >= 0)
+            folders.push_back(RowFolder(row));
+    return folders;
+}
+
+void CDirInfoView::OnUpdateFocusedSubfolder(CCmdUI* ui) {
+    ui->Enable(FocusedSubfolder() != nullptr);
+}
+
+void CDirInfoView::OnUpdateSelectedSubfolders(CCmdUI* ui) {
+    ui->Enable(hasFocus() && GetSelectedFolderCount() > 0);
+}
+
+// --- Opening ---
+
+void CDirInfoView::OnItemOpen() {
+    if (CItemFolder* folder = FocusedSubfolder())
+        SendWindowMessage(window(), UWM_SHOW_FOLDER, 1, ToLParam(folder));
+}
+
+void CDirInfoView::OnToolExplorer() {
+    const CItemFolder* folder = FocusedSubfolder();
+    if (!folder)
+        return;
+    const QString path = folder->GetFullPath();
+    if (!OpenExplorer(path, m_IniData->m_ExplorerTree))
+        AfxMessageBox(WithPath(IDS_FOLDER_NOT_FOUND, path), MB_OK | MB_ICONSTOP, this);
+}
+
+void CDirInfoView::OnToolCommandPrompt() {
+    if (const CItemFolder* folder = FocusedSubfolder())
+        OpenCommandPrompt(folder->GetFullPath());
+}
+
+// --- Re-analysis ---
+
+void CDirInfoView::OnFileReanalyze() {
+    if (CItemFolder* folder = FocusedSubfolder())
+        SendWindowMessage(window(), UWM_REANALYZE_FOLDER, 1, ToLParam(folder));
+}
+
+void CDirInfoView::OnUpdateFileReanalyze(CCmdUI* ui) {
+    // Not in an opened result or a comparison result, not in the name filter's mirror.
+    ui->Enable(FocusedSubfolder() && IsEditableMode() && !m_Folder->IsMirror());
+}
+
+// --- Copy ---
+
+void CDirInfoView::OnEditCopyName() {
+    if (!hasFocus())
+        return;
+    QStringList lines;
+    for (const CItemFolder* folder : SelectedSubfolders())
+        lines << folder->GetName();
+    if (!lines.isEmpty())
+        CopyLinesToClipboard(lines);
+}
+
+void CDirInfoView::OnEditCopyFullPath() {
+    if (!hasFocus())
+        return;
+    QStringList lines;
+    for (const CItemFolder* folder : SelectedSubfolders())
+        lines << folder->GetFullPath();
+    if (!lines.isEmpty())
+        CopyLinesToClipboard(lines);
+}
+
+void CDirInfoView::OnEditCopy() {
+    if (!hasFocus())
+        return;
+    const QStringList lines = GetCopyLines(GetSelectedRows(), m_IniData->m_CopyHeader != 0);
+    if (!lines.isEmpty())
+        CopyLinesToClipboard(lines);
+}
+
+void CDirInfoView::OnUpdateEditCopy(CCmdUI* ui) {
+    ui->Enable(hasFocus() && GetSelectedCount() > 0);
+}
+
+// --- Delete ---
+
+void CDirInfoView::OnUpdateEditDelete(CCmdUI* ui) {
+    ui->Enable(hasFocus() && !(m_IniData->m_DeleteRecycle & 2) && IsEditableMode() && m_Folder &&
+               !m_Folder->IsMirror() && GetSelectedFolderCount() > 0);
+}
+
+void CDirInfoView::OnEditDelete() {
+    if (!hasFocus() || !m_Folder || m_Folder->IsMirror())
+        return;
+    const std::vector<CItemFolder*> folders = SelectedSubfolders();
+    if (folders.empty())
+        return;
+    const QString first = folders.front()->GetFullPath();
+    const QString question =
+        WithPath(folders.size() == 1 ? IDS_ASK_DELETE_FOLDER : IDS_ASK_DELETE_FOLDERS, first);
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
+        return;
+    const int recycle = m_IniData->m_DeleteRecycle & 1;
+    bool anyGone = false;
+    setUpdatesEnabled(false);
+    for (CItemFolder* folder : folders) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const CFolderDeleteResult result = DeleteFolderTree(folder->GetFullPath(), recycle);
+        const bool stays = ExistsOnDisk(*folder);
+        QApplication::restoreOverrideCursor();
+        // Why it failed (no trash to be had, a mount point left standing),
+        // before the main frame asks whether to analyse what is left again.
+        if (!result.ok && !result.ErrorText().isEmpty())
+            AfxMessageBox(result.ErrorText(), MB_OK | MB_ICONSTOP, this);
+        // The frame takes the focused row's folder out when it is gone: make
+        // it this folder's row (it is selected already).
+        const int row = FolderRow(folder);
+        if (row >= 0)
+            selectionModel()->setCurrentIndex(ListModel()->index(row, 0), QItemSelectionModel::NoUpdate);
+        // The frame may free the folder during the send: it is not touched after.
+        SendWindowMessage(window(), UWM_DELETE_FAILED, 1, ToLParam(folder));
+        if (stays)
+            break; // the frame has offered a re-analysis; the others wait
+        anyGone = true;
+    }
+    InvalidateColumnWidths();
+    SetRowCount();
+    setUpdatesEnabled(true);
+    UpdateSelectedSize();
+    // The totals of every folder above changed: the tree and this list show
+    // them again.
+    if (anyGone)
+        SendWindowMessage(window(), UWM_REFRESH_AFTER_DELETE, 0, 0);
+    RedrawItems();
+}
+
+// --- External tools ---
+
+void CDirInfoView::OnExtTool(unsigned id) {
+    const int tool = int(id - ID_EXTTOOL_FIRST);
+    const CIniData& s = *m_IniData;
+    if (tool < 0 || tool >= s.m_ToolFolderCommand.size())
+        return;
+    const QString command = s.m_ToolFolderCommand.at(tool);
+    const QString options = s.m_ToolFolderOption.value(tool);
+    // Once for every selected subfolder that still exists; once without
+    // parameters when none does (or nothing is selected).
+    bool ran = false;
+    for (const CItemFolder* folder : SelectedSubfolders()) {
+        const QString path = folder->GetFullPath();
+        if (!platform::PathEntryExists(platform::QStringToName(path)))
+            continue;
+        StartExternalTool(command, options, {path});
+        ran = true;
+    }
+    if (!ran)
+        StartExternalTool(command, options, {});
+}
+
+// --- Context menu ---
+
+void CDirInfoView::ShowContextMenu(const QPoint& globalPos) {
+    TrackContextMenu(IDR_POPUP_DIR, m_IniData->m_ToolFolderTitle, m_IniData->m_ToolFolderCommand, globalPos);
+}

@@ -1,0 +1,229 @@
+// CFileInfoView: the commands of the file list and its context menu.
+//
+// Commands on the selection need the list's keyboard focus (so that the same
+// keys reach the tree and the folder list when they have it); opening a file
+// and the file tools need only a focused row. The commands that open analysis
+// windows, compare, add favourites or to the capacity estimate, and the
+// properties come with those windows and stay disabled until then.
+#include "views/FileInfoView.h"
+
+#include "framework/CommandRouter.h"
+#include "framework/MessageBox.h"
+#include "framework/UserMessages.h"
+#include "framework/globalhelper_ui.h"
+#include "model/FilterItemFolder.h"
+#include "model/IniData.h"
+#include "model/ItemFile.h"
+#include "model/ItemFolder.h"
+#include "platform/FileOps.h"
+#include "platform/NameBytes.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
+#include "views/ExternalTools.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+
+namespace {
+
+constexpr unsigned IDS_ASK_DELETE = 244;     // "本当に削除しますか？"
+constexpr unsigned IDS_FILE_NOT_FOUND = 321; // "指定されたファイル(%s)が存在しません。"
+constexpr int kMostNamesReported = 10;       // a longer list of failures ends in "..."
+
+bool FileExists(const CItemFile& file) {
+    return platform::PathEntryExists(file.GetFullPathBytes());
+}
+
+QString FileNotFound(const QString& path) {
+    return LoadResString(IDS_FILE_NOT_FOUND).replace(QStringLiteral("%s"), path);
+}
+
+// "%d 個のファイルを削除できませんでした。" and the paths, the first few of them.
+QString DeleteFailedText(const std::vector<const CItemFile*>& failed) {
+    QStringList paths;
+    for (const CItemFile* f : failed) {
+        if (paths.size() == kMostNamesReported) {
+            paths << QStringLiteral("...");
+            break;
+        }
+        paths << f->GetFullPath();
+    }
+    return LoadResString(IDS_FILES_NOT_DELETED)
+        .replace(QStringLiteral("%d"), QString::number(failed.size()))
+        .replace(QStringLiteral("%s"), paths.join(u'\n'));
+}
+
+} // namespace
+
+void CFileInfoView::MapCommands() {
+    MapCommand(ID_ITEM_OPEN, this, &CFileInfoView::OnItemOpen);
+    MapUpdateUI(ID_ITEM_OPEN, this, &CFileInfoView::OnUpdateFocusedFile);
+    MapCommand(ID_TOOL_EXPLORER, this, &CFileInfoView::OnToolExplorer);
+    MapUpdateUI(ID_TOOL_EXPLORER, this, &CFileInfoView::OnUpdateListFocusedFile);
+    for (unsigned id : {ID_EDIT_COPY_NAME, ID_EDIT_COPY_FULL_PATH, ID_EDIT_COPY})
+        MapUpdateUI(id, this, &CFileInfoView::OnUpdateSelection);
+    MapCommand(ID_EDIT_COPY_NAME, this, &CFileInfoView::OnEditCopyName);
+    MapCommand(ID_EDIT_COPY_FULL_PATH, this, &CFileInfoView::OnEditCopyFullPath);
+    MapCommand(ID_EDIT_COPY, this, &CFileInfoView::OnEditCopy);
+    MapCommand(ID_EDIT_DELETE, this, &CFileInfoView::OnEditDelete);
+    MapUpdateUI(ID_EDIT_DELETE, this, &CFileInfoView::OnUpdateEditDelete);
+    MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnExtTool);
+    MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnUpdateExtTool);
+}
+
+CItemFile* CFileInfoView::FocusedFile() const {
+    return RowFile(GetFocusedSelectedRow());
+}
+
+std::vector<CItemFile*> CFileInfoView::SelectedFiles() const {
+    std::vector<CItemFile*> files;
+    for (int row : GetSelectedRows())
+        if (CItemFile* file = RowFile(row))
+            files.push_back(file);
+    return files;
+}
+
+void CFileInfoView::OnUpdateFocusedFile(CCmdUI* ui) {
+    ui->Enable(FocusedFile() != nullptr);
+}
+
+void CFileInfoView::OnUpdateListFocusedFile(CCmdUI* ui) {
+    ui->Enable(hasFocus() && FocusedFile() != nullptr);
+}
+
+void CFileInfoView::OnUpdateSelection(CCmdUI* ui) {
+    ui->Enable(hasFocus() && GetSelectedCount() > 0);
+}
+
+// --- Opening ---
+
+void CFileInfoView::OnItemOpen() {
+    const CItemFile* file = FocusedFile();
+    if (!file)
+        return;
+    // The desktop's application for the file's type, as a double click in
+    // the file manager opens it.
+    const QString path = file->GetFullPath();
+    if (FileExists(*file))
+        QDesktopServices::openUrl(LocalFileUrl(path));
+    else
+        AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
+}
+
+void CFileInfoView::OnToolExplorer() {
+    const CItemFile* file = hasFocus() ? FocusedFile() : nullptr;
+    if (!file)
+        return;
+    const QString path = file->GetFullPath();
+    if (!OpenExplorerSelect(path, m_IniData->m_ExplorerTree))
+        AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
+}
+
+// --- Copy ---
+
+void CFileInfoView::OnEditCopyName() {
+    if (!hasFocus())
+        return;
+    QStringList lines;
+    for (const CItemFile* file : SelectedFiles())
+        lines << file->GetName();
+    CopyLinesToClipboard(lines);
+}
+
+void CFileInfoView::OnEditCopyFullPath() {
+    if (!hasFocus())
+        return;
+    QStringList lines;
+    for (const CItemFile* file : SelectedFiles())
+        lines << file->GetFullPath();
+    CopyLinesToClipboard(lines);
+}
+
+void CFileInfoView::OnEditCopy() {
+    if (!hasFocus())
+        return;
+    const QStringList lines = GetCopyLines(GetSelectedRows(), m_IniData->m_CopyHeader != 0);
+    if (!lines.isEmpty())
+        CopyLinesToClipboard(lines);
+}
+
+// --- Delete ---
+
+void CFileInfoView::OnUpdateEditDelete(CCmdUI* ui) {
+    // A name filter does not stop it: the file leaves the mirror and the real tree.
+    ui->Enable(hasFocus() && !(m_IniData->m_DeleteRecycle & 2) && IsEditableMode() && GetSelectedCount() > 0);
+}
+
+void CFileInfoView::OnEditDelete() {
+    if (!hasFocus() || !m_Folder || GetSelectedCount() == 0)
+        return;
+    if (AfxMessageBox(IDS_ASK_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
+        return;
+    const int recycle = m_IniData->m_DeleteRecycle & 1;
+    const bool filtered = m_Folder->IsMirror();
+    std::vector<CItemFile*> deleted;
+    std::vector<const CItemFile*> failed;
+    setUpdatesEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_Deleting = true;
+    for (CItemFile* file : SelectedFiles()) {
+        if (!file->Delete(recycle)) {
+            failed.push_back(file); // keeps its row and its selection
+            continue;
+        }
+        const int row = FileRow(file);
+        deleted.push_back(file);
+        // Out of its folder's totals up to the top, in the real tree and, while
+        // the name filter shows it, in the mirror; then its row goes.
+        if (file->m_Parent)
+            file->m_Parent->RemoveFile(file);
+        if (filtered && file->m_FilterParent)
+            file->m_FilterParent->RemoveFile(file);
+        if (row >= 0)
+            RemoveItem(row);
+    }
+    m_Deleting = false;
+    QApplication::restoreOverrideCursor();
+    // The analysis windows drop the files while they still exist.
+    SendWindowMessage(window(), UWM_FILES_DELETED, 0, ToLParam(&deleted));
+    for (CItemFile* file : deleted) {
+        m_FilesSize -= std::min(m_FilesSize, file->m_Size);
+        delete file;
+    }
+    deleted.clear();
+    // The rows match the vector whatever the removals did.
+    SetItemCount(int(m_Files->size()));
+    InvalidateColumnWidths();
+    setUpdatesEnabled(true);
+    UpdateSelectedSize();
+    SendWindowMessage(window(), UWM_REFRESH_AFTER_DELETE, 0, 0);
+    // Never silent: what could not be deleted is named.
+    if (!failed.empty())
+        AfxMessageBox(DeleteFailedText(failed), MB_OK | MB_ICONSTOP, this);
+}
+
+// --- External tools ---
+
+void CFileInfoView::OnUpdateExtTool(CCmdUI* ui) {
+    const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
+    ui->Enable(FocusedFile() != nullptr && tool < m_IniData->m_ToolTitle.size());
+}
+
+void CFileInfoView::OnExtTool(unsigned id) {
+    const int tool = int(id - ID_EXTTOOL_FIRST);
+    const CIniData& s = *m_IniData;
+    if (tool < 0 || tool >= s.m_ToolCommand.size())
+        return;
+    // Only the focused file, when it still exists; else no parameters.
+    const CItemFile* file = GetSelectedCount() > 0 ? FocusedFile() : nullptr;
+    QStringList paths;
+    if (file && FileExists(*file))
+        paths << file->GetFullPath();
+    StartExternalTool(s.m_ToolCommand.at(tool), s.m_ToolOption.value(tool), paths);
+}
+
+// --- Context menu ---
+
+void CFileInfoView::ShowContextMenu(const QPoint& globalPos) {
+    TrackContextMenu(IDR_POPUP_FILE, m_IniData->m_ToolTitle, m_IniData->m_ToolCommand, globalPos);
+}
