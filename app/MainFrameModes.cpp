@@ -113,11 +113,11 @@ LRESULT CMainFrame::OnReanalysisDone(WPARAM, LPARAM) {
         return 0;
     // The walk fills the folder's contents into its ancestors; the folder
     // itself, taken off them with its totals, is counted back here.
-    if (CItemFolder* folder = dlg->m_Folder)
-        if (folder->m_Parent)
-            folder->m_Parent->IncrementFolderCount(0);
+    CItemFolder* folder = dlg->m_Folder;
+    if (folder && folder->m_Parent)
+        folder->m_Parent->IncrementFolderCount(0);
     DeleteProgressDlg();
-    m_wndTree->RefreshSelectedItem();
+    m_wndTree->RefreshFolderItem(folder);
     RestartDiskSpaceThread();
     return 0;
 }

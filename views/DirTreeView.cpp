@@ -316,6 +316,22 @@ void CDirTreeView::RefreshSelectedItem() {
     Select(fresh);
 }
 
+void CDirTreeView::RefreshFolderItem(CItemFolder* folder) {
+    const HTREEITEM item = m_Model->GetItem(folder);
+    if (!folder || item == GetSelectedItem()) {
+        RefreshSelectedItem();
+        return;
+    }
+    if (item) {
+        CTreeBusy busy(this);
+        ++m_Quiet;
+        m_Model->ReplaceItem(item);
+        --m_Quiet;
+    }
+    if (CItemFolder* shown = GetSelectedFolder())
+        SendWindowMessage(window(), UWM_SHOW_FOLDER, 0, ToLParam(shown));
+}
+
 // --- Expanding ---
 
 void CDirTreeView::Expand(HTREEITEM item) {

@@ -19,8 +19,9 @@
 //   DeleteChildItem(folder)  a folder (a child of the selection) is about to be freed
 //   PrepareRefresh(folder)   the folder's contents are about to be freed and
 //                            rebuilt by a worker: its items below go, and its
-//                            children are not read until RefreshSelectedItem
+//                            children are not read until RefreshFolderItem
 //   RefreshSelectedItem()    the selected folder's contents were rebuilt
+//   RefreshFolderItem(f)     the folder's contents were rebuilt
 //   GoBack(), GoForward()    one step in the history
 //   SelectItem(item)         a history step of the frame's drop-down lists
 //   m_History                the frame reads and steps it directly
@@ -56,6 +57,11 @@ public:
     void DeleteChildItem(CItemFolder* folder);
     void PrepareRefresh(CItemFolder* folder);
     void RefreshSelectedItem();
+    // The folder's contents were rebuilt (a re-analysis from the tree or from
+    // the folder list): its item is made afresh. When it is the selected one,
+    // as RefreshSelectedItem; else the selection stays, open as it was, and is
+    // reported again so that the lists read the new totals.
+    void RefreshFolderItem(CItemFolder* folder);
     void GoBack();
     void GoForward();
     void ExpandAll();

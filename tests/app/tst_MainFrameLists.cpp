@@ -326,7 +326,12 @@ void TestMainFrameLists::folderReanalysedFromTheList() {
     QCOMPARE(CellText(Dirs(), row, COL_DIR_FILES), QStringLiteral("2"));
     QCOMPARE(CellText(Dirs(), row, COL_DIR_FOLDERS), QStringLiteral("1"));
     QCOMPARE(CellText(Dirs(), row, COL_DIR_SIZE), FormatSize(SIZEDISP_AUTO, 1, 1500));
-    // The tree makes the items again, the new subfolder's too.
+    // The tree keeps the selected folder open and shows its subfolders; the
+    // re-analysed one gets a fresh item, with the new subfolder below it.
+    CDirTreeView* tree = m_Frame->TreeView();
+    QCOMPARE(tree->GetSelectedFolder(), Top());
+    QVERIFY(tree->isExpanded(tree->currentIndex()));
+    QCOMPARE(tree->model()->rowCount(tree->currentIndex()), 3);
     QVERIFY(m_Frame->TreeView()->SelectFolder(Folder(docs, QStringLiteral("sub"))));
     QCOMPARE(TreeChildren(m_Frame->TreeView(), Top()),
              (QStringList{QStringLiteral("docs"), QStringLiteral("empty"), QStringLiteral("写真")}));
