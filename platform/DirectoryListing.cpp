@@ -265,7 +265,7 @@ int OpenLongPath(const std::string& path, int flags) {
     while (i < parts.size()) {
         piece.clear();
         if (dirFd == AT_FDCWD && absolute)
-            piece = "/";
+            piece.assign(1, '/'); // not = "/": GCC 12 warns falsely (-Wrestrict) on it
         size_t first = i;
         while (i < parts.size()) {
             size_t add = parts[i].size() + (i > first ? 1 : 0);

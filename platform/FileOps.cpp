@@ -23,10 +23,10 @@ void SplitParent(const std::string& path, std::string& parent, std::string& name
         p.pop_back();
     const auto slash = p.rfind('/');
     if (slash == std::string::npos) {
-        parent = ".";
+        parent.assign(1, '.'); // single characters: GCC 12 warns falsely (-Wrestrict) on these short literals
         name = p;
     } else {
-        parent = slash == 0 ? "/" : p.substr(0, slash);
+        parent = slash == 0 ? std::string(1, '/') : p.substr(0, slash);
         name = p.substr(slash + 1);
     }
 }
