@@ -19,6 +19,7 @@
 #include "model/TreeQueries.h"
 #include "model/globalhelper.h"
 #include "res/CommandIds.h"
+#include "support/MainFrameHarness.h"
 #include "views/DirTreeView.h"
 
 #include <QApplication>
@@ -128,27 +129,13 @@ void TestMainFrame::init() {
     WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);
     WriteFile(m_Path + QStringLiteral("/写真/2024/c.jpg"), 5000);
     WriteFile(m_Path + QStringLiteral("/docs/d.log"), 700);
-    m_Ini = std::make_unique<CIniData>(nullptr);
-    m_Ini->SetDefaults();
-    // The progress dialog closes by itself when the scan ends (the dialog
-    // that waits for its button is tested in tst_ProgressDlg).
-    m_Ini->m_AnalyzeDone = 1;
-    SetIniData(m_Ini.get());
-    m_App = std::make_unique<CVelmorakApp>(m_Dir->path() + QStringLiteral("/run"));
-    CCommandRouter::SetApplicationTarget(m_App.get());
-    m_Frame = new CMainFrame(m_Ini.get());
-    m_Frame->resize(900, 600);
-    m_Frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+    m_Ini = mainframe::MakeSettings();
+    QVERIFY(mainframe::ShowMainFrame(m_Ini.get(), m_Dir->path() + QStringLiteral("/run"), QSize(900, 600),
+                                     m_App, m_Frame));
 }
 
 void TestMainFrame::cleanup() {
-    delete m_Frame;
-    m_Frame = nullptr;
-    CStatusBarDiskSpaceThread::JoinAll();
-    m_App.reset();
-    SetIniData(nullptr);
-    m_Ini.reset();
+    mainframe::CloseMainFrame(m_Frame, m_App, m_Ini);
     m_Dir.reset();
 }
 

@@ -20,6 +20,7 @@
 #include "res/StringTable.h"
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
+#include "support/MainFrameHarness.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
@@ -124,26 +125,13 @@ void TestMainFrameLists::init() {
     WriteFile(m_Path + QStringLiteral("/写真/2024/c.jpg"), 5000);
     WriteFile(m_Path + QStringLiteral("/docs/d.log"), 700);
     QVERIFY(QDir().mkpath(m_Path + QStringLiteral("/empty")));
-    m_Ini = std::make_unique<CIniData>(nullptr);
-    m_Ini->SetDefaults();
-    m_Ini->m_AnalyzeDone = 1; // the progress dialog closes by itself
-    SetIniData(m_Ini.get());
-    m_App = std::make_unique<CVelmorakApp>(m_Dir->path() + QStringLiteral("/run"));
-    CCommandRouter::SetApplicationTarget(m_App.get());
-    m_Frame = new CMainFrame(m_Ini.get());
-    m_Frame->resize(1100, 700);
-    m_Frame->show();
-    m_Frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    m_Ini = mainframe::MakeSettings();
+    QVERIFY(mainframe::ShowMainFrame(m_Ini.get(), m_Dir->path() + QStringLiteral("/run"), QSize(1100, 700),
+                                     m_App, m_Frame, true));
 }
 
 void TestMainFrameLists::cleanup() {
-    delete m_Frame;
-    m_Frame = nullptr;
-    CStatusBarDiskSpaceThread::JoinAll();
-    m_App.reset();
-    SetIniData(nullptr);
-    m_Ini.reset();
+    mainframe::CloseMainFrame(m_Frame, m_App, m_Ini);
     for (const QString& path : m_Immutable)
         SetImmutable(path, false);
     m_Immutable.clear();

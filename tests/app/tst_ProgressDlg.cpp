@@ -7,6 +7,7 @@
 // minimising, and screenshots (/tmp/velmorak_progress*.png; the path in
 // VELMORAK_PROGRESS_SHOT_PATH, such as /usr, is scanned instead when set).
 #include "support/DialogDriver.h"
+#include "support/MainFrameHarness.h"
 #include "support/TempDir.h"
 
 #include "app/CommentDlg.h"
@@ -245,27 +246,17 @@ void TestProgressDlg::init() {
     m_Dir->write("解析対象/写真/2024/c.jpg", std::string(5000, 'c'));
     m_Dir->write("解析対象/docs/d.log", std::string(700, 'd'));
     m_Path = dir + QStringLiteral("/解析対象");
-    m_Ini = std::make_unique<CIniData>(nullptr);
-    m_Ini->SetDefaults();
+    m_Ini = mainframe::MakeSettings();
+    m_Ini->m_AnalyzeDone = 0; // these tests drive the dialog that waits for its button
     m_Ini->m_Comment = 0;
     m_Ini->m_SavePath = dir + QStringLiteral("/history");
-    SetIniData(m_Ini.get());
-    m_App = std::make_unique<CVelmorakApp>(dir + QStringLiteral("/run"));
-    CCommandRouter::SetApplicationTarget(m_App.get());
-    m_Frame = new CMainFrame(m_Ini.get());
-    m_Frame->resize(900, 600);
-    m_Frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+    QVERIFY(
+        mainframe::ShowMainFrame(m_Ini.get(), dir + QStringLiteral("/run"), QSize(900, 600), m_App, m_Frame));
 }
 
 void TestProgressDlg::cleanup() {
     SetScanControlHook({});
-    delete m_Frame; // a dialog still open is cancelled and waited for
-    m_Frame = nullptr;
-    CStatusBarDiskSpaceThread::JoinAll();
-    m_App.reset();
-    SetIniData(nullptr);
-    m_Ini.reset();
+    mainframe::CloseMainFrame(m_Frame, m_App, m_Ini); // a dialog still open is cancelled and waited for
     m_Dir.reset();
 }
 

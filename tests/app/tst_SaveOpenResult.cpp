@@ -5,6 +5,7 @@
 // open dialog (mode 2, caption, tree), a result that cannot be read (nothing
 // changes), and an open from a compare mode (back to the normal views).
 #include "support/DialogDriver.h"
+#include "support/MainFrameHarness.h"
 
 #include "app/CommentDlg.h"
 #include "app/FileOpenDlg.h"
@@ -107,26 +108,13 @@ void TestSaveOpenResult::init() {
     WriteFile(m_Path + QStringLiteral("/a.txt"), QByteArray(1000, 'x'));
     WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), QByteArray(3000, 'x'));
     QVERIFY(QDir().mkpath(History()));
-    m_Ini = std::make_unique<CIniData>(nullptr);
-    m_Ini->SetDefaults();
-    m_Ini->m_AnalyzeDone = 1; // the progress dialog closes by itself
-    SetIniData(m_Ini.get());
-    m_App = std::make_unique<CVelmorakApp>(m_Dir->filePath(QStringLiteral("run")));
-    CCommandRouter::SetApplicationTarget(m_App.get());
-    m_Frame = new CMainFrame(m_Ini.get());
-    m_Frame->resize(900, 600);
-    m_Frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
+    m_Ini = mainframe::MakeSettings();
+    QVERIFY(mainframe::ShowMainFrame(m_Ini.get(), m_Dir->filePath(QStringLiteral("run")), QSize(900, 600),
+                                     m_App, m_Frame));
 }
 
 void TestSaveOpenResult::cleanup() {
-    delete m_Frame;
-    m_Frame = nullptr;
-    CStatusBarDiskSpaceThread::JoinAll();
-    CCommandRouter::SetApplicationTarget(nullptr);
-    m_App.reset();
-    SetIniData(nullptr);
-    m_Ini.reset();
+    mainframe::CloseMainFrame(m_Frame, m_App, m_Ini);
     m_Dir.reset();
 }
 
