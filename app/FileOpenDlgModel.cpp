@@ -4,6 +4,7 @@
 #include "framework/globalhelper_ui.h"
 #include "model/Format.h"
 #include "model/HistoryFile.h"
+#include "model/SortKeys.h"
 #include "platform/Collation.h"
 #include "res/StringTable.h"
 
@@ -69,9 +70,7 @@ int CFileOpenListModel::CompareAnalyOpenData(const CAnalyOpenData& a, const CAna
 
 int CFileOpenListModel::CompareGroupNames(const QString& a, const QString& b, int sortColumn,
                                           bool ascending) {
-    int r = platform::ThreadCollator().Compare(a, b);
-    if (r == 0)
-        r = a.compare(b);
+    const int r = model::CompareText(a, b);
     return sortColumn == COL_PATH && !ascending ? -r : r;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/NameBytes.h"
 #include "res/StringTable.h"
 #include "scan/AnalyContext.h"
+#include "views/ColumnSets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -413,7 +414,7 @@ void CProgressDlg::FillSummaryList(bool refresh) {
     const CSummaryRows rows = BuildSummaryRows(now, m_AnalysisTime, previous, unit);
 
     m_SummaryList->setUpdatesEnabled(false);
-    m_SummaryList->headerItem()->setText(3, SizeColumnTitle(unit));
+    m_SummaryList->headerItem()->setText(3, SizeColumnTitleOf(unit));
     if (!refresh) {
         m_SummaryList->clear();
         for (const auto& cells : rows) {

@@ -48,13 +48,6 @@ QString FormatRemainDoneText(uint32_t found, uint32_t counted) {
     return QStringLiteral("00:00:00 %1/%2(100%)").arg(found).arg(counted);
 }
 
-QString SizeColumnTitle(int unit) {
-    static constexpr unsigned kTitles[] = {180, 183, 185, 188, 190, 193}; // SIZEDISP_AUTO .. SIZEDISP_TB
-    if (unit < SIZEDISP_AUTO || unit > SIZEDISP_TB)
-        unit = SIZEDISP_AUTO;
-    return LoadResString(kTitles[unit]);
-}
-
 QString FormatCountChange(uint32_t now, uint32_t before) {
     if (now > before)
         return QStringLiteral("+") + FormatNumberU(now - before);

@@ -23,10 +23,6 @@ QString FormatRemainText(int64_t elapsedSeconds, uint32_t found, uint32_t counte
 // The line once the scan has completed: "00:00:00 found/counted(100%)".
 QString FormatRemainDoneText(uint32_t found, uint32_t counted);
 
-// Title of the size column for a size unit (SIZEDISP_*): "ｻｲｽﾞ", "ｻｲｽﾞ(B)"
-// .. "ｻｲｽﾞ(TB)".
-QString SizeColumnTitle(int unit);
-
 // A difference cell: "+" and the formatted growth, "0", or "-" and the
 // formatted shrinkage.
 QString FormatCountChange(uint32_t now, uint32_t before);

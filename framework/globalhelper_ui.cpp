@@ -1,6 +1,7 @@
 #include "framework/globalhelper_ui.h"
 
 #include "framework/IconCache.h"
+#include "platform/FileOps.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
 
@@ -23,25 +24,16 @@
 #include <QStyle>
 
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
 // Existence by the name's bytes (QFileInfo would mangle a name that is not valid
 // UTF-8). A dangling symbolic link exists as an entry of its folder.
 bool EntryExists(const std::string& bytes, bool* isFolder = nullptr) {
-    struct stat st {};
-    if (::stat(bytes.c_str(), &st) == 0) {
-        if (isFolder)
-            *isFolder = S_ISDIR(st.st_mode);
-        return true;
-    }
-    if (::lstat(bytes.c_str(), &st) == 0) {
-        if (isFolder)
-            *isFolder = false;
-        return true;
-    }
-    return false;
+    const platform::PathKind kind = platform::KindOfPath(bytes);
+    if (isFolder)
+        *isFolder = kind == platform::PathKind::Folder;
+    return kind != platform::PathKind::Missing || platform::PathEntryExists(bytes);
 }
 
 // The folder that holds path ("/a/b" -> "/a", "/a" -> "/"); the name-based

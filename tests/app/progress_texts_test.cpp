@@ -67,13 +67,6 @@ TEST(ProgressTexts, RemainingTime) {
     EXPECT_EQ(Utf8(FormatRemainDoneText(7, 9)), "00:00:00 7/9(100%)");
 }
 
-TEST(ProgressTexts, SizeColumnTitles) {
-    const char* titles[] = {"ｻｲｽﾞ", "ｻｲｽﾞ(B)", "ｻｲｽﾞ(KB)", "ｻｲｽﾞ(MB)", "ｻｲｽﾞ(GB)", "ｻｲｽﾞ(TB)"};
-    for (int unit = SIZEDISP_AUTO; unit <= SIZEDISP_TB; ++unit)
-        EXPECT_EQ(Utf8(SizeColumnTitle(unit)), titles[unit]) << unit;
-    EXPECT_EQ(Utf8(SizeColumnTitle(9)), "ｻｲｽﾞ");
-}
-
 TEST(ProgressTexts, Changes) {
     EXPECT_EQ(Utf8(FormatCountChange(1500, 200)), "+1,300");
     EXPECT_EQ(Utf8(FormatCountChange(7, 7)), "0");
