@@ -9,6 +9,7 @@
 #include "scan/AnalyContext.h"
 #include "scan/AnalyzeThreadProc.h"
 #include "support/TempDir.h"
+#include "support/TreeBuilder.h"
 
 #include "support/FileSizeLimit.h"
 
@@ -181,26 +182,19 @@ TEST(ResultFileReader, StringForms) {
 
 TEST(ResultFileWriter, FileAndFolderRecordBytes) {
     CItemRoot root(std::string_view("/d"));
-    auto* sub = new CItemFolder(0, "/d/sub", &root, 0x10001, nullptr, root.m_RootFolder);
-    sub->SetTime(model::TIMEKIND_LAST_WRITE, COleDateTime(41642.5));
-    sub->SetTime(model::TIMEKIND_CREATION, COleDateTime::Null());
-    sub->SetTime(model::TIMEKIND_LAST_ACCESS, COleDateTime(1.25, COleDateTime::invalid));
-    sub->SetOwner(QStringLiteral("bob"));
-    auto* file = new CItemFile();
-    file->m_Parent = sub;
-    sub->m_Files.push_back(file);
-    file->SetName("a.txt");
-    file->m_Size = 0x0102030405060708ull;
-    file->m_DiskSize = 0x1000;
-    file->SetTime(model::TIMEKIND_LAST_WRITE, COleDateTime(41642.5));
-    file->SetTime(model::TIMEKIND_CREATION, COleDateTime(41000.25));
-    file->SetTime(model::TIMEKIND_LAST_ACCESS, COleDateTime::Null());
-    file->m_Attributes = 0x23;
-    file->SetCompressed(1);
-    file->SetOwner(QStringLiteral("bob"));
-    sub->m_Size = 0x0102030405060708ull;
-    sub->m_DiskSize = 0x1000;
-    sub->m_FileCount = 1;
+    CItemFolder* sub =
+        testtree::AddFolder(root.m_RootFolder, "sub",
+                            {.flags = FOLDERFLAG_REPARSE,
+                             .times = model::CFolderTimes{COleDateTime(41642.5), COleDateTime::Null(),
+                                                          COleDateTime(1.25, COleDateTime::invalid)},
+                             .owner = "bob"});
+    CItemFile* file =
+        testtree::AddFile(sub, "a.txt", 0x0102030405060708ull,
+                          {.disk = 0x1000,
+                           .attributes = ITEMATTR_ARCHIVE | ITEMATTR_HIDDEN | ITEMATTR_READONLY,
+                           .compressed = true,
+                           .times = {COleDateTime(41642.5), COleDateTime(41000.25), COleDateTime::Null()},
+                           .owner = "bob"});
 
     const std::string fileHex = "FF FE FF 05 61 00 2E 00 74 00 78 00 74 00 "       // name
                                 "08 07 06 05 04 03 02 01 00 10 00 00 00 00 00 00 " // sizes

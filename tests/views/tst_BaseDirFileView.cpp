@@ -17,6 +17,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/FileAttributes.h"
 #include "res/CommandIds.h"
+#include "support/TreeBuilder.h"
 #include "views/BaseDirFileView.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
@@ -159,18 +160,15 @@ protected:
     }
 };
 
-CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size, const COleDateTime& write,
-                   const QString& owner, uint32_t attributes = 0) {
-    platform::CFindData fd;
-    fd.name = name;
-    fd.size = size;
-    fd.attributes = attributes;
-    auto* f = new CItemFile(0, fd, parent, 4096, 1, 0);
-    f->SetTime(model::TIMEKIND_LAST_WRITE, write);
-    f->SetTime(model::TIMEKIND_CREATION, write);
-    f->SetTime(model::TIMEKIND_LAST_ACCESS, COleDateTime::Null());
-    f->SetOwner(owner);
-    return f;
+using testtree::AddFile;
+using testtree::AddFolder;
+
+// A file in clusters of 4 KiB, written and created at write, never read.
+testtree::FileInfo Info(const COleDateTime& write, const QString& owner, int attributes = 0) {
+    return {.cluster = 4096,
+            .attributes = attributes,
+            .times = {write, write, COleDateTime::Null()},
+            .owner = owner};
 }
 
 void ClickHeader(CBaseDirFileView* list, int section) {
@@ -226,13 +224,13 @@ void TestBaseDirFileView::init() {
     m_Root = std::make_unique<CItemRoot>("/データ");
     CItemFolder* top = m_Root->m_RootFolder;
     const COleDateTime d1(2023, 4, 1, 9, 30, 0), d2(2024, 11, 20, 18, 5, 42);
-    AddFile(top, "report.txt", 1200, d2, "alice");
-    AddFile(top, "alpha.dat", 1200, d1, "bob", platform::FILE_ATTRIBUTE_READONLY);
-    AddFile(top, "Zeta.log", 50, d1, "alice");
-    AddFile(top, "写真.jpg", 80000, d2, "bob", platform::FILE_ATTRIBUTE_HIDDEN);
-    AddFile(top, "notes.md", 0, COleDateTime(0.0, COleDateTime::invalid), "");
-    AddFile(top, "backup.tar", 500000, d1, "alice");
-    AddFile(top, "photo.jpg", 80000, COleDateTime::Null(), "carol");
+    AddFile(top, "report.txt", 1200, Info(d2, "alice"));
+    AddFile(top, "alpha.dat", 1200, Info(d1, "bob", ITEMATTR_READONLY));
+    AddFile(top, "Zeta.log", 50, Info(d1, "alice"));
+    AddFile(top, "写真.jpg", 80000, Info(d2, "bob", ITEMATTR_HIDDEN));
+    AddFile(top, "notes.md", 0, Info(COleDateTime(0.0, COleDateTime::invalid), ""));
+    AddFile(top, "backup.tar", 500000, Info(d1, "alice"));
+    AddFile(top, "photo.jpg", 80000, Info(COleDateTime::Null(), "carol"));
     m_List = MakeList(m_Ini.get());
     m_List->SetFolder(top);
 }
@@ -378,10 +376,10 @@ void TestBaseDirFileView::hiddenSortColumnFallsBackToTheName() {
 
 void TestBaseDirFileView::tooltipsOnEveryRowOfALongList() {
     // Far more rows than a tool number of row x 100 could tell apart.
-    auto* many = new CItemFolder(0, "/データ/many", m_Root.get(), 1, nullptr, m_Root->m_RootFolder);
+    CItemFolder* many = AddFolder(m_Root->m_RootFolder, "many");
     for (int i = 0; i < 3000; ++i)
         AddFile(many, std::string("f").append(std::to_string(10000 + i)), uint64_t(i) * 1000,
-                COleDateTime(2024, 1, 1, 0, 0, 0), "");
+                Info(COleDateTime(2024, 1, 1, 0, 0, 0), ""));
     CTestFileList* list = m_List.get();
     list->SetFolder(many);
     auto tipAt = [list](int row, int id) {
