@@ -5,6 +5,7 @@
 // comment (also a write that fails), the stored layout, and a screenshot at
 // /tmp/f15_open.png.
 #include "support/DialogDriver.h"
+#include "support/TestEnvironment.h"
 
 #include "app/CommentEditDlg.h"
 #include "app/FileOpenDlg.h"
@@ -115,7 +116,6 @@ QString CommentInFile(const QString& name) {
 class TestFileOpenDlg : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void groupsAndOrder_data();
@@ -141,15 +141,10 @@ private:
     QString e1, e2, e3, e4, e5;
 };
 
-void TestFileOpenDlg::initTestCase() {
-    qputenv("TZ", "Asia/Tokyo");
-    tzset();
-}
-
 void TestFileOpenDlg::init() {
     m_Home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Home->isValid());
-    UseTemporaryHome(*m_Home);
+    testenv::UseHome(m_Home->path());
     QVERIFY(QDir().mkpath(History()));
     m_Ini = std::make_unique<CIniData>(nullptr);
     m_Ini->SetDefaults();

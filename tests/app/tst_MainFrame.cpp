@@ -20,6 +20,7 @@
 #include "model/globalhelper.h"
 #include "res/CommandIds.h"
 #include "support/MainFrameHarness.h"
+#include "support/TestEnvironment.h"
 #include "views/DirTreeView.h"
 
 #include <QApplication>
@@ -120,10 +121,7 @@ void TestMainFrame::initTestCase() {
 void TestMainFrame::init() {
     m_Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (m_Dir->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
+    testenv::UseHome(m_Dir->path());
     m_Path = m_Dir->path() + QStringLiteral("/解析対象");
     WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
     WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);

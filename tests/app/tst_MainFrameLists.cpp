@@ -21,6 +21,7 @@
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
+#include "support/TestEnvironment.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
@@ -114,10 +115,7 @@ void TestMainFrameLists::initTestCase() {
 void TestMainFrameLists::init() {
     m_Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (m_Dir->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
+    testenv::UseHome(m_Dir->path());
     m_Path = m_Dir->path() + QStringLiteral("/解析対象");
     WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
     WriteFile(m_Path + QStringLiteral("/b.txt"), 400);

@@ -9,6 +9,7 @@
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include "app/CommentDlg.h"
 #include "app/MainFrame.h"
@@ -238,9 +239,7 @@ void TestProgressDlg::initTestCase() {
 void TestProgressDlg::init() {
     m_Dir = std::make_unique<TempDir>();
     const QString dir = QString::fromStdString(m_Dir->path());
-    qputenv("VELMORAK_HOME", (dir + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (dir + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_DATA_HOME", (dir + QStringLiteral("/data")).toUtf8());
+    testenv::UseHome(dir);
     m_Dir->write("解析対象/a.txt", std::string(1000, 'a'));
     m_Dir->write("解析対象/写真/b.jpg", std::string(3000, 'b'));
     m_Dir->write("解析対象/写真/2024/c.jpg", std::string(5000, 'c'));

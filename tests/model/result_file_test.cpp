@@ -348,7 +348,6 @@ const LayoutCase kLayoutCases[] = {
 } // namespace
 
 TEST(ResultFileLayouts, EveryLayoutAndVersionThreshold) {
-    UseTokyoTime();
     TempDir tmp;
     using L = model::ResultLayout;
     const COleDateTime lastWrite(2014, 1, 3, 12, 34, 56);
@@ -426,7 +425,6 @@ TEST(ResultFileLayouts, EveryLayoutAndVersionThreshold) {
 }
 
 TEST(ResultFileLayouts, OldTimeForms) {
-    UseTokyoTime();
     struct {
         const char* label;
         std::string bytes;
@@ -592,7 +590,6 @@ TEST(ResultFileLoad, CannotOpenIsToldApartFromDamage) {
 // ---------------------------------------------------------------- saving
 
 TEST(ResultFileSave, NamedByLocalTimeAndSameSecondTakesTheNextFreeOne) {
-    UseTokyoTime();
     TempDir tmp;
     std::unique_ptr<CItemRoot> tree(MakeTree(2, 1, 3));
     const QString history = QString::fromStdString(tmp / "history");
@@ -653,7 +650,6 @@ TEST(ResultFileSave, AFailedSaveLeavesNothingBehind) {
 }
 
 TEST(ResultFileSave, AnOldFileRewrittenWithANewCommentTakesTheCurrentLayout) {
-    UseTokyoTime();
     TempDir tmp;
     const std::string path = tmp / "20140103123456.dat";
     WriteAll(path, BuildLayoutFixture(kLayoutCases[7])); // 2.1.2: one time, no owners
@@ -679,7 +675,6 @@ TEST(ResultFileSave, AnOldFileRewrittenWithANewCommentTakesTheCurrentLayout) {
 // ---------------------------------------------------------------- round trips
 
 TEST(ResultFileRoundTrip, ScannedFixtureTreeComesBackIdentical) {
-    UseTokyoTime();
     TempDir tmp;
     tmp.write("scan/plain.txt", "hello");
     tmp.write("scan/日本語/ファイル.txt", std::string(5000, 'x'));

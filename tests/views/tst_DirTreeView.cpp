@@ -20,6 +20,7 @@
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
@@ -195,7 +196,7 @@ void TestDirTreeView::initTestCase() {
 
 void TestDirTreeView::init() {
     m_Home = std::make_unique<QTemporaryDir>();
-    dialogdriver::UseTemporaryHome(*m_Home);
+    testenv::UseHome(m_Home->path());
     m_Ini = std::make_unique<CIniData>(nullptr);
     m_Ini->SetDefaults();
     m_Ini->m_FolderTreeInfo = 1;

@@ -14,6 +14,7 @@
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
 #include "views/SortComparators.h"
@@ -85,7 +86,7 @@ private:
 
 void TestFileInfoView::init() {
     m_Home = std::make_unique<QTemporaryDir>();
-    dialogdriver::UseTemporaryHome(*m_Home);
+    testenv::UseHome(m_Home->path());
     m_Dir = std::make_unique<TempDir>();
     m_Path = *m_Dir / "対象";
     m_Dir->write("対象/big.iso", std::string(6000, 'i'));
