@@ -1,7 +1,7 @@
 // The main frame: the mode table (caption, view set, menu bar, status
 // indicators, filter box and the commands each mode enables), an analysis of
-// a fixture tree taken over (status panes, caption, window given back, a
-// screenshot at /tmp/velmorak_mainframe.png), re-analysis and the failed
+// a fixture tree taken over (status panes, caption, window given back; a
+// picture of it when VELMORAK_SHOTS is set), re-analysis and the failed
 // delete (same kind of scan as every other path, totals kept), a vanished
 // folder dropped, the name filter, the status panes fitted to their texts,
 // and the disk-space thread (only the newest request reports; joined at exit).
@@ -20,6 +20,7 @@
 #include "model/globalhelper.h"
 #include "res/CommandIds.h"
 #include "support/MainFrameHarness.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "views/DirTreeView.h"
 
@@ -256,7 +257,8 @@ void TestMainFrame::analysisOfFixtureTree() {
     QCOMPARE(m_Frame->GetPaneText(134), QStringLiteral("ﾃﾞｨﾚｸﾄﾘ=>"));
 
     m_Frame->SetMessageText(QStringLiteral("保存が正常終了しました。"));
-    QVERIFY(m_Frame->grab().save(QStringLiteral("/tmp/velmorak_mainframe.png")));
+    QCOMPARE(m_Frame->GetMessageText(), QStringLiteral("保存が正常終了しました。"));
+    testshot::SaveShot(m_Frame, QStringLiteral("main_frame"));
 }
 
 void TestMainFrame::reanalysisKeepsTotals() {

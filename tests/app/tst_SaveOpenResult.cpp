@@ -6,6 +6,7 @@
 // changes), and an open from a compare mode (back to the normal views).
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 #include "app/CommentDlg.h"
@@ -158,7 +159,7 @@ void TestSaveOpenResult::commentQuestion() {
                 edit->insert(typed);
                 check->setChecked(tick);
                 if (!typed.isEmpty() && !tick)
-                    dlg->grab().save(QStringLiteral("/tmp/f15_comment.png"));
+                    testshot::SaveShot(dlg, QStringLiteral("comment_dialog"));
                 if (close == QLatin1String("esc"))
                     QTest::keyClick(edit, Qt::Key_Escape);
                 else

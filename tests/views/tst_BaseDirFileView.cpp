@@ -3,8 +3,8 @@
 // their rows across a sort, column order, widths and visibility live in the
 // settings and come back, a hidden sort column falls back to the name,
 // tooltips on every row of a long list, the bar's fill for given shares,
-// select-all, type-ahead, the drag hook and the header menu. Screenshot:
-// /tmp/f13_list.png.
+// select-all, type-ahead, the drag hook, the header menu, and the list sorted
+// by size with the bar's value text (a picture of it when VELMORAK_SHOTS is set).
 #include "framework/CommandRouter.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
@@ -17,6 +17,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/FileAttributes.h"
 #include "res/CommandIds.h"
+#include "support/Screenshot.h"
 #include "support/TreeBuilder.h"
 #include "views/BaseDirFileView.h"
 #include "views/ColumnSets.h"
@@ -208,7 +209,7 @@ private slots:
     void typeAheadSelectsTheMatch();
     void dragStartsOnlyWithASelection();
     void headerMenuOpensTheChooser();
-    void screenshot();
+    void sortedBySizeWithTheGraphText();
 
 private:
     std::unique_ptr<CTestFileList> MakeList(CIniData* ini);
@@ -579,15 +580,29 @@ void TestBaseDirFileView::headerMenuOpensTheChooser() {
     QCOMPARE(list->m_EditColumnsCalls, 1);
 }
 
-void TestBaseDirFileView::screenshot() {
+void TestBaseDirFileView::sortedBySizeWithTheGraphText() {
     CTestFileList* list = m_List.get();
     m_Ini->m_ListFileColumnInfo.m_Flags[COL_FILE_GRAPH] |= COLUMNFLAG_GRAPH_TEXT;
     ClickHeader(list, list->FindColumnById(COL_FILE_SIZE));
     list->SelectRow(list->RowOf("写真.jpg"));
     list->activateWindow();
     list->setFocus();
-    QTest::qWait(50);
-    QVERIFY(list->grab().save(QStringLiteral("/tmp/f13_list.png")));
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(GetHeaderSortArrow(list->header(), list->FindColumnById(COL_FILE_SIZE)), HDF_SORTUP);
+    QCOMPARE(list->Names(), (QStringList{"notes.md", "Zeta.log", "alpha.dat", "report.txt", "photo.jpg",
+                                         "写真.jpg", "backup.tar"}));
+    QCOMPARE(list->GetSelectedRows(), std::vector<int>{5});
+    QCOMPARE(list->GetFocusedRow(), 5);
+    // The bar of the selected row with its share as text: 80,000 of 662,450 bytes.
+    CListCell bar;
+    list->GetCell(5, COL_FILE_GRAPH, bar);
+    QCOMPARE(bar.kind, CListCell::Bar);
+    QVERIFY(bar.barText);
+    QVERIFY(qAbs(bar.percent - 8000000.0 / 662450) < 1e-6);
+    CListCell name;
+    list->GetCell(5, COL_FILE_NAME, name);
+    QCOMPARE(name.text, QStringLiteral("写真.jpg"));
+    testshot::SaveShot(list, QStringLiteral("list_base"));
 }
 
 QTEST_MAIN(TestBaseDirFileView)

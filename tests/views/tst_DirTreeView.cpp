@@ -4,8 +4,8 @@
 // removals and the re-analysis refresh without touching freed folders, stale
 // handles after the filter, the drag payload out and foreign or damaged ones
 // refused, the commands with their enabling and the context menu, the main
-// frame's back/forward commands and lists, and a screenshot of the main window
-// (/tmp/f12_tree.png).
+// frame's back/forward commands and lists, and a re-analysis from the tree of
+// the main window (a picture of the window when VELMORAK_SHOTS is set).
 #include "app/MainFrame.h"
 #include "app/StatusBarDiskSpaceThread.h"
 #include "framework/CommandRouter.h"
@@ -19,6 +19,7 @@
 #include "platform/DragFormat.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
@@ -179,7 +180,7 @@ private slots:
     void payloadsAreCheckedAgainstTheLiveTree();
     void commandsAndContextMenu();
     void frameBackForwardAndLists();
-    void mainWindowScreenshot();
+    void reanalysisFromTheMainWindowsTreeRebuildsItsItems();
 
 private:
     void ShowHost();
@@ -837,7 +838,7 @@ void TestDirTreeView::frameBackForwardAndLists() {
     QVERIFY(!tree.GetRoot());
 }
 
-void TestDirTreeView::mainWindowScreenshot() {
+void TestDirTreeView::reanalysisFromTheMainWindowsTreeRebuildsItsItems() {
     m_Host.reset();
     TempDir disk;
     const QString path = QString::fromStdString(disk / "プロジェクト");
@@ -881,7 +882,7 @@ void TestDirTreeView::mainWindowScreenshot() {
     tree.SelectFolder(views);
     QCOMPARE(TreeChildren(tree, top),
              (QStringList{".cache", "assets", "build", "docs", "Docs2", "src", "src-link"}));
-    QVERIFY(frame.grab().save(QStringLiteral("/tmp/f12_tree.png")));
+    testshot::SaveShot(&frame, QStringLiteral("main_window_tree"));
 }
 
 QTEST_MAIN(TestDirTreeView)
