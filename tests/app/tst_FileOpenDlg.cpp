@@ -2,9 +2,11 @@
 // the order of every column in both directions (ties newest first, both
 // comparators total), damaged and foreign files, OK and the double click,
 // deleting the checked rows (also a deletion that fails half way), editing a
-// comment (also a write that fails), the stored layout, and a screenshot at
-// /tmp/f15_open.png.
+// comment (also a write that fails), the stored layout, and a row selected
+// beside a checked one (a picture of it when VELMORAK_SHOTS is set).
 #include "support/DialogDriver.h"
+#include "support/Screenshot.h"
+#include "support/TestEnvironment.h"
 
 #include "app/CommentEditDlg.h"
 #include "app/FileOpenDlg.h"
@@ -115,7 +117,6 @@ QString CommentInFile(const QString& name) {
 class TestFileOpenDlg : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void groupsAndOrder_data();
@@ -129,7 +130,7 @@ private slots:
     void aDeletionThatFailsStopsThere();
     void editAComment();
     void aCommentThatCannotBeWritten();
-    void screenshot();
+    void oneRowSelectedAnotherChecked();
 
 private:
     // The five results of the order table.
@@ -141,15 +142,10 @@ private:
     QString e1, e2, e3, e4, e5;
 };
 
-void TestFileOpenDlg::initTestCase() {
-    qputenv("TZ", "Asia/Tokyo");
-    tzset();
-}
-
 void TestFileOpenDlg::init() {
     m_Home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Home->isValid());
-    UseTemporaryHome(*m_Home);
+    testenv::UseHome(m_Home->path());
     QVERIFY(QDir().mkpath(History()));
     m_Ini = std::make_unique<CIniData>(nullptr);
     m_Ini->SetDefaults();
@@ -535,7 +531,7 @@ void TestFileOpenDlg::editAComment() {
             auto* box = FindControl<QLineEdit>(edit, CCommentEditDlg::IDC_COMMENT);
             shown = box->text();
             box->setText(QStringLiteral("z 最後"));
-            edit->grab().save(QStringLiteral("/tmp/f15_comment_edit.png"));
+            testshot::SaveShot(edit, QStringLiteral("comment_edit"));
             Button(edit, IDOK)->click();
         },
         &found);
@@ -597,14 +593,24 @@ void TestFileOpenDlg::aCommentThatCannotBeWritten() {
     QCOMPARE(dlg->Model()->data(row).toString(), QString());
 }
 
-void TestFileOpenDlg::screenshot() {
+void TestFileOpenDlg::oneRowSelectedAnotherChecked() {
     SaveFive();
     auto dlg = Open();
     Select(*dlg, e1);
     Check(*dlg, e4);
     dlg->resize(760, 320);
-    QTest::qWait(50);
-    QVERIFY(dlg->grab().save(QStringLiteral("/tmp/f15_open.png")));
+    QVERIFY(dlg->IsLoaded());
+    QCOMPARE(Order(*dlg).size(), 5);
+    QCOMPARE(Groups(*dlg).size(), 3); // "/", "/data" and "/home/user/写真"
+    QCOMPARE(dlg->SelectedEntry(), EntryOf(*dlg, e1));
+    QCOMPARE(dlg->Model()->data(dlg->Model()->IndexOf(EntryOf(*dlg, e4)), Qt::CheckStateRole).toInt(),
+             int(Qt::Checked));
+    QCOMPARE(dlg->Model()->CheckedCount(), 1);
+    // Open and edit take the selected row, delete the checked ones.
+    QVERIFY(Button(dlg.get(), IDOK)->isEnabled());
+    QVERIFY(Button(dlg.get(), CFileOpenDlg::IDC_EDIT_COMMENT)->isEnabled());
+    QVERIFY(Button(dlg.get(), CFileOpenDlg::IDC_DELETE)->isEnabled());
+    testshot::SaveShot(dlg.get(), QStringLiteral("open_result"));
 }
 
 QTEST_MAIN(TestFileOpenDlg)

@@ -1,7 +1,7 @@
 // The main frame: the mode table (caption, view set, menu bar, status
 // indicators, filter box and the commands each mode enables), an analysis of
-// a fixture tree taken over (status panes, caption, window given back, a
-// screenshot at /tmp/velmorak_mainframe.png), re-analysis and the failed
+// a fixture tree taken over (status panes, caption, window given back; a
+// picture of it when VELMORAK_SHOTS is set), re-analysis and the failed
 // delete (same kind of scan as every other path, totals kept), a vanished
 // folder dropped, the name filter, the status panes fitted to their texts,
 // and the disk-space thread (only the newest request reports; joined at exit).
@@ -20,6 +20,8 @@
 #include "model/globalhelper.h"
 #include "res/CommandIds.h"
 #include "support/MainFrameHarness.h"
+#include "support/Screenshot.h"
+#include "support/TestEnvironment.h"
 #include "views/DirTreeView.h"
 
 #include <QApplication>
@@ -120,10 +122,7 @@ void TestMainFrame::initTestCase() {
 void TestMainFrame::init() {
     m_Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (m_Dir->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
+    testenv::UseHome(m_Dir->path());
     m_Path = m_Dir->path() + QStringLiteral("/解析対象");
     WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
     WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);
@@ -258,7 +257,8 @@ void TestMainFrame::analysisOfFixtureTree() {
     QCOMPARE(m_Frame->GetPaneText(134), QStringLiteral("ﾃﾞｨﾚｸﾄﾘ=>"));
 
     m_Frame->SetMessageText(QStringLiteral("保存が正常終了しました。"));
-    QVERIFY(m_Frame->grab().save(QStringLiteral("/tmp/velmorak_mainframe.png")));
+    QCOMPARE(m_Frame->GetMessageText(), QStringLiteral("保存が正常終了しました。"));
+    testshot::SaveShot(m_Frame, QStringLiteral("main_frame"));
 }
 
 void TestMainFrame::reanalysisKeepsTotals() {

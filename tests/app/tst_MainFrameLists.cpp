@@ -5,13 +5,14 @@
 // up to the top consistent (a folder that cannot be removed stops the rest and
 // is offered for a re-analysis); a folder re-analysed from the list; one level
 // up and the "<Files>" row; the size unit, graph base and column chooser
-// commands. With VELMORAK_SHOT_USR set, a screenshot of the window after an
-// analysis of /usr sorted by size (/tmp/f14_main.png).
+// commands; a new window whose lists open sorted as the settings say (a
+// picture of it when VELMORAK_SHOTS is set).
 #include "app/MainFrame.h"
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
 #include "framework/CommandRouter.h"
 #include "framework/SplitterWndEx2.h"
+#include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -21,6 +22,8 @@
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
+#include "support/Screenshot.h"
+#include "support/TestEnvironment.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
@@ -90,7 +93,7 @@ private slots:
     void folderReanalysedFromTheList();
     void upOneLevelAndTheFilesRow();
     void sizeUnitGraphBaseAndColumns();
-    void screenshotOfUsr();
+    void listsOpenSortedAsTheSettingsSay();
 
 private:
     void Analyze(const QString& path);
@@ -114,10 +117,7 @@ void TestMainFrameLists::initTestCase() {
 void TestMainFrameLists::init() {
     m_Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (m_Dir->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
+    testenv::UseHome(m_Dir->path());
     m_Path = m_Dir->path() + QStringLiteral("/解析対象");
     WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
     WriteFile(m_Path + QStringLiteral("/b.txt"), 400);
@@ -387,9 +387,8 @@ void TestMainFrameLists::sizeUnitGraphBaseAndColumns() {
     QCOMPARE(m_Ini->m_DirColumnInfo.m_Visible[COL_DIR_OWNER], 0);
 }
 
-void TestMainFrameLists::screenshotOfUsr() {
-    if (qEnvironmentVariableIsEmpty("VELMORAK_SHOT_USR"))
-        QSKIP("set VELMORAK_SHOT_USR to analyse /usr for the screenshot");
+void TestMainFrameLists::listsOpenSortedAsTheSettingsSay() {
+    // A new window over settings that sort both lists by size, largest first.
     delete m_Frame;
     m_Ini->m_DirSortColumn = COL_DIR_SIZE;
     m_Ini->m_DirSortAsc = 0;
@@ -399,15 +398,25 @@ void TestMainFrameLists::screenshotOfUsr() {
     m_Frame->resize(1280, 800);
     m_Frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Frame));
-    Analyze(QStringLiteral("/usr"));
-    CItemFolder* share = Folder(Top(), QStringLiteral("share"));
-    QVERIFY(share);
+    Analyze(m_Path);
     m_Frame->TreeView()->SelectFolder(Top());
+    QCOMPARE(GetHeaderSortArrow(Dirs()->header(), Dirs()->FindColumnById(COL_DIR_SIZE)), HDF_SORTDOWN);
+    QCOMPARE(GetHeaderSortArrow(Files()->header(), Files()->FindColumnById(COL_FILE_SIZE)), HDF_SORTDOWN);
+    // The own row and "<Files>" stay at the ends; 写真 8,000, docs 700, empty 0 between.
+    QStringList folders;
+    for (int row = 1; row + 1 < Dirs()->GetItemCount(); ++row)
+        folders << CellText(Dirs(), row, COL_DIR_NAME);
+    QCOMPARE(folders, (QStringList{QStringLiteral("写真"), QStringLiteral("docs"), QStringLiteral("empty")}));
+    QCOMPARE(Dirs()->RowToIndex(0), int(CDirInfoView::ROW_CURRENT_FOLDER));
+    QCOMPARE(Dirs()->RowToIndex(4), int(CDirInfoView::ROW_FILES));
+    QCOMPARE(CellText(Files(), 0, COL_FILE_NAME), QStringLiteral("a.txt"));
+    QCOMPARE(CellText(Files(), 1, COL_FILE_NAME), QStringLiteral("b.txt"));
     SelectRows(Dirs(), {1}, 1);
     SelectRows(Files(), {0}, 0);
     Focus(Dirs());
-    QTest::qWait(200);
-    QVERIFY(m_Frame->grab().save(QStringLiteral("/tmp/f14_main.png")));
+    QCOMPARE(Dirs()->GetSelectedRows(), std::vector<int>{1});
+    QCOMPARE(Files()->GetSelectedRows(), std::vector<int>{0});
+    testshot::SaveShot(m_Frame, QStringLiteral("main_lists_by_size"));
 }
 
 QTEST_MAIN(TestMainFrameLists)

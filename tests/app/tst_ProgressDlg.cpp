@@ -4,11 +4,13 @@
 // the controller's test hook, never by sleeping) with the ways the dialog is
 // answered, the automatic save and close, the re-analysis that never saves,
 // the drive summary of a drive root, the folders that could not be read,
-// minimising, and screenshots (/tmp/velmorak_progress*.png; the path in
-// VELMORAK_PROGRESS_SHOT_PATH, such as /usr, is scanned instead when set).
+// minimising, and the counting dialog held in its scan and then done (pictures
+// of both when VELMORAK_SHOTS is set).
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include "app/CommentDlg.h"
 #include "app/MainFrame.h"
@@ -212,7 +214,7 @@ private slots:
     void unreadableFoldersAreReported();
     void minimisingMinimisesTheMainWindow();
     void analysisFromTheDriveDialog();
-    void screenshots();
+    void countedScanHeldThenDone();
 
 private:
     CProgressDlg* Dlg() const { return m_Frame->ProgressDlg(); }
@@ -238,9 +240,7 @@ void TestProgressDlg::initTestCase() {
 void TestProgressDlg::init() {
     m_Dir = std::make_unique<TempDir>();
     const QString dir = QString::fromStdString(m_Dir->path());
-    qputenv("VELMORAK_HOME", (dir + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (dir + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_DATA_HOME", (dir + QStringLiteral("/data")).toUtf8());
+    testenv::UseHome(dir);
     m_Dir->write("解析対象/a.txt", std::string(1000, 'a'));
     m_Dir->write("解析対象/写真/b.jpg", std::string(3000, 'b'));
     m_Dir->write("解析対象/写真/2024/c.jpg", std::string(5000, 'c'));
@@ -623,26 +623,32 @@ void TestProgressDlg::analysisFromTheDriveDialog() {
     app.ExitInstance();
 }
 
-void TestProgressDlg::screenshots() {
-    const QString path = qEnvironmentVariable("VELMORAK_PROGRESS_SHOT_PATH", m_Path);
+void TestProgressDlg::countedScanHeldThenDone() {
     m_Ini->m_RemainTime = 1;
-    if (path == m_Path) {
+    {
         // Held in the scan after a tick of the timer, deterministically.
         CStageGate gate(ScanControlStage::ScanStart, CStageGate::HOLD);
-        m_Frame->StartAnalysis(path, -1, -1, 0);
+        m_Frame->StartAnalysis(m_Path, -1, -1, 0);
         QTRY_VERIFY(gate.Reached());
-        QTRY_VERIFY(!static_cast<CProgressDlg2*>(Dlg())->IsCounting());
-        QVERIFY(Dlg()->grab().save(QStringLiteral("/tmp/velmorak_progress.png")));
+        auto* dlg = static_cast<CProgressDlg2*>(Dlg());
+        QTRY_VERIFY(!dlg->IsCounting());
+        QVERIFY(!dlg->IsFinished());
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Velmorak"));
+        QCOMPARE(Message(), m_Path + QStringLiteral(" を解析中です。しばらく、お待ちください。"));
+        QCOMPARE(Button()->text(), QStringLiteral("中断"));
+        QVERIFY(Button()->isEnabled());
+        QVERIFY(FindControl<CPictureEx>(dlg, CProgressDlg::IDC_PICTURE)->IsPlaying());
+        QVERIFY(FindControl<QLabel>(dlg, CProgressDlg2::IDC_REMAIN)->isVisible());
+        QVERIFY(!Summary()->isVisible());
+        testshot::SaveShot(dlg, QStringLiteral("progress"));
         gate.Release();
-    } else {
-        m_Frame->StartAnalysis(path, -1, -1, 0);
-        // At the first estimate (or the end, for a path scanned within a second).
-        QTRY_VERIFY_WITH_TIMEOUT(Text(CProgressDlg2::IDC_REMAIN) != QStringLiteral("00:00:00"), 120000);
-        QVERIFY(Dlg()->grab().save(QStringLiteral("/tmp/velmorak_progress.png")));
-        Button()->click();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(Dlg()->IsFinished(), 120000);
-    QVERIFY(Dlg()->grab().save(QStringLiteral("/tmp/velmorak_progress_done.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(Dlg()->IsFinished(), 20000);
+    QCOMPARE(Dlg()->windowTitle(), QStringLiteral("完了しました。"));
+    QCOMPARE(Button()->text(), QStringLiteral("閉じる"));
+    QCOMPARE(Text(CProgressDlg2::IDC_REMAIN), QStringLiteral("00:00:00 4/4(100%)"));
+    QVERIFY(Summary()->isVisible());
+    testshot::SaveShot(Dlg(), QStringLiteral("progress_done"));
     CloseDialog();
 }
 

@@ -6,6 +6,8 @@
 // changes), and an open from a compare mode (back to the normal views).
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
+#include "support/Screenshot.h"
+#include "support/TestEnvironment.h"
 
 #include "app/CommentDlg.h"
 #include "app/FileOpenDlg.h"
@@ -102,8 +104,7 @@ void TestSaveOpenResult::initTestCase() {
 void TestSaveOpenResult::init() {
     m_Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Dir->isValid());
-    UseTemporaryHome(*m_Dir);
-    qputenv("XDG_CONFIG_HOME", m_Dir->filePath(QStringLiteral("config")).toUtf8());
+    testenv::UseHome(m_Dir->path());
     m_Path = m_Dir->filePath(QStringLiteral("解析対象"));
     WriteFile(m_Path + QStringLiteral("/a.txt"), QByteArray(1000, 'x'));
     WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), QByteArray(3000, 'x'));
@@ -158,7 +159,7 @@ void TestSaveOpenResult::commentQuestion() {
                 edit->insert(typed);
                 check->setChecked(tick);
                 if (!typed.isEmpty() && !tick)
-                    dlg->grab().save(QStringLiteral("/tmp/f15_comment.png"));
+                    testshot::SaveShot(dlg, QStringLiteral("comment_dialog"));
                 if (close == QLatin1String("esc"))
                     QTest::keyClick(edit, Qt::Key_Escape);
                 else

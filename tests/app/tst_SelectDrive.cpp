@@ -4,6 +4,7 @@
 // dialog; the stored layout; the painted rows; the folder picker; and the
 // drive question of the drive menu.
 #include "support/DialogDriver.h"
+#include "support/TestEnvironment.h"
 
 #include "app/DriveConfirmDlg.h"
 #include "app/DriveListDelegate.h"
@@ -95,7 +96,7 @@ private:
 
 void TestSelectDrive::initTestCase() {
     QVERIFY(m_Home.isValid());
-    UseTemporaryHome(m_Home);
+    testenv::UseHome(m_Home.path());
     m_Folder = m_Home.filePath("work/analyse me");
     QVERIFY(QDir().mkpath(m_Folder));
 }

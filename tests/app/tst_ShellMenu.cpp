@@ -6,6 +6,7 @@
 #include "app/ContextMenuRegistration.h"
 #include "framework/MessageBox.h"
 #include "platform/DesktopEntries.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,7 @@ private:
 void TestShellMenu::init() {
     m_Root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Root->isValid());
-    qputenv("HOME", (m_Root->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Root->path() + QStringLiteral("/data")).toUtf8());
-    qputenv("VELMORAK_HOME", (m_Root->path() + QStringLiteral("/velmorak")).toUtf8());
+    testenv::UseHome(m_Root->path());
     m_Exe = QStringLiteral("/opt/Velmorak 2/velmorak");
 }
 

@@ -13,6 +13,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "platform/SingleInstance.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -101,16 +102,8 @@ void TestStartup::initTestCase() {
 void TestStartup::init() {
     m_Root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_Root->isValid());
-    const QString r = m_Root->path();
+    testenv::UseHome(m_Root->path()); // the program data folder is Home(), the runtime folder RunFolder()
     QDir().mkpath(Home());
-    QDir().mkpath(RunFolder());
-    QFile::setPermissions(RunFolder(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("VELMORAK_HOME", Home().toUtf8());
-    qputenv("HOME", (r + QStringLiteral("/home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (r + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (r + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", RunFolder().toUtf8());
 }
 
 void TestStartup::cleanup() {

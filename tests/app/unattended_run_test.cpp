@@ -187,8 +187,6 @@ Written FindWritten(const std::string& history, const std::string& out) {
 } // namespace
 
 TEST(UnattendedRun, GoldenFilesInEveryEncoding) {
-    // The fixture's times are set, and the program runs, in the golden files' zone.
-    fixtures::UseTokyoTime();
     TempDir t;
     // One file and one subfolder per folder, so that the order of a listing
     // never matters.

@@ -6,17 +6,15 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
-#include "platform/DirectoryListing.h"
-#include "platform/FileAttributes.h"
 #include "platform/NameBytes.h"
 #include "support/TempDir.h"
+#include "support/TreeBuilder.h"
 
 #include "ExportTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -27,43 +25,24 @@ constexpr uint64_t MiB = 1024 * 1024;
 // attributes are fixed so that every column has a known text.
 struct ExampleTree {
     ExampleTree() : root("/data/R") {
-        R = root.m_RootFolder;
-        A = Folder("/data/R/A", 1, R,
-                   Times{{2014, 1, 3, 12, 34, 56}, {2013, 12, 31, 23, 59, 59}, {2014, 2, 1, 0, 0, 0}});
-        B = Folder("/data/R/B", 1, R, std::nullopt);
-        A1 = Folder("/data/R/A/A1", 2, A, std::nullopt);
-        A2 = Folder("/data/R/A/A1/A2", 3, A1, std::nullopt);
-        A->SetOwner(QStringLiteral("alice"));
-        File("r.txt", 1, R);
-        a = File("a.txt", 3 * MiB / 2, A,
-                 platform::FILE_ATTRIBUTE_READONLY | platform::FILE_ATTRIBUTE_HIDDEN);
-        a->SetOwner(QStringLiteral("bob"));
-        a->SetTimes({{2020, 5, 6, 7, 8, 9}, {2019, 1, 2, 3, 4, 5}, {2021, 10, 11, 12, 13, 14}});
-        File("x.txt", MiB / 2, A1);
-        File("b.txt", 2, B);
-    }
-
-    struct Time {
-        int y, mo, d, h, mi, s;
-        operator COleDateTime() const { return COleDateTime(y, mo, d, h, mi, s); }
-    };
-    struct Times {
-        Time w, c, a;
-    };
-
-    CItemFolder* Folder(const char* path, int level, CItemFolder* parent, std::optional<Times> t) {
-        model::CFolderTimes times;
-        if (t)
-            times = {t->w, t->c, t->a};
-        return new CItemFolder(0, path, &root, level, &times, parent);
-    }
-    CItemFile* File(const char* name, uint64_t size, CItemFolder* parent, uint32_t attributes = 0) {
-        platform::CFindData fd;
-        fd.name = name;
-        fd.size = size;
-        fd.attributes = attributes;
+        using testtree::AddFile;
+        using testtree::AddFolder;
         // Clusters of 1 MiB, so that sizes on disk differ from sizes.
-        return new CItemFile(0, fd, parent, uint32_t(MiB), 1, 0);
+        const uint32_t cluster = uint32_t(MiB);
+        R = root.m_RootFolder;
+        A = AddFolder(R, "A",
+                      {.times = model::CFolderTimes{
+                           {2014, 1, 3, 12, 34, 56}, {2013, 12, 31, 23, 59, 59}, {2014, 2, 1, 0, 0, 0}}});
+        B = AddFolder(R, "B");
+        A1 = AddFolder(A, "A1");
+        A2 = AddFolder(A1, "A2");
+        A->SetOwner(QStringLiteral("alice"));
+        AddFile(R, "r.txt", 1, {.cluster = cluster});
+        a = AddFile(A, "a.txt", 3 * MiB / 2,
+                    {.cluster = cluster, .attributes = ITEMATTR_READONLY | ITEMATTR_HIDDEN, .owner = "bob"});
+        a->SetTimes({{2020, 5, 6, 7, 8, 9}, {2019, 1, 2, 3, 4, 5}, {2021, 10, 11, 12, 13, 14}});
+        AddFile(A1, "x.txt", MiB / 2, {.cluster = cluster});
+        AddFile(B, "b.txt", 2, {.cluster = cluster});
     }
 
     CItemRoot root;

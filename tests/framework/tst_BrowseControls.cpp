@@ -2,6 +2,7 @@
 // folder, the browse edit in file mode with its filter, the date picker with
 // its check box, and the template size in dialog units.
 #include "support/DialogDriver.h"
+#include "support/TestEnvironment.h"
 
 #include "framework/BrowseFolderDialog.h"
 #include "framework/DateTimePicker.h"
@@ -37,7 +38,7 @@ private:
 
 void TestBrowseControls::initTestCase() {
     QVERIFY(m_Home.isValid());
-    UseTemporaryHome(m_Home);
+    testenv::UseHome(m_Home.path());
     QVERIFY(QDir().mkpath(m_Home.filePath("x/y")));
 }
 

@@ -1,7 +1,7 @@
 // Commands: routing to the active view, the frame and the application; the
 // update-UI handlers that enable and check items when a menu opens and after
-// focus changes; the menus and accelerators built from res/; a screenshot of
-// the main menu bar with its file menu open (/tmp/velmorak_main_menu.png).
+// focus changes; the menus and accelerators built from res/; the file menu
+// opened from the menu bar (a picture of it when VELMORAK_SHOTS is set).
 #include "framework/CmdTarget.h"
 #include "framework/CommandRouter.h"
 #include "res/Accelerators.h"
@@ -9,6 +9,7 @@
 #include "res/Commands.h"
 #include "res/Menus.h"
 #include "res/StringTable.h"
+#include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +135,7 @@ private slots:
     void mainMenusHaveTheirTitlesAndEveryCommand();
     void menuItemsHaveTextsPromptsAndNoDuplicates();
     void acceleratorsResolveToTheirCommands();
-    void screenshotOfMainMenu();
+    void fileMenuOpensFromTheMenuBar();
 };
 
 void TestCommands::routesToActiveViewThenFrameThenApplication() {
@@ -464,7 +465,7 @@ void TestCommands::acceleratorsResolveToTheirCommands() {
     }
 }
 
-void TestCommands::screenshotOfMainMenu() {
+void TestCommands::fileMenuOpensFromTheMenuBar() {
     Frame f;
     f.setWindowTitle(LoadResString(AFX_IDS_APP_TITLE));
     QVERIFY(f.router->LoadMenuBar(f.menuBar(), IDR_MAINFRAME));
@@ -477,20 +478,31 @@ void TestCommands::screenshotOfMainMenu() {
     QMenu* file = TopMenu(f.menuBar(), 0);
     f.menuBar()->setActiveAction(file->menuAction());
     QTRY_VERIFY(file->isVisible());
-    QTest::qWait(50);
+    QCOMPARE(file->menuAction()->text(), LoadMenuRes(IDR_MAINFRAME)->items.front().text);
+    // Opened from the bar: the update handlers ran, and it hangs below its title.
+    QAction* save = f.router->FindAction(ID_FILE_SAVE_RESULT);
+    QVERIFY(save && file->actions().contains(save));
+    QVERIFY(save->isEnabled());
+    const QRect title = f.menuBar()->actionGeometry(file->menuAction());
+    const QPoint below = f.menuBar()->mapToGlobal(QPoint(title.left(), title.bottom()));
+    QVERIFY(qAbs(file->geometry().left() - below.x()) <= 2);
+    QVERIFY(file->geometry().top() >= below.y() && file->geometry().top() <= below.y() + 4);
 
-    // The popup is a window of its own: paint it over the frame where it stands.
-    const QPixmap shot = f.grab();
-    const QPoint at = f.mapFromGlobal(file->mapToGlobal(QPoint(0, 0)));
-    const QPixmap popup = file->grab();
-    QImage image(qMax(shot.width(), at.x() + popup.width()), qMax(shot.height(), at.y() + popup.height()),
-                 QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter all(&image);
-    all.drawPixmap(0, 0, shot);
-    all.drawPixmap(at, popup);
-    all.end();
-    QVERIFY(image.save(QStringLiteral("/tmp/velmorak_main_menu.png")));
+    if (testshot::Wanted()) {
+        // The popup is a window of its own: paint it over the frame where it stands.
+        QTest::qWait(50);
+        const QPixmap shot = f.grab();
+        const QPoint at = f.mapFromGlobal(file->mapToGlobal(QPoint(0, 0)));
+        const QPixmap popup = file->grab();
+        QImage image(qMax(shot.width(), at.x() + popup.width()), qMax(shot.height(), at.y() + popup.height()),
+                     QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter all(&image);
+        all.drawPixmap(0, 0, shot);
+        all.drawPixmap(at, popup);
+        all.end();
+        testshot::SaveShot(image, QStringLiteral("main_menu"));
+    }
     file->hide();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +31,8 @@
 #include <unistd.h>
 
 namespace {
+
+using testenv::ScopedEnv;
 
 // Where QDesktopServices::openUrl would have gone.
 class UrlRecorder : public QObject {
@@ -68,26 +71,6 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable =
     file.close();
     return !executable || file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QByteArray& value)
-        : m_Name(name), m_Had(qEnvironmentVariableIsSet(name)), m_Old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnv() {
-        if (m_Had)
-            qputenv(m_Name, m_Old);
-        else
-            qunsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had;
-    QByteArray m_Old;
-};
 
 } // namespace
 

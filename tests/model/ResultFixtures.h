@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -86,12 +84,6 @@ inline void WriteAll(const std::string& path, std::string_view data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(data.data(), std::streamsize(data.size()));
     ASSERT_TRUE(out.good()) << path;
-}
-
-// Dates from Unix times are local: every expectation here is for Tokyo (no DST).
-inline void UseTokyoTime() {
-    setenv("TZ", "Asia/Tokyo", 1);
-    tzset();
 }
 
 inline platform::CFindData Entry(const std::string& name, uint64_t size, int64_t mtime) {

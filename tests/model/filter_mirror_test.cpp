@@ -7,7 +7,7 @@
 #include "model/ItemRoot.h"
 #include "model/TreeQueries.h"
 #include "model/Units.h"
-#include "platform/DirectoryListing.h"
+#include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +16,24 @@
 
 namespace {
 
-CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size) {
-    platform::CFindData fd;
-    fd.name = name;
-    fd.size = size;
-    return new CItemFile(0, fd, parent, 4096, 1, 0);
-}
+using testtree::AddFile;
+using testtree::AddFolder;
 
 // /r: top.txt 1 | a (reparse): a.txt 100, b.doc 200 | a/deep: x.TXT 10, y 20 | empty
 struct Fixture {
     CItemRoot root{"/r"};
-    CItemFolder* a = new CItemFolder(0, "/r/a", &root, 1 | FOLDERFLAG_REPARSE, nullptr, root.m_RootFolder);
-    CItemFolder* deep = new CItemFolder(0, "/r/a/deep", &root, 2, nullptr, a);
-    CItemFolder* empty = new CItemFolder(0, "/r/empty", &root, 1, nullptr, root.m_RootFolder);
+    CItemFolder* a = AddFolder(root.m_RootFolder, "a", {.flags = FOLDERFLAG_REPARSE});
+    CItemFolder* deep = AddFolder(a, "deep");
+    CItemFolder* empty = AddFolder(root.m_RootFolder, "empty");
     Fixture() {
         root.m_DiskTotal = 1000;
         root.m_DiskUsed = 500;
         root.m_Time = COleDateTime(2024, 2, 29, 12, 0, 0);
-        AddFile(root.m_RootFolder, "top.txt", 1);
-        AddFile(a, "a.txt", 100);
-        AddFile(a, "b.doc", 200);
-        AddFile(deep, "x.TXT", 10);
-        AddFile(deep, "y", 20);
+        AddFile(root.m_RootFolder, "top.txt", 1, {.cluster = 4096});
+        AddFile(a, "a.txt", 100, {.cluster = 4096});
+        AddFile(a, "b.doc", 200, {.cluster = 4096});
+        AddFile(deep, "x.TXT", 10, {.cluster = 4096});
+        AddFile(deep, "y", 20, {.cluster = 4096});
         a->SetOwner(QStringLiteral("someone"));
         a->SetTime(model::TIMEKIND_LAST_WRITE, COleDateTime(2020, 1, 2, 3, 4, 5));
     }

@@ -2,6 +2,7 @@
 #include "model/Units.h"
 #include "model/globalhelper.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -86,13 +87,8 @@ TEST(GlobalHelper, VolumeQueriesOnTheRootVolume) {
 
 TEST(GlobalHelper, ProgramDataFolder) {
     TempDir dir;
-    const QByteArray old = qgetenv("VELMORAK_HOME");
-    qputenv("VELMORAK_HOME", QByteArray::fromStdString(dir / "home/sub"));
+    const testenv::ScopedEnv home("VELMORAK_HOME", dir / "home/sub");
     const QString folder = GetExeFolder();
     EXPECT_EQ(folder, QString::fromStdString(dir / "home/sub/"));
     EXPECT_TRUE(QDir(folder).exists()); // created when missing
-    if (old.isNull())
-        qunsetenv("VELMORAK_HOME");
-    else
-        qputenv("VELMORAK_HOME", old);
 }

@@ -42,7 +42,6 @@ SavedResult SaveInto(const TempDir& tmp, const CItemRoot& tree, const QString& c
 } // namespace
 
 TEST(ResultComment, RewriteKeepsTheAnalysisAndUpdatesTheEntry) {
-    UseTokyoTime();
     TempDir tmp;
     std::unique_ptr<CItemRoot> tree(MakeTree(2, 3, 4));
     SavedResult saved = SaveInto(tmp, *tree, QStringLiteral("古いコメント"));
@@ -68,7 +67,6 @@ TEST(ResultComment, RewriteKeepsTheAnalysisAndUpdatesTheEntry) {
 }
 
 TEST(ResultComment, AFailedRewriteLeavesTheFileAndShowsWhatItHolds) {
-    UseTokyoTime();
     TempDir tmp;
     std::unique_ptr<CItemRoot> tree(MakeTree(3, 2, 20));
     SavedResult saved = SaveInto(tmp, *tree, QStringLiteral("元"));

@@ -5,6 +5,7 @@
 #include "model/ResultFile.h"
 #include "platform/NameBytes.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,6 @@ std::map<QString, const CAnalyOpenData*> ByFileName(const CHistoryFile& catalogu
 } // namespace
 
 TEST(HistoryFile, ListsResultFilesFromTheirHeadersOnly) {
-    UseTokyoTime();
     TempDir tmp;
     const std::string h = tmp / "history";
     tmp.mkdir("history");
@@ -111,7 +111,6 @@ TEST(HistoryFile, ListsResultFilesFromTheirHeadersOnly) {
 }
 
 TEST(HistoryFile, NamesOfResultFilesThatAreNotUtf8) {
-    UseTokyoTime();
     TempDir tmp;
     const std::string h = tmp / "history";
     tmp.mkdir("history");
@@ -156,16 +155,11 @@ TEST(HistoryFile, EmptyOrMissingFolderRemoveEntryAndLoadingTwice) {
 
 TEST(HistoryFile, LoadReadsTheHistoryFolder) {
     TempDir tmp;
-    const QByteArray oldHome = qgetenv("VELMORAK_HOME");
-    qputenv("VELMORAK_HOME", QByteArray::fromStdString(tmp.path()));
+    const testenv::ScopedEnv home("VELMORAK_HOME", tmp.path());
     std::unique_ptr<CItemRoot> tree(MakeTree(1, 1, 1));
     const QString name = tree->Save(QStringLiteral("既定"));
     CHistoryFile catalogue;
     const bool loaded = catalogue.Load();
-    if (oldHome.isNull())
-        qunsetenv("VELMORAK_HOME");
-    else
-        qputenv("VELMORAK_HOME", oldHome);
     ASSERT_EQ(name.size(), 14);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(catalogue.m_Entries.size(), 1u);

@@ -6,6 +6,7 @@
 #include "model/IniFile.h"
 
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,19 +56,13 @@ std::string FirstDifference(const QByteArray& a, const QByteArray& b) {
 class IniData : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_OldHome = qgetenv("VELMORAK_HOME");
-        m_HadHome = qEnvironmentVariableIsSet("VELMORAK_HOME");
-        qputenv("VELMORAK_HOME", QByteArray::fromStdString(m_Dir.path()));
+        m_Home.Set("VELMORAK_HOME", m_Dir.path());
         m_OldVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     }
     void TearDown() override {
         SetIniData(nullptr);
         QCoreApplication::setApplicationVersion(m_OldVersion);
-        if (m_HadHome)
-            qputenv("VELMORAK_HOME", m_OldHome);
-        else
-            qunsetenv("VELMORAK_HOME");
     }
 
     QString IniPath() const { return QString::fromStdString(m_Dir / "Velmorak.ini"); }
@@ -83,8 +78,7 @@ protected:
     QObject m_App;
 
 private:
-    QByteArray m_OldHome;
-    bool m_HadHome = false;
+    testenv::ScopedEnv m_Home;
     QString m_OldVersion;
 };
 

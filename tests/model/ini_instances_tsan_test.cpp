@@ -5,6 +5,7 @@
 #include "model/IniFile.h"
 
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +19,7 @@
 
 TEST(IniInstances, ConcurrentSavesNeverLeaveAPartialFile) {
     TempDir dir;
-    const QByteArray oldHome = qgetenv("VELMORAK_HOME");
-    const bool hadHome = qEnvironmentVariableIsSet("VELMORAK_HOME");
-    qputenv("VELMORAK_HOME", QByteArray::fromStdString(dir.path()));
+    const testenv::ScopedEnv home("VELMORAK_HOME", dir.path());
 
     constexpr int kInstances = 4;
     QObject app;
@@ -75,9 +74,4 @@ TEST(IniInstances, ConcurrentSavesNeverLeaveAPartialFile) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), outputs[1]);
     EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files), QStringList{"Velmorak.ini"});
-
-    if (hadHome)
-        qputenv("VELMORAK_HOME", oldHome);
-    else
-        qunsetenv("VELMORAK_HOME");
 }

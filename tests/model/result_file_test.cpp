@@ -9,6 +9,7 @@
 #include "scan/AnalyContext.h"
 #include "scan/AnalyzeThreadProc.h"
 #include "support/TempDir.h"
+#include "support/TreeBuilder.h"
 
 #include "support/FileSizeLimit.h"
 
@@ -181,26 +182,19 @@ TEST(ResultFileReader, StringForms) {
 
 TEST(ResultFileWriter, FileAndFolderRecordBytes) {
     CItemRoot root(std::string_view("/d"));
-    auto* sub = new CItemFolder(0, "/d/sub", &root, 0x10001, nullptr, root.m_RootFolder);
-    sub->SetTime(model::TIMEKIND_LAST_WRITE, COleDateTime(41642.5));
-    sub->SetTime(model::TIMEKIND_CREATION, COleDateTime::Null());
-    sub->SetTime(model::TIMEKIND_LAST_ACCESS, COleDateTime(1.25, COleDateTime::invalid));
-    sub->SetOwner(QStringLiteral("bob"));
-    auto* file = new CItemFile();
-    file->m_Parent = sub;
-    sub->m_Files.push_back(file);
-    file->SetName("a.txt");
-    file->m_Size = 0x0102030405060708ull;
-    file->m_DiskSize = 0x1000;
-    file->SetTime(model::TIMEKIND_LAST_WRITE, COleDateTime(41642.5));
-    file->SetTime(model::TIMEKIND_CREATION, COleDateTime(41000.25));
-    file->SetTime(model::TIMEKIND_LAST_ACCESS, COleDateTime::Null());
-    file->m_Attributes = 0x23;
-    file->SetCompressed(1);
-    file->SetOwner(QStringLiteral("bob"));
-    sub->m_Size = 0x0102030405060708ull;
-    sub->m_DiskSize = 0x1000;
-    sub->m_FileCount = 1;
+    CItemFolder* sub =
+        testtree::AddFolder(root.m_RootFolder, "sub",
+                            {.flags = FOLDERFLAG_REPARSE,
+                             .times = model::CFolderTimes{COleDateTime(41642.5), COleDateTime::Null(),
+                                                          COleDateTime(1.25, COleDateTime::invalid)},
+                             .owner = "bob"});
+    CItemFile* file =
+        testtree::AddFile(sub, "a.txt", 0x0102030405060708ull,
+                          {.disk = 0x1000,
+                           .attributes = ITEMATTR_ARCHIVE | ITEMATTR_HIDDEN | ITEMATTR_READONLY,
+                           .compressed = true,
+                           .times = {COleDateTime(41642.5), COleDateTime(41000.25), COleDateTime::Null()},
+                           .owner = "bob"});
 
     const std::string fileHex = "FF FE FF 05 61 00 2E 00 74 00 78 00 74 00 "       // name
                                 "08 07 06 05 04 03 02 01 00 10 00 00 00 00 00 00 " // sizes
@@ -354,7 +348,6 @@ const LayoutCase kLayoutCases[] = {
 } // namespace
 
 TEST(ResultFileLayouts, EveryLayoutAndVersionThreshold) {
-    UseTokyoTime();
     TempDir tmp;
     using L = model::ResultLayout;
     const COleDateTime lastWrite(2014, 1, 3, 12, 34, 56);
@@ -432,7 +425,6 @@ TEST(ResultFileLayouts, EveryLayoutAndVersionThreshold) {
 }
 
 TEST(ResultFileLayouts, OldTimeForms) {
-    UseTokyoTime();
     struct {
         const char* label;
         std::string bytes;
@@ -598,7 +590,6 @@ TEST(ResultFileLoad, CannotOpenIsToldApartFromDamage) {
 // ---------------------------------------------------------------- saving
 
 TEST(ResultFileSave, NamedByLocalTimeAndSameSecondTakesTheNextFreeOne) {
-    UseTokyoTime();
     TempDir tmp;
     std::unique_ptr<CItemRoot> tree(MakeTree(2, 1, 3));
     const QString history = QString::fromStdString(tmp / "history");
@@ -659,7 +650,6 @@ TEST(ResultFileSave, AFailedSaveLeavesNothingBehind) {
 }
 
 TEST(ResultFileSave, AnOldFileRewrittenWithANewCommentTakesTheCurrentLayout) {
-    UseTokyoTime();
     TempDir tmp;
     const std::string path = tmp / "20140103123456.dat";
     WriteAll(path, BuildLayoutFixture(kLayoutCases[7])); // 2.1.2: one time, no owners
@@ -685,7 +675,6 @@ TEST(ResultFileSave, AnOldFileRewrittenWithANewCommentTakesTheCurrentLayout) {
 // ---------------------------------------------------------------- round trips
 
 TEST(ResultFileRoundTrip, ScannedFixtureTreeComesBackIdentical) {
-    UseTokyoTime();
     TempDir tmp;
     tmp.write("scan/plain.txt", "hello");
     tmp.write("scan/日本語/ファイル.txt", std::string(5000, 'x'));

@@ -4,8 +4,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/NodeSort.h"
-#include "platform/DirectoryListing.h"
-#include "platform/FileAttributes.h"
+#include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +20,9 @@ using FileLessFn = bool (CItemFile::*)(const CItemFile*) const;
 const COleDateTime kInvalid(0.0, COleDateTime::invalid);
 const COleDateTime kNull = COleDateTime::Null();
 
-CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size, COleDateTime write = {},
-                   const QString& owner = {}, uint32_t attributes = 0) {
-    platform::CFindData fd;
-    fd.name = name;
-    fd.size = size;
-    fd.attributes = attributes;
-    auto* f = new CItemFile(0, fd, parent, 0, 1, 0);
-    f->SetTime(model::TIMEKIND_LAST_WRITE, write);
-    f->SetTime(model::TIMEKIND_CREATION, write);
-    f->SetTime(model::TIMEKIND_LAST_ACCESS, write);
-    f->SetOwner(owner);
-    return f;
-}
+using testtree::AddFile;
+using testtree::AddFolder;
+using testtree::AllTimes;
 
 template <class Node, class Less> std::vector<std::string> SortedNames(std::vector<Node*> nodes, Less less) {
     std::sort(nodes.begin(), nodes.end(), [&](const Node* a, const Node* b) { return (a->*less)(b); });
@@ -51,12 +40,12 @@ TEST(SortPredicates, FilesOfOneFolder) {
     const COleDateTime d1(2020, 1, 1, 0, 0, 0), d2(2021, 1, 1, 0, 0, 0), old(1899, 12, 29, 18, 0, 0),
         older(1899, 12, 29, 6, 0, 0);
     std::vector<CItemFile*> files = {
-        AddFile(top, "d", 10, d2, "bob", platform::FILE_ATTRIBUTE_READONLY),
-        AddFile(top, "b", 30, kNull, "alice"),
-        AddFile(top, "a", 10, kInvalid, "bob", platform::FILE_ATTRIBUTE_HIDDEN),
-        AddFile(top, "c", 20, d1, ""),
-        AddFile(top, "e", 20, old, "alice", platform::FILE_ATTRIBUTE_SYSTEM),
-        AddFile(top, "f", 5, older, "alice"),
+        AddFile(top, "d", 10, {.attributes = ITEMATTR_READONLY, .times = AllTimes(d2), .owner = "bob"}),
+        AddFile(top, "b", 30, {.times = AllTimes(kNull), .owner = "alice"}),
+        AddFile(top, "a", 10, {.attributes = ITEMATTR_HIDDEN, .times = AllTimes(kInvalid), .owner = "bob"}),
+        AddFile(top, "c", 20, {.times = AllTimes(d1)}),
+        AddFile(top, "e", 20, {.attributes = ITEMATTR_SYSTEM, .times = AllTimes(old), .owner = "alice"}),
+        AddFile(top, "f", 5, {.times = AllTimes(older), .owner = "alice"}),
     };
     const struct {
         const char* what;
@@ -79,11 +68,13 @@ TEST(SortPredicates, FilesOfOneFolder) {
 
 TEST(SortPredicates, FilesFromManyFolders) {
     CItemRoot root("/r");
-    auto* x = new CItemFolder(0, "/r/x", &root, 1, nullptr, root.m_RootFolder);
-    auto* y = new CItemFolder(0, "/r/y", &root, 1, nullptr, root.m_RootFolder);
+    CItemFolder* x = AddFolder(root.m_RootFolder, "x");
+    CItemFolder* y = AddFolder(root.m_RootFolder, "y");
     const COleDateTime d(2022, 5, 5, 5, 5, 5);
-    CItemFile* files[] = {AddFile(y, "same", 1, d, "o"), AddFile(x, "same", 1, d, "o"),
-                          AddFile(x, "other", 1, kNull, "o"), AddFile(y, "a", 1, d, "p")};
+    CItemFile* files[] = {AddFile(y, "same", 1, {.times = AllTimes(d), .owner = "o"}),
+                          AddFile(x, "same", 1, {.times = AllTimes(d), .owner = "o"}),
+                          AddFile(x, "other", 1, {.times = AllTimes(kNull), .owner = "o"}),
+                          AddFile(y, "a", 1, {.times = AllTimes(d), .owner = "p"})};
     std::vector<CItemFile*> all(std::begin(files), std::end(files));
     auto where = [](std::vector<CItemFile*> v, FileLessFn less) {
         std::sort(v.begin(), v.end(), [&](const CItemFile* a, const CItemFile* b) { return (a->*less)(b); });
@@ -107,11 +98,11 @@ TEST(SortPredicates, FilesFromManyFolders) {
 
 TEST(SortPredicates, Folders) {
     CItemRoot root("/r");
-    auto* a = new CItemFolder(0, "/r/a", &root, 1, nullptr, root.m_RootFolder);
-    auto* b = new CItemFolder(0, "/r/b", &root, 1, nullptr, root.m_RootFolder);
-    auto* c = new CItemFolder(0, "/r/a/c", &root, 2, nullptr, a);
-    auto* empty = new CItemFolder(0, "/r/e", &root, 1, nullptr, root.m_RootFolder);
-    auto* zeros = new CItemFolder(0, "/r/d", &root, 1, nullptr, root.m_RootFolder);
+    CItemFolder* a = AddFolder(root.m_RootFolder, "a");
+    CItemFolder* b = AddFolder(root.m_RootFolder, "b");
+    CItemFolder* c = AddFolder(a, "c");
+    CItemFolder* empty = AddFolder(root.m_RootFolder, "e");
+    CItemFolder* zeros = AddFolder(root.m_RootFolder, "d");
     AddFile(a, "f", 100);
     AddFile(b, "f", 50);
     AddFile(b, "g", 50);
@@ -148,7 +139,7 @@ TEST(SortPredicates, StrictWeakOrdersAndTheFastSortAgrees) {
                                        COleDateTime(45000.5),
                                        COleDateTime(45000.5),
                                        COleDateTime(std::nan(""), COleDateTime::valid)};
-    std::vector<uint32_t> attrs = {0, platform::FILE_ATTRIBUTE_HIDDEN, platform::FILE_ATTRIBUTE_READONLY};
+    std::vector<int> attrs = {0, ITEMATTR_HIDDEN, ITEMATTR_READONLY};
 
     CItemRoot root("/r");
     std::vector<CItemFolder*> folders = {root.m_RootFolder};
@@ -162,7 +153,9 @@ TEST(SortPredicates, StrictWeakOrdersAndTheFastSortAgrees) {
     }
     std::vector<CItemFile*> files;
     for (int i = 0; i < 28; ++i) {
-        CItemFile* f = AddFile(pick(folders), pick(names), rng() % 3, pick(dates), pick(owners), pick(attrs));
+        CItemFile* f =
+            AddFile(pick(folders), pick(names), rng() % 3,
+                    {.attributes = pick(attrs), .times = AllTimes(pick(dates)), .owner = pick(owners)});
         f->SetTime(model::TIMEKIND_CREATION, pick(dates));
         files.push_back(f);
     }

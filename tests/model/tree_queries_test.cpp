@@ -7,6 +7,7 @@
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
 #include "support/TempDir.h"
+#include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,8 @@ std::string S(const QString& s) {
     return s.toStdString();
 }
 
-CItemFolder* AddFolder(CItemFolder* parent, const std::string& name) {
-    return new CItemFolder(0, parent->GetFullPathBytes() + "/" + name, parent->m_Root, parent->GetLevel() + 1,
-                           nullptr, parent);
-}
-
-CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size, uint64_t disk = 0,
-                   int attributes = 0, bool compressed = false) {
-    auto* f = new CItemFile;
-    f->SetName(name);
-    f->m_Parent = parent;
-    f->m_Size = size;
-    f->m_DiskSize = disk;
-    f->m_Attributes = uint8_t(attributes);
-    f->SetCompressed(compressed);
-    parent->AddFile(0, f, 1);
-    return f;
-}
+using testtree::AddFile;
+using testtree::AddFolder;
 
 const COleDateTime kStamp(2014, 1, 3, 15, 30, 0);
 
@@ -332,7 +318,7 @@ TEST(TreeQueries, AttributeLettersSortKeysAndChanges) {
         {0, true, "C", 2},
     };
     for (const auto& c : cases) {
-        const CItemFile* f = AddFile(top, "f", 1, 0, c.bits, c.compressed);
+        const CItemFile* f = AddFile(top, "f", 1, {.attributes = c.bits, .compressed = c.compressed});
         EXPECT_EQ(S(GetAttributeText(*f)), c.letters) << c.bits;
         EXPECT_EQ(GetAttributeSortKey(*f), c.sortKey) << c.bits;
     }
@@ -353,8 +339,9 @@ TEST(TreeQueries, AttributeLettersSortKeysAndChanges) {
         {L, false, 0, false, "変化なし"}, // the link bit is not an attribute change
     };
     for (const auto& c : changes) {
-        const CItemFile* now = AddFile(top, "now", 1, 0, c.now, c.nowCompressed);
-        const CItemFile* before = AddFile(top, "before", 1, 0, c.before, c.beforeCompressed);
+        const CItemFile* now = AddFile(top, "now", 1, {.attributes = c.now, .compressed = c.nowCompressed});
+        const CItemFile* before =
+            AddFile(top, "before", 1, {.attributes = c.before, .compressed = c.beforeCompressed});
         EXPECT_EQ(S(GetAttributeDiffText(*now, *before)), c.diff);
     }
 }
@@ -363,10 +350,10 @@ TEST(TreeQueries, ToolTipsAndSizeTexts) {
     CItemRoot root("/data");
     CItemFolder* top = root.m_RootFolder;
     top->SetTime(model::TIMEKIND_CREATION, kStamp);
-    CItemFile* kb = AddFile(top, "kb", 1024, 4096);
+    CItemFile* kb = AddFile(top, "kb", 1024, {.disk = 4096});
     kb->SetTime(model::TIMEKIND_LAST_WRITE, kStamp);
-    AddFile(top, "half", 512, 4096);
-    AddFile(AddFolder(top, "sub"), "mb", M, M);
+    AddFile(top, "half", 512, {.disk = 4096});
+    AddFile(AddFolder(top, "sub"), "mb", M, {.disk = M});
 
     EXPECT_EQ(S(GetToolTipText(*top, SIZEDISP_AUTO, 1)),
               "サイズ: 1.00 MB\nディスク上サイズ: 1.01 MB\nファイル数: 2\n全ファイル数: 3\n作成日時: "
@@ -381,7 +368,7 @@ TEST(TreeQueries, ToolTipsAndSizeTexts) {
     EXPECT_EQ(S(GetToolTipText(*kb, SIZEDISP_AUTO, 1)),
               "サイズ: 1.00 KB\nディスク上サイズ: 4.00 KB\n更新日時: 2014/01/03 15:30:00");
     // An empty file and a folder without a creation date.
-    CItemFile* empty = AddFile(top, "empty", 0, 0);
+    CItemFile* empty = AddFile(top, "empty", 0);
     empty->SetTime(model::TIMEKIND_LAST_WRITE, COleDateTime::Null());
     EXPECT_EQ(S(GetToolTipText(*empty, SIZEDISP_MB, 1)), "サイズ: 0\nディスク上サイズ: 0\n更新日時: ");
 

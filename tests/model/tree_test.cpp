@@ -7,6 +7,7 @@
 #include "platform/FileOps.h"
 #include "platform/NameBytes.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -300,9 +301,9 @@ TEST(Tree, DeletingFilesFromDisk) {
     dir.write("trashed", "z");
     dir.symlink(dir / "plain", "link");
     // The trash of a test lives in the test's folder, on the same volume.
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldHome = qgetenv("HOME");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir / "data"));
-    qputenv("HOME", QByteArray::fromStdString(dir.path()));
+    testenv::ScopedEnv env;
+    env.Set("XDG_DATA_HOME", dir / "data");
+    env.Set("HOME", dir.path());
     dir.mkdir("data");
 
     CItemRoot root(dir.path());
@@ -326,10 +327,4 @@ TEST(Tree, DeletingFilesFromDisk) {
     EXPECT_FALSE(platform::PathEntryExists(dir / "trashed"));
     EXPECT_TRUE(platform::PathEntryExists(dir / "data/Trash/files/trashed"));
     EXPECT_EQ(root.m_RootFolder->m_Files.size(), 5u); // the tree is the caller's business
-
-    if (oldData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", oldData);
-    qputenv("HOME", oldHome);
 }

@@ -1,38 +1,16 @@
 #include "platform/OleDateTime.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Sets TZ for one test and puts the old value back afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            m_Old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (m_Old)
-            setenv("TZ", m_Old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_Old;
-};
 
 constexpr double kSecond = 1.0 / 86400.0;
 
@@ -263,7 +241,7 @@ TEST(OleDateTime, ConvertsUnixTimeInTheLocalZone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zone << ' ' << c.seconds);
-        ScopedTimeZone zone(c.zone);
+        const testenv::ScopedEnv zone("TZ", c.zone);
         const COleDateTime t = COleDateTime::FromUnixTime(c.seconds);
         if (!c.shown) {
             EXPECT_EQ(t.GetStatus(), COleDateTime::invalid);
@@ -280,7 +258,7 @@ TEST(OleDateTime, ConvertsUnixTimeInTheLocalZone) {
 TEST(OleDateTime, RoundTripsUnixTimes) {
     for (const char* name : {"Asia/Tokyo", "UTC"}) {
         SCOPED_TRACE(name);
-        ScopedTimeZone zone(name);
+        const testenv::ScopedEnv zone("TZ", name);
         // Tokyo kept summer time 1948-1951 and local mean time before 1888.
         for (int64_t seconds :
              {int64_t(0), int64_t(1), int64_t(-1), int64_t(1700000000), int64_t(-3000000000),
@@ -291,14 +269,14 @@ TEST(OleDateTime, RoundTripsUnixTimes) {
             EXPECT_EQ(back, seconds);
         }
     }
-    ScopedTimeZone tokyo("Asia/Tokyo");
+    const testenv::ScopedEnv tokyo("TZ", "Asia/Tokyo");
     int64_t seconds = 0;
     ASSERT_TRUE(COleDateTime(2000, 1, 1, 9, 0, 0).ToUnixTime(seconds));
     EXPECT_EQ(seconds, 946684800);
 }
 
 TEST(OleDateTime, CurrentTimeIsNow) {
-    ScopedTimeZone zone("Asia/Tokyo");
+    const testenv::ScopedEnv zone("TZ", "Asia/Tokyo");
     const int64_t before = int64_t(std::time(nullptr));
     const COleDateTime now = COleDateTime::GetCurrentTime();
     const int64_t after = int64_t(std::time(nullptr));

@@ -3,6 +3,7 @@
 // recursion) and to the trash (one entry in the trash; no trash, nothing
 // deleted), on real folders.
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 
 #include "platform/FileOps.h"
 #include "platform/NameBytes.h"
@@ -32,31 +33,6 @@ bool Exists(const std::string& path) {
 QString Q(const std::string& path) {
     return platform::NameToQString(path);
 }
-
-// Sets environment variables for one test and puts the old values back.
-class EnvOverride {
-public:
-    void Set(const char* name, const std::string& value) {
-        m_Saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
-        qputenv(name, QByteArray::fromStdString(value));
-    }
-    ~EnvOverride() {
-        for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it) {
-            if (it->wasSet)
-                qputenv(it->name, it->value);
-            else
-                qunsetenv(it->name);
-        }
-    }
-
-private:
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool wasSet;
-    };
-    std::vector<Saved> m_Saved;
-};
 
 // A folder outside the tree that links inside the tree point to, and a tree
 // with every kind of entry the direct delete must handle.
@@ -284,7 +260,7 @@ TEST(FolderDelete, ToTheTrashMovesTheFolderWholeWithoutFollowingLinks) {
     TempDir t;
     MakeTreeWithLinks(t);
     t.mkdir("home/data");
-    EnvOverride env;
+    testenv::ScopedEnv env;
     env.Set("HOME", t / "home");
     env.Set("XDG_DATA_HOME", t / "home/data");
     const CFolderDeleteResult r = DeleteFolderTree(Q(t / "tree") + "/", 1);
@@ -305,7 +281,7 @@ TEST(FolderDelete, WithoutATrashNothingIsDeleted) {
     // The data folder is a file: no trash folder can be made under it.
     t.mkdir("home");
     t.write("home/data", "not a folder");
-    EnvOverride env;
+    testenv::ScopedEnv env;
     env.Set("HOME", t / "home");
     env.Set("XDG_DATA_HOME", t / "home/data");
     const CFolderDeleteResult r = DeleteFolderTree(Q(t / "tree"), 1);
@@ -326,7 +302,7 @@ TEST(FolderDelete, TrashKeepsEveryNameAndRecordsWhereItCameFrom) {
     t.write("b/same/y.txt", "2");
     t.write(std::string("c/na me%\xff"), "3");
     t.mkdir("home/data");
-    EnvOverride env;
+    testenv::ScopedEnv env;
     env.Set("HOME", t / "home");
     env.Set("XDG_DATA_HOME", t / "home/data");
     std::string first, second, third;

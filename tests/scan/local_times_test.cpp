@@ -1,39 +1,16 @@
 // The walk's cached local-time conversion gives exactly what the date type's
 // own conversion gives, in zones with and without daylight saving time.
 #include "scan/LocalTimes.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 
 namespace {
-
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        const char* old = std::getenv("TZ");
-        m_Had = old != nullptr;
-        if (old)
-            m_Old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (m_Had)
-            setenv("TZ", m_Old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_Had = false;
-    std::string m_Old;
-};
 
 bool ZoneInstalled(const char* zone) {
     struct stat st;
@@ -52,7 +29,7 @@ TEST(LocalTimes, SameAsTheDateType) {
             continue;
         }
         SCOPED_TRACE(zone);
-        ZoneGuard guard(zone);
+        const testenv::ScopedEnv guard("TZ", zone);
         scan::CLocalTimes times;
         std::vector<int64_t> samples;
         // Every half hour around the daylight saving changes of a few years,

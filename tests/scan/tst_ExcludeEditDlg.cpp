@@ -45,7 +45,6 @@ private:
 
 void TestExcludeEditDlg::initTestCase() {
     QVERIFY(m_Home.isValid());
-    UseTemporaryHome(m_Home);
 }
 
 void TestExcludeEditDlg::entries_data() {

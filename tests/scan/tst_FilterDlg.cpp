@@ -14,7 +14,6 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dialogdriver;
@@ -43,7 +42,6 @@ void FillSettings(CIniData& ini) {
 class TestFilterDlg : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void showsTheSettings();
     void okStoresEveryField();
     void patternHistory_data();
@@ -55,15 +53,7 @@ private slots:
     void quickRanges();
     void quickRangeButtonSetsBothBounds();
     void clearedHistoryStaysClearedAfterCancel();
-
-private:
-    QTemporaryDir m_Home;
 };
-
-void TestFilterDlg::initTestCase() {
-    QVERIFY(m_Home.isValid());
-    UseTemporaryHome(m_Home);
-}
 
 void TestFilterDlg::showsTheSettings() {
     CIniData ini(nullptr);

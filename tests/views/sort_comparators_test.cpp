@@ -8,8 +8,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemPeriod.h"
 #include "model/ItemRoot.h"
-#include "platform/DirectoryListing.h"
-#include "platform/FileAttributes.h"
+#include "support/TreeBuilder.h"
 #include "views/ColumnSets.h"
 #include "views/SortComparators.h"
 
@@ -25,16 +24,8 @@ const COleDateTime kInvalid(0.0, COleDateTime::invalid);
 const COleDateTime kNull = COleDateTime::Null();
 const COleDateTime d1(2020, 1, 1, 0, 0, 0), d2(2021, 6, 1, 12, 0, 0);
 
-CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size, uint64_t diskSize = 0,
-                   uint32_t attributes = 0) {
-    platform::CFindData fd;
-    fd.name = name;
-    fd.size = size;
-    fd.attributes = attributes;
-    auto* f = new CItemFile(0, fd, parent, 0, 1, 0);
-    f->m_DiskSize = diskSize;
-    return f;
-}
+using testtree::AddFile;
+using testtree::AddFolder;
 
 void SetTimes(CItemFile* f, COleDateTime write, COleDateTime creation, COleDateTime access) {
     f->SetTime(model::TIMEKIND_LAST_WRITE, write);
@@ -123,11 +114,11 @@ protected:
 
 TEST_F(SortComparators, FolderListColumnsAndTies) {
     CItemRoot root("/r");
-    auto* a = new CItemFolder(0, "/r/a", &root, 1, nullptr, root.m_RootFolder);
-    auto* b = new CItemFolder(0, "/r/b", &root, 1, nullptr, root.m_RootFolder);
-    auto* c = new CItemFolder(0, "/r/c", &root, 1, nullptr, root.m_RootFolder);
-    new CItemFolder(0, "/r/a/x", &root, 2, nullptr, a);
-    new CItemFolder(0, "/r/b/x", &root, 2, nullptr, b);
+    CItemFolder* a = AddFolder(root.m_RootFolder, "a");
+    CItemFolder* b = AddFolder(root.m_RootFolder, "b");
+    CItemFolder* c = AddFolder(root.m_RootFolder, "c");
+    AddFolder(a, "x");
+    AddFolder(b, "x");
     AddFile(a, "1", 0);
     AddFile(a, "2", 0);
     AddFile(b, "1", 0);
@@ -170,9 +161,9 @@ TEST_F(SortComparators, FolderListColumnsAndTies) {
 TEST_F(SortComparators, FileListColumnsAndTies) {
     CItemRoot root("/r");
     CItemFolder* top = root.m_RootFolder;
-    CItemFile* a = AddFile(top, "a", 10, 8192);
-    CItemFile* b = AddFile(top, "b", 10, 4096, platform::FILE_ATTRIBUTE_READONLY);
-    CItemFile* c = AddFile(top, "c", 5, 4096);
+    CItemFile* a = AddFile(top, "a", 10, {.disk = 8192});
+    CItemFile* b = AddFile(top, "b", 10, {.disk = 4096, .attributes = ITEMATTR_READONLY});
+    CItemFile* c = AddFile(top, "c", 5, {.disk = 4096});
     a->SetOwner("bob");
     b->SetOwner("bob");
     c->SetOwner("alice");
@@ -196,10 +187,10 @@ TEST_F(SortComparators, FileListColumnsAndTies) {
 
 TEST_F(SortComparators, FilesFromManyFoldersTieOnTheFolder) {
     CItemRoot root("/r");
-    auto* x = new CItemFolder(0, "/r/x", &root, 1, nullptr, root.m_RootFolder);
-    auto* y = new CItemFolder(0, "/r/y", &root, 1, nullptr, root.m_RootFolder);
-    CItemFile* files[] = {AddFile(y, "same", 1, 10), AddFile(x, "same", 1, 10), AddFile(x, "other", 2, 10),
-                          AddFile(y, "a", 1, 20)};
+    CItemFolder* x = AddFolder(root.m_RootFolder, "x");
+    CItemFolder* y = AddFolder(root.m_RootFolder, "y");
+    CItemFile* files[] = {AddFile(y, "same", 1, {.disk = 10}), AddFile(x, "same", 1, {.disk = 10}),
+                          AddFile(x, "other", 2, {.disk = 10}), AddFile(y, "a", 1, {.disk = 20})};
     for (CItemFile* f : files)
         SetTimes(f, d1, d1, d1);
     const std::vector<CItemFile*> rows(std::begin(files), std::end(files));
@@ -242,9 +233,9 @@ TEST_F(SortComparators, AnalysisRows) {
     CItemRoot root("/r");
     CItemFolder* top = root.m_RootFolder;
     // Capacity rows: the size-on-disk column is the row's rounded size, not the file's.
-    CItemFile* big = AddFile(top, "big", 5000, 1);
-    CItemFile* small = AddFile(top, "small", 100, 2);
-    CItemFile* mid = AddFile(top, "mid", 4000, 3);
+    CItemFile* big = AddFile(top, "big", 5000, {.disk = 1});
+    CItemFile* small = AddFile(top, "small", 100, {.disk = 2});
+    CItemFile* mid = AddFile(top, "mid", 4000, {.disk = 3});
     CItemFileCapacity cb(big, 4096), cs(small, 4096), cm(mid, 4096);
     CheckColumns(std::vector<CItemFileCapacity*>{&cb, &cs, &cm}, CompareCapacityItems, nullptr,
                  {
@@ -290,9 +281,9 @@ TEST_F(SortComparators, AnalysisRows) {
 
 TEST_F(SortComparators, RankedAndEmptyFoldersTieOnThePath) {
     CItemRoot root("/r");
-    auto* p = new CItemFolder(0, "/r/p", &root, 1, nullptr, root.m_RootFolder);
-    auto* q = new CItemFolder(0, "/r/q", &root, 1, nullptr, root.m_RootFolder);
-    auto* pz = new CItemFolder(0, "/r/p/z", &root, 2, nullptr, p);
+    CItemFolder* p = AddFolder(root.m_RootFolder, "p");
+    CItemFolder* q = AddFolder(root.m_RootFolder, "q");
+    CItemFolder* pz = AddFolder(p, "z");
     AddFile(p, "1", 30);
     AddFile(q, "1", 10);
     AddFile(q, "2", 20);
@@ -332,8 +323,8 @@ TEST_F(SortComparators, RankedAndEmptyFoldersTieOnThePath) {
 
 TEST_F(SortComparators, AColumnOutOfRangeOrdersNothing) {
     CItemRoot root("/r");
-    auto* a = new CItemFolder(0, "/r/a", &root, 1, nullptr, root.m_RootFolder);
-    auto* b = new CItemFolder(0, "/r/b", &root, 1, nullptr, root.m_RootFolder);
+    CItemFolder* a = AddFolder(root.m_RootFolder, "a");
+    CItemFolder* b = AddFolder(root.m_RootFolder, "b");
     CItemFile* fa = AddFile(a, "a", 1);
     CItemFile* fb = AddFile(a, "b", 2);
     for (int column : {-1, 13, 100}) {
@@ -369,15 +360,15 @@ TEST_F(SortComparators, EveryColumnIsAStrictWeakOrder) {
     std::vector<CItemFile*> files;
     for (int i = 0; i < 9; ++i) {
         CItemFolder* parent = folders.empty() ? root.m_RootFolder : pick(folders);
-        auto* f = new CItemFolder(0, pick(names), &root, parent->GetLevel() + 1, nullptr, parent);
+        CItemFolder* f = AddFolder(parent, pick(names));
         SetTimes(f, pick(dates), pick(dates), pick(dates));
         f->SetOwner(pick(owners));
         f->m_Size = rng() % 3;
         folders.push_back(f);
     }
     for (int i = 0; i < 12; ++i) {
-        CItemFile* f = AddFile(pick(folders), pick(names), rng() % 3, rng() % 2,
-                               rng() % 2 ? platform::FILE_ATTRIBUTE_HIDDEN : 0);
+        CItemFile* f = AddFile(pick(folders), pick(names), rng() % 3,
+                               {.disk = rng() % 2, .attributes = rng() % 2 ? ITEMATTR_HIDDEN : 0});
         SetTimes(f, pick(dates), pick(dates), pick(dates));
         f->SetOwner(pick(owners));
         files.push_back(f);
@@ -423,7 +414,7 @@ TEST_F(SortComparators, FastSortsAgreeOnABigList) {
     CItemRoot root("/big");
     std::vector<CItemFolder*> folders;
     for (int i = 0; i < 70000; ++i) {
-        auto* f = new CItemFolder(0, Numbered("/big/n", rng() % 20000), &root, 1, nullptr, root.m_RootFolder);
+        CItemFolder* f = AddFolder(root.m_RootFolder, Numbered("n", rng() % 20000));
         f->m_Size = rng() % 50;
         f->SetOwner(rng() % 2 ? "a" : "b");
         f->SetTime(model::TIMEKIND_LAST_WRITE, rng() % 3 ? COleDateTime(double(rng() % 40)) : kNull);
@@ -431,7 +422,8 @@ TEST_F(SortComparators, FastSortsAgreeOnABigList) {
     }
     std::vector<CItemFile*> files;
     for (int i = 0; i < 3000; ++i) {
-        CItemFile* f = AddFile(folders[rng() % 4], Numbered("f", rng() % 300), rng() % 10, rng() % 3);
+        CItemFile* f =
+            AddFile(folders[rng() % 4], Numbered("f", rng() % 300), rng() % 10, {.disk = rng() % 3});
         files.push_back(f);
     }
     for (int column : {COL_DIR_NAME, COL_DIR_SIZE, COL_DIR_MODIFIED, COL_DIR_OWNER}) {

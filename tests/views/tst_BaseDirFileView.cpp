@@ -3,8 +3,8 @@
 // their rows across a sort, column order, widths and visibility live in the
 // settings and come back, a hidden sort column falls back to the name,
 // tooltips on every row of a long list, the bar's fill for given shares,
-// select-all, type-ahead, the drag hook and the header menu. Screenshot:
-// /tmp/f13_list.png.
+// select-all, type-ahead, the drag hook, the header menu, and the list sorted
+// by size with the bar's value text (a picture of it when VELMORAK_SHOTS is set).
 #include "framework/CommandRouter.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
@@ -17,6 +17,8 @@
 #include "platform/DirectoryListing.h"
 #include "platform/FileAttributes.h"
 #include "res/CommandIds.h"
+#include "support/Screenshot.h"
+#include "support/TreeBuilder.h"
 #include "views/BaseDirFileView.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
@@ -159,18 +161,15 @@ protected:
     }
 };
 
-CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size, const COleDateTime& write,
-                   const QString& owner, uint32_t attributes = 0) {
-    platform::CFindData fd;
-    fd.name = name;
-    fd.size = size;
-    fd.attributes = attributes;
-    auto* f = new CItemFile(0, fd, parent, 4096, 1, 0);
-    f->SetTime(model::TIMEKIND_LAST_WRITE, write);
-    f->SetTime(model::TIMEKIND_CREATION, write);
-    f->SetTime(model::TIMEKIND_LAST_ACCESS, COleDateTime::Null());
-    f->SetOwner(owner);
-    return f;
+using testtree::AddFile;
+using testtree::AddFolder;
+
+// A file in clusters of 4 KiB, written and created at write, never read.
+testtree::FileInfo Info(const COleDateTime& write, const QString& owner, int attributes = 0) {
+    return {.cluster = 4096,
+            .attributes = attributes,
+            .times = {write, write, COleDateTime::Null()},
+            .owner = owner};
 }
 
 void ClickHeader(CBaseDirFileView* list, int section) {
@@ -210,7 +209,7 @@ private slots:
     void typeAheadSelectsTheMatch();
     void dragStartsOnlyWithASelection();
     void headerMenuOpensTheChooser();
-    void screenshot();
+    void sortedBySizeWithTheGraphText();
 
 private:
     std::unique_ptr<CTestFileList> MakeList(CIniData* ini);
@@ -226,13 +225,13 @@ void TestBaseDirFileView::init() {
     m_Root = std::make_unique<CItemRoot>("/データ");
     CItemFolder* top = m_Root->m_RootFolder;
     const COleDateTime d1(2023, 4, 1, 9, 30, 0), d2(2024, 11, 20, 18, 5, 42);
-    AddFile(top, "report.txt", 1200, d2, "alice");
-    AddFile(top, "alpha.dat", 1200, d1, "bob", platform::FILE_ATTRIBUTE_READONLY);
-    AddFile(top, "Zeta.log", 50, d1, "alice");
-    AddFile(top, "写真.jpg", 80000, d2, "bob", platform::FILE_ATTRIBUTE_HIDDEN);
-    AddFile(top, "notes.md", 0, COleDateTime(0.0, COleDateTime::invalid), "");
-    AddFile(top, "backup.tar", 500000, d1, "alice");
-    AddFile(top, "photo.jpg", 80000, COleDateTime::Null(), "carol");
+    AddFile(top, "report.txt", 1200, Info(d2, "alice"));
+    AddFile(top, "alpha.dat", 1200, Info(d1, "bob", ITEMATTR_READONLY));
+    AddFile(top, "Zeta.log", 50, Info(d1, "alice"));
+    AddFile(top, "写真.jpg", 80000, Info(d2, "bob", ITEMATTR_HIDDEN));
+    AddFile(top, "notes.md", 0, Info(COleDateTime(0.0, COleDateTime::invalid), ""));
+    AddFile(top, "backup.tar", 500000, Info(d1, "alice"));
+    AddFile(top, "photo.jpg", 80000, Info(COleDateTime::Null(), "carol"));
     m_List = MakeList(m_Ini.get());
     m_List->SetFolder(top);
 }
@@ -378,10 +377,10 @@ void TestBaseDirFileView::hiddenSortColumnFallsBackToTheName() {
 
 void TestBaseDirFileView::tooltipsOnEveryRowOfALongList() {
     // Far more rows than a tool number of row x 100 could tell apart.
-    auto* many = new CItemFolder(0, "/データ/many", m_Root.get(), 1, nullptr, m_Root->m_RootFolder);
+    CItemFolder* many = AddFolder(m_Root->m_RootFolder, "many");
     for (int i = 0; i < 3000; ++i)
         AddFile(many, std::string("f").append(std::to_string(10000 + i)), uint64_t(i) * 1000,
-                COleDateTime(2024, 1, 1, 0, 0, 0), "");
+                Info(COleDateTime(2024, 1, 1, 0, 0, 0), ""));
     CTestFileList* list = m_List.get();
     list->SetFolder(many);
     auto tipAt = [list](int row, int id) {
@@ -581,15 +580,29 @@ void TestBaseDirFileView::headerMenuOpensTheChooser() {
     QCOMPARE(list->m_EditColumnsCalls, 1);
 }
 
-void TestBaseDirFileView::screenshot() {
+void TestBaseDirFileView::sortedBySizeWithTheGraphText() {
     CTestFileList* list = m_List.get();
     m_Ini->m_ListFileColumnInfo.m_Flags[COL_FILE_GRAPH] |= COLUMNFLAG_GRAPH_TEXT;
     ClickHeader(list, list->FindColumnById(COL_FILE_SIZE));
     list->SelectRow(list->RowOf("写真.jpg"));
     list->activateWindow();
     list->setFocus();
-    QTest::qWait(50);
-    QVERIFY(list->grab().save(QStringLiteral("/tmp/f13_list.png")));
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(GetHeaderSortArrow(list->header(), list->FindColumnById(COL_FILE_SIZE)), HDF_SORTUP);
+    QCOMPARE(list->Names(), (QStringList{"notes.md", "Zeta.log", "alpha.dat", "report.txt", "photo.jpg",
+                                         "写真.jpg", "backup.tar"}));
+    QCOMPARE(list->GetSelectedRows(), std::vector<int>{5});
+    QCOMPARE(list->GetFocusedRow(), 5);
+    // The bar of the selected row with its share as text: 80,000 of 662,450 bytes.
+    CListCell bar;
+    list->GetCell(5, COL_FILE_GRAPH, bar);
+    QCOMPARE(bar.kind, CListCell::Bar);
+    QVERIFY(bar.barText);
+    QVERIFY(qAbs(bar.percent - 8000000.0 / 662450) < 1e-6);
+    CListCell name;
+    list->GetCell(5, COL_FILE_NAME, name);
+    QCOMPARE(name.text, QStringLiteral("写真.jpg"));
+    testshot::SaveShot(list, QStringLiteral("list_base"));
 }
 
 QTEST_MAIN(TestBaseDirFileView)

@@ -1,11 +1,13 @@
 // The column chooser and the fifteen column sets: the rows in display order
 // with the hidden ones unticked, column 0 always ticked but movable, up and
 // down at the ends, reset with cancel and with OK, the graph box of the sets
-// without value text, a damaged order, and FindColumnById on a list.
-// Screenshot: /tmp/f13_chooser.png.
+// without value text, a damaged order, FindColumnById on a list, and the
+// dialog on screen with every control inside it (a picture of it when
+// VELMORAK_SHOTS is set).
 #include "model/ColumnInfo.h"
 #include "model/IniData.h"
 #include "res/StringTable.h"
+#include "support/Screenshot.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
 
@@ -61,7 +63,7 @@ private slots:
     void setsWithoutValueTextKeepTheFlag();
     void damagedOrderListsEveryColumnOnce();
     void findColumnById();
-    void screenshot();
+    void shownWithEveryControlInside();
 
 private:
     std::unique_ptr<CIniData> m_Ini;
@@ -270,7 +272,7 @@ void TestColumnChooser::findColumnById() {
     QCOMPARE(FindColumnById(nullptr, 0), -1);
 }
 
-void TestColumnChooser::screenshot() {
+void TestColumnChooser::shownWithEveryControlInside() {
     CColumnEditDlg dlg;
     dlg.m_Mode = COLSET_DIR;
     dlg.m_Settings = m_Ini.get();
@@ -280,7 +282,26 @@ void TestColumnChooser::screenshot() {
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QVERIFY(dlg.width() >= dlg.minimumWidth());
-    QVERIFY(dlg.grab().save(QStringLiteral("/tmp/f13_chooser.png")));
+    const std::vector<Row> rows = Rows(dlg);
+    QCOMPARE(int(rows.size()), 13);
+    for (const Row& r : rows)
+        QCOMPARE(r.checked, r.id != 10);
+    QCOMPARE(dlg.List()->currentItem(), dlg.List()->topLevelItem(2));
+    QVERIFY(dlg.UpButton()->isEnabled());
+    QVERIFY(dlg.DownButton()->isEnabled());
+    // Every button, the box and the list whole within the dialog, none on another.
+    std::vector<QWidget*> controls{dlg.List(), dlg.GraphCheck()};
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        controls.push_back(b);
+    QCOMPARE(int(controls.size()), 2 + 5); // up, down, reset, OK, cancel
+    for (size_t i = 0; i < controls.size(); ++i) {
+        QWidget* c = controls[i];
+        const QRect at(c->mapTo(&dlg, QPoint(0, 0)), c->size());
+        QVERIFY2(c->isVisible() && dlg.rect().contains(at), qPrintable(c->objectName()));
+        for (size_t j = 0; j < i; ++j)
+            QVERIFY(!at.intersects(QRect(controls[j]->mapTo(&dlg, QPoint(0, 0)), controls[j]->size())));
+    }
+    testshot::SaveShot(&dlg, QStringLiteral("column_chooser"));
 }
 
 QTEST_MAIN(TestColumnChooser)

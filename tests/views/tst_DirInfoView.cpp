@@ -4,7 +4,8 @@
 // count for the status bar, copy of names, paths and rows, type-ahead, the
 // rows opened, the drag's lists, the folder tools started with argument
 // lists, the commands enabled by focus, mode and filter, the divider widths
-// and a row that a re-analysis rebuilds. Screenshot: /tmp/f14_dirlist.png.
+// a row that a re-analysis rebuilds, and automatic size units beside the file
+// list of the selected folder (a picture of it when VELMORAK_SHOTS is set).
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
@@ -12,6 +13,7 @@
 #include "model/TreeQueries.h"
 #include "model/Units.h"
 #include "support/ListFixture.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
@@ -62,7 +64,7 @@ private slots:
     void dividerGivesTheWidestText();
     void dateColumnsFitADateAtTheStockWidth();
     void rowBeingRebuiltReadsOnlyItsTotals();
-    void screenshot();
+    void automaticSizesBesideTheSelectedFolder();
 
 private:
     CDirInfoView* List() const { return m_Host->m_DirList; }
@@ -554,14 +556,23 @@ void TestDirInfoView::rowBeingRebuiltReadsOnlyItsTotals() {
     QCOMPARE(CellText(list, row, COL_DIR_FILES), QStringLiteral("1"));
 }
 
-void TestDirInfoView::screenshot() {
+void TestDirInfoView::automaticSizesBesideTheSelectedFolder() {
     CDirInfoView* list = List();
     m_Ini->m_SizeDisp = SIZEDISP_AUTO;
     list->SetSizeUnit(SIZEDISP_AUTO);
+    m_Host->m_FileList->SetSizeUnit(SIZEDISP_AUTO);
     m_Host->m_FileList->SetFolder(Folder(Top(), "写真"));
     SelectRows(list, {3}, 3);
     Focus();
-    QVERIFY(m_Host->grab().save(QStringLiteral("/tmp/f14_dirlist.png")));
+    QCOMPARE(list->GetSelectedRows(), std::vector<int>{3});
+    QCOMPARE(list->RowFolder(3)->GetName(), QStringLiteral("写真"));
+    QCOMPARE(CellText(list, 3, COL_DIR_SIZE), QStringLiteral("7.81 KB"));
+    QCOMPARE(CellText(list, 0, COL_DIR_SIZE), QStringLiteral("9.47 KB"));
+    CFileInfoView* files = m_Host->m_FileList;
+    QCOMPARE(files->GetItemCount(), 1);
+    QCOMPARE(CellText(files, 0, COL_FILE_NAME), QStringLiteral("b.jpg"));
+    QCOMPARE(CellText(files, 0, COL_FILE_SIZE), QStringLiteral("2.93 KB"));
+    testshot::SaveShot(m_Host.get(), QStringLiteral("folder_list"));
 }
 
 QTEST_MAIN(TestDirInfoView)

@@ -4,8 +4,8 @@
 // removals and the re-analysis refresh without touching freed folders, stale
 // handles after the filter, the drag payload out and foreign or damaged ones
 // refused, the commands with their enabling and the context menu, the main
-// frame's back/forward commands and lists, and a screenshot of the main window
-// (/tmp/f12_tree.png).
+// frame's back/forward commands and lists, and a re-analysis from the tree of
+// the main window (a picture of the window when VELMORAK_SHOTS is set).
 #include "app/MainFrame.h"
 #include "app/StatusBarDiskSpaceThread.h"
 #include "framework/CommandRouter.h"
@@ -19,7 +19,10 @@
 #include "platform/DragFormat.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
+#include "support/TreeBuilder.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
 #include "views/DirTreeViewModel.h"
@@ -45,19 +48,8 @@
 
 namespace {
 
-CItemFolder* AddFolder(CItemFolder* parent, const std::string& name, int flags = 0) {
-    return new CItemFolder(0, parent->GetFullPathBytes() + "/" + name, parent->m_Root,
-                           (parent->GetLevel() + 1) | flags, nullptr, parent);
-}
-
-CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size = 10) {
-    auto* f = new CItemFile;
-    f->SetName(name);
-    f->m_Parent = parent;
-    f->m_Size = size;
-    parent->AddFile(0, f, 1);
-    return f;
-}
+using testtree::AddFile;
+using testtree::AddFolder;
 
 // The window the tree reports to, with a router for its commands and menus.
 class CHost : public QWidget {
@@ -188,7 +180,7 @@ private slots:
     void payloadsAreCheckedAgainstTheLiveTree();
     void commandsAndContextMenu();
     void frameBackForwardAndLists();
-    void mainWindowScreenshot();
+    void reanalysisFromTheMainWindowsTreeRebuildsItsItems();
 
 private:
     void ShowHost();
@@ -205,7 +197,7 @@ void TestDirTreeView::initTestCase() {
 
 void TestDirTreeView::init() {
     m_Home = std::make_unique<QTemporaryDir>();
-    dialogdriver::UseTemporaryHome(*m_Home);
+    testenv::UseHome(m_Home->path());
     m_Ini = std::make_unique<CIniData>(nullptr);
     m_Ini->SetDefaults();
     m_Ini->m_FolderTreeInfo = 1;
@@ -354,8 +346,8 @@ void TestDirTreeView::labelsCountsAndLinkMark() {
     CItemFolder* one = AddFolder(top, "one");
     CItemFolder* deep = AddFolder(one, "deep");
     for (const char* name : {"x", "y", "z"})
-        AddFile(deep, name);
-    CItemFolder* link = AddFolder(top, "link", FOLDERFLAG_REPARSE);
+        AddFile(deep, name, 10);
+    CItemFolder* link = AddFolder(top, "link", {.flags = FOLDERFLAG_REPARSE});
     CItemFolder* plain = AddFolder(top, "plain");
     CItemFolder* plain2 = AddFolder(top, "plain2");
     CItemFolder* longName = AddFolder(top, std::string(300, 'n'));
@@ -506,8 +498,8 @@ void TestDirTreeView::handlesOfAnEarlierTreeAreNotUsed() {
     CItemRoot real("/filter");
     CItemFolder* sub = AddFolder(real.m_RootFolder, "sub");
     CItemFolder* deep = AddFolder(sub, "deep");
-    AddFile(deep, "a.txt");
-    AddFile(deep, "b.log");
+    AddFile(deep, "a.txt", 10);
+    AddFile(deep, "b.log", 10);
     std::unique_ptr<CItemRoot> mirror(BuildFilterMirror(real, QStringLiteral("*.txt")));
     ShowHost();
     CDirTreeView& tree = *m_Host->m_Tree;
@@ -534,7 +526,7 @@ void TestDirTreeView::dragCarriesTheFolder() {
     CItemRoot root("/drag");
     CItemFolder* top = root.m_RootFolder;
     CItemFolder* full = AddFolder(top, "full");
-    AddFile(AddFolder(full, "inner"), "f.bin");
+    AddFile(AddFolder(full, "inner"), "f.bin", 10);
     CItemFolder* empty = AddFolder(top, "empty");
     AddFolder(empty, "nothing here either");
     ShowHost();
@@ -621,8 +613,8 @@ void TestDirTreeView::payloadsAreCheckedAgainstTheLiveTree() {
     QFETCH(QString, content);
     CItemRoot root("/pay");
     CItemFolder* f = AddFolder(root.m_RootFolder, "f");
-    AddFile(f, "a.txt");
-    AddFile(f, "b.txt");
+    AddFile(f, "a.txt", 10);
+    AddFile(f, "b.txt", 10);
     AddFolder(root.m_RootFolder, "g");
     const QString format =
         ours ? platform::PrivateDragFormat() : QStringLiteral("application/x-velmorak_%1").arg(getpid() + 1);
@@ -655,7 +647,7 @@ void TestDirTreeView::commandsAndContextMenu() {
     CItemFolder* top = root.m_RootFolder;
     CItemFolder* keep = AddFolder(top, "keep 'it' \"x\"");
     CItemFolder* gone = AddFolder(top, "gone");
-    AddFile(gone, "f");
+    AddFile(gone, "f", 10);
     // A tool that writes down its arguments, one a line.
     const QString out = m_Home->filePath(QStringLiteral("tool.out"));
     const QString script = m_Home->filePath(QStringLiteral("record tool.sh"));
@@ -846,7 +838,7 @@ void TestDirTreeView::frameBackForwardAndLists() {
     QVERIFY(!tree.GetRoot());
 }
 
-void TestDirTreeView::mainWindowScreenshot() {
+void TestDirTreeView::reanalysisFromTheMainWindowsTreeRebuildsItsItems() {
     m_Host.reset();
     TempDir disk;
     const QString path = QString::fromStdString(disk / "プロジェクト");
@@ -890,7 +882,7 @@ void TestDirTreeView::mainWindowScreenshot() {
     tree.SelectFolder(views);
     QCOMPARE(TreeChildren(tree, top),
              (QStringList{".cache", "assets", "build", "docs", "Docs2", "src", "src-link"}));
-    QVERIFY(frame.grab().save(QStringLiteral("/tmp/f12_tree.png")));
+    testshot::SaveShot(&frame, QStringLiteral("main_window_tree"));
 }
 
 QTEST_MAIN(TestDirTreeView)

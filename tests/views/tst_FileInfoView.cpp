@@ -4,7 +4,8 @@
 // the focused file only, and the delete: files gone from disk, from their
 // folders and from every total up to the top, in the real tree and the name
 // filter's mirror alike, while a file that cannot be deleted stays listed,
-// selected and named in a message. Screenshot: /tmp/f14_filelist.png.
+// selected and named in a message; two files selected in automatic size units
+// (a picture of them when VELMORAK_SHOTS is set).
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
@@ -13,7 +14,9 @@
 #include "model/Units.h"
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/TestEnvironment.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
 #include "views/SortComparators.h"
@@ -65,7 +68,7 @@ private slots:
     void deleteInTheNameFilterMirror();
     void undeletableFileStaysAndIsNamed();
     void commandsNeedFocusAndMode();
-    void screenshot();
+    void twoFilesSelectedInAutomaticSizes();
 
 private:
     CFileInfoView* List() const { return m_Host->m_FileList; }
@@ -85,7 +88,7 @@ private:
 
 void TestFileInfoView::init() {
     m_Home = std::make_unique<QTemporaryDir>();
-    dialogdriver::UseTemporaryHome(*m_Home);
+    testenv::UseHome(m_Home->path());
     m_Dir = std::make_unique<TempDir>();
     m_Path = *m_Dir / "対象";
     m_Dir->write("対象/big.iso", std::string(6000, 'i'));
@@ -421,13 +424,20 @@ void TestFileInfoView::commandsNeedFocusAndMode() {
     QVERIFY(router->IsCommandEnabled(ID_ITEM_OPEN)); // a focused row is enough to open
 }
 
-void TestFileInfoView::screenshot() {
+void TestFileInfoView::twoFilesSelectedInAutomaticSizes() {
     CFileInfoView* list = List();
     list->SetSizeUnit(SIZEDISP_AUTO);
     m_Host->m_DirList->SetSizeUnit(SIZEDISP_AUTO);
     SelectRows(list, {1, 5}, 5);
     Focus();
-    QVERIFY(m_Host->grab().save(QStringLiteral("/tmp/f14_filelist.png")));
+    QCOMPARE(list->GetSelectedRows(), (std::vector<int>{1, 5}));
+    QCOMPARE(list->GetFocusedRow(), 5);
+    QCOMPARE(list->m_SelectedSize, uint64_t(7500));
+    QCOMPARE(CellText(list, 1, COL_FILE_NAME), QStringLiteral("big.iso"));
+    QCOMPARE(CellText(list, 1, COL_FILE_SIZE), QStringLiteral("5.86 KB"));
+    QCOMPARE(CellText(list, 5, COL_FILE_NAME), QStringLiteral("メモ.txt"));
+    QCOMPARE(CellText(list, 5, COL_FILE_SIZE), QStringLiteral("1.46 KB"));
+    testshot::SaveShot(m_Host.get(), QStringLiteral("file_list"));
 }
 
 QTEST_MAIN(TestFileInfoView)
