@@ -16,7 +16,6 @@
 #include "support/TempDir.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
-#include "views/SortComparators.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -119,8 +118,6 @@ void TestFileInfoView::cleanup() {
     m_Ini.reset();
     m_Dir.reset();
     m_Home.reset();
-    g_SortColumn = 0;
-    g_SortAscending = 1;
 }
 
 void TestFileInfoView::Focus() {
