@@ -408,7 +408,8 @@ void TestFileInfoView::commandsNeedFocusAndMode() {
     m_Ini->m_DeleteRecycle = 2;
     QVERIFY(!router->IsCommandEnabled(ID_EDIT_DELETE));
     m_Ini->m_DeleteRecycle = 0;
-    // No re-analysis and no prompt in the file list; the analysis windows do not exist yet.
+    // No re-analysis and no prompt in the file list; the commands of windows that do not
+    // exist (analysis windows, capacity, properties, favourites) stay disabled.
     for (unsigned id : {ID_FILE_REANALYZE, ID_TOOL_COMMAND_PROMPT, ID_VIEW_EXT_INFO, ID_TOOL_ADD_TO_CAPACITY,
                         ID_FILE_PROPERTIES, ID_FAVORITE_ADD})
         QVERIFY(!router->IsCommandEnabled(id));
