@@ -7,7 +7,7 @@
 // strict weak order; descending the exact reverse of ascending; a column id
 // outside the predicate's range orders nothing.
 //
-// No window and no shared state: any thread may sort, each with its own request.
+// No window and no shared state: each sort carries its own request.
 #include "model/SortState.h"
 
 #include <vector>

@@ -3,8 +3,8 @@
 // are in analysis/SortComparators.h). A list hands the predicate its sort
 // request as a value:
 //
-//   const CSortState sort{m_SortColumn, m_SortAscending != 0};
-//   SortFileItems(folder->m_Files, sort);  // or std::sort(..., std::bind_front(CompareFileItems, sort))
+//   SortFileItems(folder->m_Files, GetSortState()); // {m_SortColumn, m_SortAscending}
+//   std::sort(v.begin(), v.end(), std::bind_front(CompareFileItems, sort));
 //
 // Each predicate is a strict weak order: one key, then fixed tie-breaks, built
 // on the node predicates and model/SortKeys.h (texts by collation and then code
