@@ -148,7 +148,7 @@ public:
     int m_Mode = MODE_NONE;
     CItemRoot* m_Root = nullptr;       // owned
     CItemRoot* m_FilterRoot = nullptr; // owned
-    // Owned; the comparison issue adds its release (see ReleaseComparison).
+    // The comparison's pair tree, owned; ReleaseComparison forgets it.
     CCompareItemRoot* m_CompareRoot = nullptr;
     // The comparison's facts the caption needs, kept by whoever sets
     // m_CompareRoot: the compared source folder's path and both sides' dates.
@@ -260,7 +260,7 @@ private:
     CDirTreeView* m_wndTree = nullptr;
     CDirInfoView* m_wndDirInfo = nullptr;
     CFileInfoView* m_wndFileInfo = nullptr;
-    QWidget* m_wndCompTree = nullptr; // placeholders until the compare views exist
+    QWidget* m_wndCompTree = nullptr; // the empty panes of the compare side
     QWidget* m_wndCompDirInfo = nullptr;
     QWidget* m_wndCompFileInfo = nullptr;
     CFolderStatusBar* m_wndStatusBar = nullptr;

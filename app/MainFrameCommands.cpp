@@ -1,8 +1,8 @@
 // CMainFrame: command and update-UI handlers, and the analysis windows it keeps.
 //
 // Commands without a handler anywhere on the route are shown disabled by the
-// router, so the commands of the issues still to come stay greyed until their
-// handlers are mapped here, in the views or in the application.
+// router: a command is enabled only where a handler for it is mapped, here, in
+// the views or in the application.
 #include "app/MainFrame.h"
 
 #include "app/FileOpenDlg.h"

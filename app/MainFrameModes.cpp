@@ -128,13 +128,12 @@ void CMainFrame::ClearViews() {
     m_wndDirInfo->DeleteAllItems();
     m_wndFileInfo->DeleteAllItems();
     m_wndTree->DeleteAllItems();
-    // The compare views forget their pairs here once they exist.
 }
 
 void CMainFrame::ReleaseComparison() {
-    // Nothing sets m_CompareRoot until the comparison exists; its issue frees
-    // here the pair tree, the saved analysis it loaded and, in
-    // MODE_COMPARE_RESULT, the source analysis too.
+    // Forgets the comparison: the pair tree and the facts of both sides the
+    // caption shows. No command builds a pair tree, so m_CompareRoot is null
+    // here, which the assertion holds the callers to.
     Q_ASSERT(!m_CompareRoot);
     m_CompareRoot = nullptr;
     m_CompareSides = {};
@@ -197,8 +196,6 @@ void CMainFrame::SetMode(int mode) {
     if (normal) {
         m_wndCompareInfoBar->hide();
     } else {
-        // The compare bookmarks and the compare tree's history are emptied
-        // here once they exist.
         m_wndCompareInfoBar->setVisible(m_wndInfoBar->isVisibleTo(this));
     }
     m_Mode = mode;
@@ -268,11 +265,10 @@ LRESULT CMainFrame::OnShowFolder(WPARAM from, LPARAM lParam) {
     if (m_Mode == MODE_NONE || !lParam)
         return 0;
     if (!IsNormalSide()) {
-        // The compare views show pairs (CCompareItemFolder) once they exist.
+        // The panes of the compare side show no folders: nothing to select.
         return 0;
     }
     auto* folder = FromLParam<CItemFolder>(lParam);
-    // The address bar shows the folder chain here once it exists (from 0 and 1).
     if (from == 0)
         m_wndDirInfo->SetFolder(folder);
     else

@@ -1,8 +1,8 @@
 // CMainFrame: what passes between the frame and its folder and file lists:
 // their set-up, the selection panes of the status bar, the file list taking
 // the focus, one level up, the size unit and graph base of the lists, and the
-// column choosers. The compare lists join these once they exist; until then
-// the commands act (and are enabled) on the normal side only.
+// column choosers. The commands act (and are enabled) on the normal side only:
+// the panes of the compare side hold no lists.
 #include "app/MainFrame.h"
 
 #include "framework/CommandRouter.h"

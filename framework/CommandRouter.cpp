@@ -199,7 +199,7 @@ void CCommandRouter::UpdateCommandUI(unsigned id, QAction* action) {
         if (t->DispatchUpdate(&ui))
             break;
     // Without an explicit answer an item is usable exactly when someone
-    // handles it, so a command nobody implements yet shows greyed.
+    // handles it, so a command without a handler shows greyed.
     if (!ui.EnableChanged())
         action->setEnabled(std::any_of(route.begin(), route.end(),
                                        [id](const CCmdTarget* t) { return t->HasCommandHandler(id); }));

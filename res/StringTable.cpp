@@ -9,7 +9,7 @@ struct Entry {
     const char* text; // UTF-8
 };
 
-// Kept sorted by id; later issues add their texts here.
+// Kept sorted by id, so that a text is found by its number at a glance.
 constexpr Entry kStrings[] = {
     {107, "ダミー"},
     {108, "ダミー"},

@@ -11,7 +11,6 @@
 #include "views/DirFileListModel.h"
 #include "views/DragPayload.h"
 #include "views/ExternalTools.h"
-#include "views/SortComparators.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -228,8 +227,6 @@ void CBaseDirFileView::RestoreRowStates() {
 }
 
 void CBaseDirFileView::SortKeepingStates(const std::function<void()>& sort) {
-    g_SortColumn = m_SortColumn;
-    g_SortAscending = m_SortAscending;
     SaveRowStates();
     sort();
     RestoreRowStates();

@@ -19,6 +19,7 @@
 //
 // UI thread only.
 #include "framework/CmdTarget.h"
+#include "model/SortState.h"
 #include "views/PercentBarDelegate.h"
 
 #include <QStringList>
@@ -73,10 +74,11 @@ public:
     // notification (OnOdStateChanged) fires meanwhile: the set stays the same.
     void SaveRowStates();
     void RestoreRowStates();
-    // The shape of every list's Sort: the sort globals from m_SortColumn and
-    // m_SortAscending, the row states saved, sort() re-ordering the rows, the
-    // states restored.
+    // The shape of every list's Sort: the row states saved, sort() re-ordering
+    // the rows (by GetSortState()), the states restored.
     void SortKeepingStates(const std::function<void()>& sort);
+    // The sort request of m_SortColumn and m_SortAscending.
+    CSortState GetSortState() const { return {m_SortColumn, m_SortAscending != 0}; }
 
     // The header section of column id, -1 when the column is not shown.
     int FindColumnById(int id) const;

@@ -131,9 +131,7 @@ void CDirInfoView::SetFolder(CItemFolder* folder) {
     m_Frozen = nullptr;
     SendWindowMessage(window(), UWM_UPDATE_STATUS_PANES, 1, 0);
     if (folder) {
-        g_SortAscending = m_SortAscending;
-        g_SortColumn = m_SortColumn;
-        SortFolderItems(folder->m_Folders);
+        SortFolderItems(folder->m_Folders, GetSortState());
     }
     SetRowCount();
     scrollToTop();
@@ -244,7 +242,7 @@ bool CDirInfoView::Sort() {
     if (!m_Folder)
         return false;
     // Only the subfolder rows move: the own row stays first and "<Files>" last.
-    SortKeepingStates([this] { SortFolderItems(m_Folder->m_Folders); });
+    SortKeepingStates([this] { SortFolderItems(m_Folder->m_Folders, GetSortState()); });
     return true;
 }
 

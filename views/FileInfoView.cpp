@@ -90,9 +90,7 @@ void CFileInfoView::SetFolder(CItemFolder* folder) {
     m_FilesSize = folder ? GetFilesSize(*folder) : 0;
     SendWindowMessage(window(), UWM_UPDATE_STATUS_PANES, 2, 0);
     if (folder) {
-        g_SortAscending = m_SortAscending;
-        g_SortColumn = m_SortColumn;
-        SortFileItems(folder->m_Files);
+        SortFileItems(folder->m_Files, GetSortState());
     }
     SetItemCount(m_Files ? int(m_Files->size()) : 0);
     scrollToTop();
@@ -144,7 +142,7 @@ void CFileInfoView::OnOdStateChanged(int, int, bool) {
 bool CFileInfoView::Sort() {
     if (!m_Folder)
         return false;
-    SortKeepingStates([this] { SortFileItems(m_Folder->m_Files); });
+    SortKeepingStates([this] { SortFileItems(m_Folder->m_Files, GetSortState()); });
     return true;
 }
 

@@ -37,7 +37,7 @@ protected:
             InsertColumn(id, titles[id], Qt::AlignLeft, 100);
     }
     bool Sort() override {
-        SortKeepingStates([this] { SortFileItems(m_Folder->m_Files); });
+        SortKeepingStates([this] { SortFileItems(m_Folder->m_Files, GetSortState()); });
         return true;
     }
     void GetCellData(int row, int id, CListCell& cell) const override {
@@ -111,10 +111,8 @@ double MeasureListSort1m() {
         folders.push_back(
             new CItemFolder(0, "/bench/dir" + std::to_string(rng() % 700000), &root, 1, nullptr, top));
     std::shuffle(folders.begin(), folders.end(), rng);
-    g_SortColumn = COL_DIR_NAME;
-    g_SortAscending = 1;
     t0 = std::chrono::steady_clock::now();
-    SortFolderItems(folders);
+    SortFolderItems(folders, CSortState{COL_DIR_NAME, true});
     std::printf("folder_sort_1m name %.0f ms\n", MsSince(t0));
     return std::max(name, nameBack);
 }

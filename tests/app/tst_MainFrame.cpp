@@ -203,8 +203,9 @@ void TestMainFrame::modeTable() {
         if (r.mode != MODE_ANALYZED && r.mode != MODE_OPENED)
             QVERIFY2(m_Frame->IsNameFilterEnabled() == r.filter, where);
         QVERIFY2(router->IsCommandEnabled(ID_FILE_SAVE_RESULT) == r.save, where);
-        // Commands of the application work in every mode; commands no issue
-        // has built yet stay disabled in every mode.
+        // Commands of the application work in every mode; commands whose window
+        // or action does not exist (size by extension, leaving a comparison,
+        // the options) stay disabled in every mode.
         QVERIFY2(router->IsCommandEnabled(ID_FILE_OPEN), where);
         QVERIFY2(router->IsCommandEnabled(ID_APP_ABOUT), where);
         QVERIFY2(router->IsCommandEnabled(ID_FILE_SHELL_MENU_ADD), where);

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -91,7 +92,7 @@ protected:
     bool Sort() override {
         if (!m_Folder)
             return false;
-        SortKeepingStates([this] { SortFileItems(m_Folder->m_Files); });
+        SortKeepingStates([this] { SortFileItems(m_Folder->m_Files, GetSortState()); });
         return true;
     }
     void GetCellData(int row, int id, CListCell& cell) const override {
@@ -250,8 +251,6 @@ void TestBaseDirFileView::cleanup() {
     m_List.reset();
     m_Root.reset();
     m_Ini.reset();
-    g_SortColumn = 0;
-    g_SortAscending = 1;
 }
 
 void TestBaseDirFileView::headerClicksSortEveryColumnBothWays() {
@@ -268,10 +267,9 @@ void TestBaseDirFileView::headerClicksSortEveryColumnBothWays() {
                 QCOMPARE(list->m_SortColumn, id);
                 QCOMPARE(list->m_SortAscending, ascending ? 1 : 0);
                 QCOMPARE(GetHeaderSortArrow(list->header(), section), ascending ? HDF_SORTUP : HDF_SORTDOWN);
-                g_SortColumn = id;
-                g_SortAscending = ascending;
                 const std::vector<CItemFile*>& files = list->m_Folder->m_Files;
-                QVERIFY2(std::is_sorted(files.begin(), files.end(), CompareFileItems),
+                QVERIFY2(std::is_sorted(files.begin(), files.end(),
+                                        std::bind_front(CompareFileItems, CSortState{id, ascending})),
                          qPrintable(QStringLiteral("column %1").arg(id)));
                 if (click == 0)
                     ClickHeader(list, section);
@@ -369,10 +367,9 @@ void TestBaseDirFileView::hiddenSortColumnFallsBackToTheName() {
     QCOMPARE(list->m_SortColumn, int(COL_FILE_NAME));
     QCOMPARE(list->m_SortAscending, 1);
     QCOMPARE(GetHeaderSortArrow(list->header(), list->FindColumnById(COL_FILE_NAME)), HDF_SORTUP);
-    g_SortColumn = COL_FILE_NAME;
-    g_SortAscending = 1;
     const std::vector<CItemFile*>& files = list->m_Folder->m_Files;
-    QVERIFY(std::is_sorted(files.begin(), files.end(), CompareFileItems));
+    QVERIFY(std::is_sorted(files.begin(), files.end(),
+                           std::bind_front(CompareFileItems, CSortState{COL_FILE_NAME, true})));
 }
 
 void TestBaseDirFileView::tooltipsOnEveryRowOfALongList() {

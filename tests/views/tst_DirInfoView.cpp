@@ -17,7 +17,6 @@
 #include "support/TempDir.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
-#include "views/SortComparators.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,8 +108,6 @@ void TestDirInfoView::cleanup() {
     m_Root.reset();
     m_Ini.reset();
     m_Dir.reset();
-    g_SortColumn = 0;
-    g_SortAscending = 1;
 }
 
 void TestDirInfoView::Focus() {

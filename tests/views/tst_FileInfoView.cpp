@@ -19,7 +19,6 @@
 #include "support/TestEnvironment.h"
 #include "views/ColumnSets.h"
 #include "views/DirFileListModel.h"
-#include "views/SortComparators.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,8 +121,6 @@ void TestFileInfoView::cleanup() {
     m_Ini.reset();
     m_Dir.reset();
     m_Home.reset();
-    g_SortColumn = 0;
-    g_SortAscending = 1;
 }
 
 void TestFileInfoView::Focus() {
@@ -414,7 +411,8 @@ void TestFileInfoView::commandsNeedFocusAndMode() {
     m_Ini->m_DeleteRecycle = 2;
     QVERIFY(!router->IsCommandEnabled(ID_EDIT_DELETE));
     m_Ini->m_DeleteRecycle = 0;
-    // No re-analysis and no prompt in the file list; the analysis windows do not exist yet.
+    // No re-analysis and no prompt in the file list; the commands of windows that do not
+    // exist (analysis windows, capacity, properties, favourites) stay disabled.
     for (unsigned id : {ID_FILE_REANALYZE, ID_TOOL_COMMAND_PROMPT, ID_VIEW_EXT_INFO, ID_TOOL_ADD_TO_CAPACITY,
                         ID_FILE_PROPERTIES, ID_FAVORITE_ADD})
         QVERIFY(!router->IsCommandEnabled(id));
