@@ -1,15 +1,23 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "platform/CodePage.h"
 #include "platform/NameBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+QString ErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 } // namespace
 
@@ -186,24 +194,31 @@ IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error
 }
 
 bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error) {
-    // QSaveFile writes a uniquely named file in the same folder, flushes it to
-    // disk and renames it over the target only on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [error](const QString& why) {
         if (error)
-            *error = QStringLiteral("cannot create a file beside %1: %2").arg(path, file.errorString());
+            *error = why;
         return false;
+    };
+    // Settings kept elsewhere behind a link (with other dotfiles) stay there:
+    // the file the link points to is replaced, and the link stays a link.
+    QString finalPath = path;
+    if (const QFileInfo info(path); info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            finalPath = target;
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot replace %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    const std::string target = platform::QStringToName(finalPath);
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    model::CAtomicFile file;
+    if (const int e = file.Create(folder))
+        return fail(QStringLiteral("cannot create a file beside %1: %2").arg(finalPath, ErrorText(e)));
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(file.Fd(), st.st_mode & 07777);
+    if (const int e = file.Write(bytes.constData(), size_t(bytes.size())))
+        return fail(QStringLiteral("cannot write %1: %2").arg(finalPath, ErrorText(e)));
+    if (const int e = file.CommitReplace(target))
+        return fail(QStringLiteral("cannot replace %1: %2").arg(finalPath, ErrorText(e)));
     return true;
 }

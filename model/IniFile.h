@@ -81,8 +81,9 @@ enum class IniFileStatus {
     Failed,  // there is a file, but it could not be read (error says why)
 };
 IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error);
-// Writes bytes to a new file beside path and renames it over path, so that a
-// reader, or another instance, sees either the old file or the new one, never
-// a part; when anything fails the old file is left as it was. false with the
-// reason in error on failure.
+// Writes bytes to a new file beside path (beside the file a link at path
+// points to) and renames it over path (model/AtomicFile.h), so that a reader,
+// or another instance, sees either the old file or the new one, never a part;
+// the file keeps its permissions, and when anything fails the old file is
+// left as it was. false with the reason in error on failure.
 bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -214,6 +215,23 @@ TEST_F(IniFileDisk, ReplaceLeavesNoTemporaryAndKeepsTheOldFileOnFailure) {
     dir.mkdir("d.ini/inside");
     EXPECT_FALSE(ReplaceIniFile(Path("d.ini"), "x", &error));
     EXPECT_TRUE(QFileInfo(Path("d.ini/inside")).isDir());
+}
+
+// The file keeps its permissions, and a link at its place stays a link to the
+// file it names, which is the one replaced.
+TEST_F(IniFileDisk, ReplaceKeepsPermissionsAndLinks) {
+    dir.write("dotfiles/Velmorak.ini", "old");
+    ASSERT_EQ(::chmod((dir / "dotfiles/Velmorak.ini").c_str(), 0600), 0);
+    dir.mkdir("home");
+    dir.symlink(dir / "dotfiles/Velmorak.ini", "home/Velmorak.ini");
+    QString error;
+    ASSERT_TRUE(ReplaceIniFile(Path("home/Velmorak.ini"), "new", &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("home/Velmorak.ini")).isSymLink());
+    EXPECT_EQ(ReadAll(dir / "dotfiles/Velmorak.ini"), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "dotfiles/Velmorak.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(Path("dotfiles")).entryList(QDir::Files | QDir::Hidden), QStringList{"Velmorak.ini"});
 }
 
 } // namespace
