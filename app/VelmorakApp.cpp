@@ -134,6 +134,9 @@ bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
     if (m_IniData->m_HasPos && CWindowPlacement::FromBytes(m_IniData->m_Pos, &placement))
         showCmd = SetWindowPlacement(frame, placement);
     ShowWindowCommand(frame, showCmd);
+    // Why the settings are the defaults, and that the file there is kept.
+    if (m_IniData->m_ReadFailed)
+        AfxMessageBox(m_IniData->ReadFailureMessage(), MB_OK | MB_ICONSTOP, frame);
 
     const QString target = cmdInfo.GetTargetPath();
     if (!target.isEmpty()) {

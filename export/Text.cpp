@@ -140,7 +140,7 @@ bool CText::Open() {
         Fail(error);
         return false;
     }
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (!m_DeferCommit && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(file->Fd(), st.st_mode & 07777); // a replaced export keeps its permissions
     m_File = std::move(file);
     m_Buffer = ByteOrderMark();
@@ -148,18 +148,9 @@ bool CText::Open() {
 }
 
 bool CText::Flush() {
-    const char* p = m_Buffer.constData();
-    qsizetype left = m_Buffer.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_File->Fd(), p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail(errno);
-            return false;
-        }
-        p += n;
-        left -= n;
+    if (const int error = m_File->Write(m_Buffer.constData(), size_t(m_Buffer.size()))) {
+        Fail(error);
+        return false;
     }
     m_Buffer.clear();
     return true;
@@ -205,6 +196,8 @@ bool CText::End() {
         return false;
     if (!Flush())
         return false;
+    if (m_DeferCommit)
+        return true; // complete; the caller names it (TakeFile)
     if (const int error = m_File->CommitReplace(platform::QStringToName(m_Path))) {
         Fail(error);
         return false;

@@ -16,8 +16,11 @@
 //
 // The file is written beside the target under a temporary name and renamed
 // onto it when complete: a failed export leaves an existing file whole and
-// creates nothing. Lines are streamed through a small buffer; the whole text
-// is never held in memory. One export per call, on the calling thread.
+// creates nothing. An export the user named replaces the file there (the save
+// dialog asked); the unattended run's pair never replaces anything
+// (ExportTreeCsvFiles). Lines are streamed through a small buffer; the whole
+// text is never held in memory. One export per call, on the calling thread.
+#include "model/AtomicFile.h"
 #include "model/SettingsRecords.h"
 
 #include <QByteArray>
@@ -27,9 +30,6 @@
 
 class CIniData;
 class CItemFolder;
-namespace model {
-class CAtomicFile;
-}
 
 // Character encodings (bits 0-3 of m_TEXTCODE); 6 to 15 write as TEXTENC_SJIS.
 enum : int {
@@ -93,6 +93,12 @@ public:
     }
     bool End();
 
+    // For a caller that names the file itself once it is complete: an export
+    // then ends with the whole file still under its temporary name, and
+    // TakeFile hands it over (null when the export failed).
+    void DeferCommit() { m_DeferCommit = true; }
+    std::unique_ptr<model::CAtomicFile> TakeFile() { return std::move(m_File); }
+
     // The line's encoded bytes with the newline of the settings, as WriteLine
     // writes them (no byte-order mark).
     QByteArray EncodeLine(const QString& line) const;
@@ -122,6 +128,27 @@ private:
     std::unique_ptr<model::CAtomicFile> m_File; // set from a good Open to End
     QByteArray m_Buffer;
     bool m_Failed = false;
+    bool m_DeferCommit = false;
     const std::vector<CExportData>* m_Columns = nullptr;
     std::vector<CTextField> m_Fields;
 };
+
+// What ExportTreeCsvFiles did: the two paths (those it took, else those of the
+// base stamp), whether each file was written, and the system's reason when not.
+struct CTreeCsvFiles {
+    QString m_FolderCsv, m_FileCsv;
+    bool m_FolderWritten = false, m_FileWritten = false;
+    QString m_FolderError, m_FileError;
+};
+
+// The unattended run's two CSV files: the folders and the files in and below
+// start (comma, every level) in folder, as "<stamp>_folder.csv" and
+// "<stamp>_file.csv", stamp being baseStamp (14 digits of a local time) or
+// the first later second at which neither name is taken. So two runs in one
+// second never replace each other's files, the two files always share their
+// stamp, and a file counts as written only once it stands under its name. The
+// file export runs whatever the folder export did.
+CTreeCsvFiles ExportTreeCsvFiles(const CIniData* iniData, const CItemFolder* start, const QString& folder,
+                                 const QString& baseStamp);
+// The two paths for a stamp, without doubling a "/" that folder ends with.
+void TreeCsvPaths(const QString& folder, const QString& stamp, QString& folderCsv, QString& fileCsv);

@@ -2,12 +2,18 @@
 // files in and below it, each down to a number of levels.
 #include "export/Text.h"
 
+#include "model/AtomicFile.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/ResultFile.h"
 #include "model/TreeQueries.h"
+#include "platform/NameBytes.h"
 
+#include <cstring>
+#include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -166,4 +172,55 @@ bool CText::WriteFileLines(const CItemFolder* start, int levels) {
                 return false;
         return true;
     });
+}
+
+void TreeCsvPaths(const QString& folder, const QString& stamp, QString& folderCsv, QString& fileCsv) {
+    const QString prefix = folder.endsWith(u'/') ? folder + stamp : folder + u'/' + stamp;
+    folderCsv = prefix + QStringLiteral("_folder.csv");
+    fileCsv = prefix + QStringLiteral("_file.csv");
+}
+
+CTreeCsvFiles ExportTreeCsvFiles(const CIniData* iniData, const CItemFolder* start, const QString& folder,
+                                 const QString& baseStamp) {
+    CTreeCsvFiles out;
+    TreeCsvPaths(folder, baseStamp, out.m_FolderCsv, out.m_FileCsv);
+    // Both files are written whole first, then named together.
+    CText folders(iniData), files(iniData);
+    folders.DeferCommit();
+    files.DeferCommit();
+    const bool folderDone = folders.ExportFolderTree(start, out.m_FolderCsv, 0, 0);
+    if (!folderDone)
+        out.m_FolderError = folders.GetErrorDetail();
+    const bool fileDone = files.ExportFileTree(start, out.m_FileCsv, 0, 0);
+    if (!fileDone)
+        out.m_FileError = files.GetErrorDetail();
+    const std::unique_ptr<model::CAtomicFile> folderFile = folders.TakeFile(), fileFile = files.TakeFile();
+    if (!folderFile && !fileFile)
+        return out;
+
+    int64_t unixTime = 0;
+    if (!model::AnalysisDateOfFileName(baseStamp).ToUnixTime(unixTime))
+        unixTime = int64_t(std::time(nullptr));
+    int error = 0;
+    const QString stamp = model::CommitAtFreeSecond(
+        {folderFile.get(), fileFile.get()}, unixTime,
+        [&folder](const QString& s) {
+            QString a, b;
+            TreeCsvPaths(folder, s, a, b);
+            return std::vector<std::string>{platform::QStringToName(a), platform::QStringToName(b)};
+        },
+        &error);
+    if (stamp.isEmpty()) {
+        // Nothing is named: what was written is gone with its temporary files.
+        const QString why = QString::fromLocal8Bit(std::strerror(error));
+        if (folderDone)
+            out.m_FolderError = why;
+        if (fileDone)
+            out.m_FileError = why;
+        return out;
+    }
+    TreeCsvPaths(folder, stamp, out.m_FolderCsv, out.m_FileCsv);
+    out.m_FolderWritten = folderDone;
+    out.m_FileWritten = fileDone;
+    return out;
 }

@@ -1,10 +1,18 @@
 #include "AtomicFile.h"
 
+#include "platform/OleDateTime.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +22,88 @@ namespace {
 
 std::atomic<unsigned> g_TempCounter{0};
 
+constexpr std::string_view kTempPrefix = ".velmorak-";
+constexpr std::string_view kTempSuffix = ".tmp";
+// A writer streams its file: one that has not written for this long is not at work.
+constexpr time_t kStaleSeconds = 60 * 60;
+
+std::string WithSlash(const std::string& folder) {
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+// Takes the digits at the front of s (base 10 or 16); false when there are none.
+bool TakeNumber(std::string_view& s, int base, unsigned long long& value) {
+    size_t n = 0;
+    value = 0;
+    while (n < s.size()) {
+        const char c = s[n];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else
+            break;
+        if (++n > 16) // more than any pid, counter or tick count has
+            return false;
+        value = value * unsigned(base) + unsigned(digit);
+    }
+    if (n == 0)
+        return false;
+    s.remove_prefix(n);
+    return true;
+}
+
+// The process id in a name this class makes, ".velmorak-<pid>-<n>-<hex>.tmp";
+// 0 for any other name.
+pid_t PidOfTempName(std::string_view name) {
+    if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix))
+        return 0;
+    name.remove_prefix(kTempPrefix.size());
+    name.remove_suffix(kTempSuffix.size());
+    unsigned long long pid, counter, ticks;
+    if (!TakeNumber(name, 10, pid) || !name.starts_with('-'))
+        return 0;
+    name.remove_prefix(1);
+    if (!TakeNumber(name, 10, counter) || !name.starts_with('-'))
+        return 0;
+    name.remove_prefix(1);
+    if (!TakeNumber(name, 16, ticks) || !name.empty())
+        return 0;
+    return pid >= 1 && pid <= unsigned(INT_MAX) ? pid_t(pid) : 0;
+}
+
 } // namespace
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    const uid_t me = ::geteuid();
+    const pid_t self = ::getpid();
+    const time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t pid = PidOfTempName(entry->d_name);
+        if (pid == 0 || pid == self)
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != me || now - st.st_mtime < kStaleSeconds)
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue; // alive, or not ours to signal: it may well be at work
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir); // closes dirFd
+    return removed;
+}
 
 CAtomicFile::~CAtomicFile() {
     if (m_Fd >= 0)
@@ -23,18 +112,33 @@ CAtomicFile::~CAtomicFile() {
         ::unlink(m_TempPath.c_str());
 }
 
+std::string CAtomicFile::NewTempPath() const {
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    char name[96];
+    std::snprintf(name, sizeof name, ".velmorak-%ld-%u-%llx.tmp", long(::getpid()),
+                  g_TempCounter.fetch_add(1, std::memory_order_relaxed), (unsigned long long)ticks);
+    return WithSlash(m_Folder) + name;
+}
+
 int CAtomicFile::Create(const std::string& folder, unsigned mode) {
+    if (m_Fd >= 0)
+        return EBUSY;
     m_Folder = folder.empty() ? std::string(".") : folder;
-    const std::string prefix = m_Folder.back() == '/' ? m_Folder : m_Folder + "/";
+    RemoveStaleTemporaries(m_Folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-        char name[96];
-        std::snprintf(name, sizeof name, ".velmorak-%ld-%u-%llx.tmp", long(::getpid()),
-                      g_TempCounter.fetch_add(1, std::memory_order_relaxed), (unsigned long long)ticks);
-        const std::string path = prefix + name;
+        const std::string path = NewTempPath();
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0) {
+                const int e = errno;
+                ::close(fd);
+                ::unlink(path.c_str());
+                return e;
+            }
             m_Fd = fd;
+            m_Dev = st.st_dev;
+            m_Ino = st.st_ino;
             m_TempPath = path;
             return 0;
         }
@@ -44,9 +148,28 @@ int CAtomicFile::Create(const std::string& folder, unsigned mode) {
     return EEXIST;
 }
 
+int CAtomicFile::Write(const void* data, size_t size) {
+    if (m_Fd < 0)
+        return EBADF;
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(m_Fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        size -= size_t(n);
+    }
+    return 0;
+}
+
 int CAtomicFile::Sync() {
     if (m_Fd < 0)
         return EBADF;
+    if (m_TempPath.empty())
+        return EINVAL; // committed already
     if (!m_Synced) {
         if (::fsync(m_Fd) != 0 && errno != EINVAL) // EINVAL: a file system without fsync
             return errno;
@@ -63,15 +186,18 @@ void CAtomicFile::SyncFolder() const {
     }
 }
 
+void CAtomicFile::Committed(const std::string& target) {
+    m_TempPath.clear();
+    m_Target = target;
+    SyncFolder();
+}
+
 int CAtomicFile::CommitReplace(const std::string& target) {
     if (const int e = Sync())
         return e;
     if (::rename(m_TempPath.c_str(), target.c_str()) != 0)
         return errno;
-    m_TempPath.clear();
-    ::close(m_Fd);
-    m_Fd = -1;
-    SyncFolder();
+    Committed(target);
     return 0;
 }
 
@@ -95,11 +221,72 @@ int CAtomicFile::CommitNoReplace(const std::string& target) {
     }
     if (r != 0)
         return errno;
-    m_TempPath.clear();
-    ::close(m_Fd);
-    m_Fd = -1;
-    SyncFolder();
+    Committed(target);
     return 0;
+}
+
+int CAtomicFile::Revoke() {
+    if (m_Target.empty())
+        return EINVAL;
+    const std::string path = NewTempPath();
+    if (::rename(m_Target.c_str(), path.c_str()) != 0)
+        return errno;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || st.st_dev != m_Dev || st.st_ino != m_Ino) {
+        // Someone put another file under the name meanwhile: it goes back.
+        ::rename(path.c_str(), m_Target.c_str());
+        return EBUSY;
+    }
+    m_TempPath = path;
+    m_Target.clear();
+    return 0;
+}
+
+QString TimeStamp(int64_t unixTime) {
+    return COleDateTime::FromUnixTime(unixTime).Format("%Y%m%d%H%M%S");
+}
+
+QString CommitAtFreeSecond(const std::vector<CAtomicFile*>& files, int64_t unixTime,
+                           const StampTargets& targets, int* error) {
+    const auto fail = [error](int e) {
+        if (error)
+            *error = e;
+        return QString();
+    };
+    // A day of seconds is more than any burst of writers can use up.
+    for (int64_t k = 0; k < 86400; ++k) {
+        const QString stamp = TimeStamp(unixTime + k);
+        if (stamp.isEmpty())
+            return fail(EOVERFLOW);
+        const std::vector<std::string> paths = targets(stamp);
+        if (paths.size() != files.size())
+            return fail(EINVAL);
+        bool taken = false;
+        for (size_t i = 0; i < files.size() && !taken; ++i) {
+            struct stat st {};
+            taken = !files[i] && ::lstat(paths[i].c_str(), &st) == 0;
+        }
+        if (taken)
+            continue;
+        size_t committed = 0;
+        int e = 0;
+        for (; committed < files.size(); ++committed) {
+            if (files[committed] && (e = files[committed]->CommitNoReplace(paths[committed])) != 0)
+                break;
+        }
+        if (e == 0)
+            return stamp;
+        // A later name was taken: the earlier ones go back, to try the next second.
+        while (committed-- > 0) {
+            if (files[committed]) {
+                if (const int r = files[committed]->Revoke())
+                    return fail(r);
+            }
+        }
+        if (e != EEXIST)
+            return fail(e);
+    }
+    return fail(EEXIST);
 }
 
 } // namespace model

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "IniRegistry.h"
 #include "globalhelper.h"
+#include "res/StringTable.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
@@ -35,16 +36,18 @@ QString CIniData::GetIniFilePath() {
     return GetExeFolder() + QStringLiteral("Velmorak.ini");
 }
 
-void CIniData::SetDefaults() {
-    ResetIniKeys(*this);
+void CIniData::SetDefaults(CIniSections sections) {
+    ResetIniKeys(*this, sections);
 }
 
-void CIniData::LoadFromBytes(const QByteArray& bytes) {
-    SetDefaults();
-    const QString text = DecodeIniFile(bytes);
-    CIniFileReader reader(text);
+std::optional<CIniSections> CIniData::ReadBytes(const QByteArray& bytes) {
+    const std::optional<QString> text = DecodeIniFile(bytes);
+    if (!text)
+        return std::nullopt;
+    CIniFileReader reader(*text);
     CIniReadContext context;
     context.maxItems = int(std::min<qsizetype>(reader.LineCount(), std::numeric_limits<int>::max()));
+    CIniSections touched = 0;
     QStringView section, key, value;
     QStringView lastSection; // the same section line gives the same view: look it up once
     int sectionIndex = -1;
@@ -53,12 +56,20 @@ void CIniData::LoadFromBytes(const QByteArray& bytes) {
         if (section.data() != lastSection.data() || section.size() != lastSection.size()) {
             lastSection = section;
             sectionIndex = FindIniSection(section);
+            if (sectionIndex >= 0)
+                touched |= CIniSections(1) << sectionIndex;
         }
         ReadIniEntry(*this, sectionIndex, key, value, context);
     }
     // A count above the records that follow it leaves empty positions, which
     // every user of the summaries would have to step around.
     std::erase(m_Summary, nullptr);
+    return touched;
+}
+
+bool CIniData::LoadFromBytes(const QByteArray& bytes) {
+    SetDefaults();
+    return ReadBytes(bytes).has_value();
 }
 
 void CIniData::Load() {
@@ -68,11 +79,17 @@ void CIniData::Load() {
     // the run here; the code page is handled explicitly (IniFile.h), and
     // nothing else depends on the process locale.
     m_ReadFailed = false;
+    m_ReadError.clear();
     QByteArray bytes;
     QString error;
-    switch (ReadIniFile(GetIniFilePath(), bytes, &error)) {
+    IniFileStatus status = ReadIniFile(GetIniFilePath(), bytes, &error);
+    if (status == IniFileStatus::Read && !LoadFromBytes(bytes)) {
+        status = IniFileStatus::Failed;
+        error = QStringLiteral("%1 is no settings text (neither code page 932, UTF-8 nor UTF-16)")
+                    .arg(GetIniFilePath());
+    }
+    switch (status) {
     case IniFileStatus::Read:
-        LoadFromBytes(bytes);
         MigrateSavePath(); // only for a file that was read
         break;
     case IniFileStatus::Missing:
@@ -81,14 +98,21 @@ void CIniData::Load() {
     case IniFileStatus::Failed:
         SetDefaults();
         m_ReadFailed = true;
+        m_ReadError = error;
         Report(error + QStringLiteral("; the defaults are used and the file will not be replaced at exit"));
         break;
     }
 }
 
-QByteArray CIniData::SaveToBytes() const {
+QString CIniData::ReadFailureMessage() const {
+    if (!m_ReadFailed)
+        return QString();
+    return LoadResString(IDS_SETTINGS_UNREADABLE).replace(QStringLiteral("%s"), GetIniFilePath());
+}
+
+QByteArray CIniData::SaveToBytes(CIniSections sections) const {
     CIniTextWriter writer;
-    WriteIniKeys(*this, writer);
+    WriteIniKeys(*this, writer, sections);
     return EncodeIniFile(writer.Text());
 }
 

@@ -15,11 +15,17 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QObject;
+
+// A set of sections of the settings file: bit i for the i-th section in the
+// order of the file ([Information] is bit 0).
+using CIniSections = uint64_t;
+constexpr CIniSections kAllIniSections = ~CIniSections(0);
 
 // Size of one window placement blob: the 44-byte placement record (length,
 // flags, show state, minimised and maximised positions, normal rectangle;
@@ -41,8 +47,9 @@ public:
     CIniData& operator=(const CIniData&) = delete;
 
     // Applies the defaults, then reads the settings file when there is one.
-    // A file that exists but cannot be read leaves the defaults and marks the
-    // object so that Save will not replace that file (m_ReadFailed).
+    // A file that exists but cannot be read, or is no settings text (see
+    // DecodeIniFile), leaves the defaults and marks the object so that Save
+    // will not replace that file (m_ReadFailed, with the reason in m_ReadError).
     void Load();
     // Writes the whole file while m_App and m_SaveOnExit are set: to a new file
     // beside it, renamed over the old one. Returns false, with the reason in
@@ -50,28 +57,37 @@ public:
     // written and was not: the write failed, or the file could not be read at
     // start-up and is left alone. True otherwise.
     bool Save();
+    // "設定ファイル[...]を読み込めませんでした。..." for the user after a Load
+    // that could not read the file; empty otherwise.
+    QString ReadFailureMessage() const;
 
-    // Gives every setting its default (Load does this first).
-    void SetDefaults();
+    // Gives every setting (of the sections given) its default; Load does this first.
+    void SetDefaults(CIniSections sections = kAllIniSections);
     // The pure halves of Load and Save: the defaults followed by the settings
-    // in bytes of the file format, and the bytes Save would write.
-    void LoadFromBytes(const QByteArray& bytes);
-    QByteArray SaveToBytes() const;
+    // in bytes of the file format (false, with the defaults, when the bytes
+    // are no settings text), and the bytes Save would write (of the sections
+    // given: the whole file by default).
+    bool LoadFromBytes(const QByteArray& bytes);
+    QByteArray SaveToBytes(CIniSections sections = kAllIniSections) const;
+    // The entries of bytes applied over the settings as they stand, without
+    // the defaults first; the sections it had entries for, or nothing (and
+    // nothing applied) when the bytes are no settings text. With SetDefaults
+    // and SaveToBytes of those sections, a caller that reads many small texts
+    // into one object (the fuzz target) pays only for what each text holds.
+    std::optional<CIniSections> ReadBytes(const QByteArray& bytes);
 
     // The settings file: the program data folder followed by "Velmorak.ini".
     static QString GetIniFilePath();
 
     // The step that older settings files once needed: a version of 2.7.1 or
     // lower (or none) had SavePath name the folder above the history folder,
-    // so "history" is appended. Load does not call it: this program's own
-    // version numbers start at 1.0.0, below that threshold, so every file it
-    // writes would be taken for an old one and SavePath would grow by
-    // "/history" at each start.
+    // so "history" is appended. Load calls it for a file it read.
     void MigrateSavePath();
 
     QObject* m_App = nullptr;
     bool m_SaveOnExit = true;
     bool m_ReadFailed = false; // the file exists but could not be read by Load
+    QString m_ReadError;       // why, for the warning log
     QString m_SaveError;       // why the last Save wrote nothing
     CVersion m_Version;        // [Information] Version of the file read; 0.0.0 when none
     CVersion m_AppVersion;     // the program's own version, written as [Information] Version

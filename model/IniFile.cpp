@@ -1,15 +1,70 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
+#include "RegularFile.h"
 #include "platform/CodePage.h"
 #include "platform/NameBytes.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+QString ErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool IsHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// UTF-16 after its byte-order mark; nothing for an odd number of bytes or a
+// surrogate without its partner.
+std::optional<QString> DecodeUtf16(const char* data, qsizetype size, bool bigEndian) {
+    if (size % 2)
+        return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    QString out(size / 2, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < size / 2; ++i) {
+        const unsigned a = p[2 * i], b = p[2 * i + 1];
+        d[i] = char16_t(bigEndian ? a << 8 | b : b << 8 | a);
+    }
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (IsHighSurrogate(d[i]) && i + 1 < out.size() && IsLowSurrogate(d[i + 1]))
+            ++i;
+        else if (IsHighSurrogate(d[i]) || IsLowSurrogate(d[i]))
+            return std::nullopt;
+    }
+    return out;
+}
+
+// A byte that is not UTF-8, as platform::NameToQString keeps it.
+bool IsByteEscape(QChar c) {
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
+// The bytes read as UTF-8 when they carry no mark: valid UTF-8 that is not
+// plain ASCII (which reads the same in every form).
+bool ReadsAsUtf8(std::string_view bytes, QString* text = nullptr) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return false;
+    QString utf8 = platform::NameToQString(bytes);
+    if (std::any_of(utf8.cbegin(), utf8.cend(), IsByteEscape))
+        return false;
+    if (text)
+        *text = std::move(utf8);
+    return true;
+}
 
 } // namespace
 
@@ -99,9 +154,9 @@ void CIniTextWriter::Section(QStringView name) {
 void CIniTextWriter::Entry(QStringView key, QStringView value) {
     m_Text += key;
     m_Text += u'=';
-    if (value.contains(u'\n') || value.contains(u'\r')) {
+    if (value.contains(u'\n') || value.contains(u'\r') || value.contains(QChar(0))) {
         QString safe = value.toString();
-        safe.replace(u'\r', u' ').replace(u'\n', u' ');
+        safe.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar(0), u' ');
         m_Text += safe;
     } else {
         m_Text += value;
@@ -139,7 +194,9 @@ std::optional<QByteArray> DecodeBase64(QStringView text) {
 QByteArray EncodeIniFile(const QString& text) {
     bool lossless = true;
     QByteArray bytes = platform::EncodeText(text, platform::CodePage::Cp932, &lossless);
-    if (lossless)
+    // Code page 932 that happens to be valid UTF-8 too ("ﾃｽ" is C3 BD, "ý" in
+    // UTF-8) would come back as UTF-8: such a text takes the marked form.
+    if (lossless && !ReadsAsUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))))
         return bytes;
     const std::string utf8 = platform::QStringToName(text);
     bytes = QByteArray(kUtf8Bom);
@@ -147,63 +204,115 @@ QByteArray EncodeIniFile(const QString& text) {
     return bytes;
 }
 
-QString DecodeIniFile(const QByteArray& bytes) {
+std::optional<QString> DecodeIniFile(const QByteArray& bytes) {
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    std::optional<QString> text;
     if (bytes.startsWith(kUtf8Bom)) {
         const qsizetype bom = qsizetype(sizeof kUtf8Bom - 1);
-        return platform::NameToQString(std::string_view(bytes.constData() + bom, size_t(bytes.size() - bom)));
+        text = platform::NameToQString(std::string_view(bytes.constData() + bom, size_t(n - bom)));
+    } else if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE) {
+        text = DecodeUtf16(bytes.constData() + 2, n - 2, false);
+    } else if (n >= 2 && u[0] == 0xFE && u[1] == 0xFF) {
+        text = DecodeUtf16(bytes.constData() + 2, n - 2, true);
+    } else {
+        // An editor that saves UTF-8 without a mark is common, a code page 932
+        // text that is also valid UTF-8 rare (and never written so, above).
+        QString utf8;
+        if (ReadsAsUtf8(std::string_view(bytes.constData(), size_t(n)), &utf8)) {
+            text = std::move(utf8);
+        } else {
+            bool lossless = false;
+            QString cp932 = platform::DecodeText(bytes, platform::CodePage::Cp932, &lossless);
+            if (lossless)
+                text = std::move(cp932);
+        }
     }
-    return platform::DecodeText(bytes, platform::CodePage::Cp932);
+    if (text && text->contains(QChar(0)))
+        return std::nullopt;
+    return text;
 }
 
 IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error) {
     bytes.clear();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return IniFileStatus::Missing;
     const auto fail = [&](const QString& why) {
         if (error)
             *error = why;
         bytes.clear();
         return IniFileStatus::Failed;
     };
-    if (info.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path))
-            return IniFileStatus::Missing; // removed meanwhile, or a dangling link
-        return fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+    int e = 0;
+    const int fd = model::OpenRegularFile(platform::QStringToName(path), e);
+    if (fd < 0) {
+        if (e == ENOENT)
+            return IniFileStatus::Missing; // also a dangling link
+        if (e == EISDIR)
+            return fail(QStringLiteral("%1 is a folder").arg(path));
+        if (e == model::kNotRegularFile)
+            return fail(QStringLiteral("%1 is not a regular file").arg(path));
+        return fail(QStringLiteral("cannot open %1: %2").arg(path, ErrorText(e)));
     }
-    if (file.size() > kMaxIniFileSize)
+    // Read to the end rather than trusting the size: the file may be growing.
+    const auto tooLarge = [&] {
         return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path, QString::number(kMaxIniFileSize)));
-    // Read to the end rather than trusting size(): the file may be growing.
-    bytes = file.read(kMaxIniFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    if (bytes.size() > kMaxIniFileSize)
-        return fail(QStringLiteral("%1 is larger than %2 bytes").arg(path, QString::number(kMaxIniFileSize)));
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > kMaxIniFileSize) {
+        ::close(fd);
+        return tooLarge();
+    }
+    constexpr qsizetype kChunk = 64 * 1024;
+    qsizetype used = 0;
+    for (;;) {
+        if (bytes.size() - used < kChunk)
+            bytes.resize(used + kChunk);
+        const ssize_t got = ::read(fd, bytes.data() + used, size_t(kChunk));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int readError = errno;
+            ::close(fd);
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, ErrorText(readError)));
+        }
+        if (got == 0)
+            break;
+        used += got;
+        if (used > kMaxIniFileSize) {
+            ::close(fd);
+            return tooLarge();
+        }
+    }
+    ::close(fd);
+    bytes.truncate(used);
     return IniFileStatus::Read;
 }
 
 bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error) {
-    // QSaveFile writes a uniquely named file in the same folder, flushes it to
-    // disk and renames it over the target only on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [error](const QString& why) {
         if (error)
-            *error = QStringLiteral("cannot create a file beside %1: %2").arg(path, file.errorString());
+            *error = why;
         return false;
+    };
+    // Settings kept elsewhere behind a link (with other dotfiles) stay there:
+    // the file the link points to is replaced, and the link stays a link.
+    QString finalPath = path;
+    if (const QFileInfo info(path); info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            finalPath = target;
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot replace %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    const std::string target = platform::QStringToName(finalPath);
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    model::CAtomicFile file;
+    if (const int e = file.Create(folder))
+        return fail(QStringLiteral("cannot create a file beside %1: %2").arg(finalPath, ErrorText(e)));
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(file.Fd(), st.st_mode & 07777);
+    if (const int e = file.Write(bytes.constData(), size_t(bytes.size())))
+        return fail(QStringLiteral("cannot write %1: %2").arg(finalPath, ErrorText(e)));
+    if (const int e = file.CommitReplace(target))
+        return fail(QStringLiteral("cannot replace %1: %2").arg(finalPath, ErrorText(e)));
     return true;
 }

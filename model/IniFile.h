@@ -45,7 +45,8 @@ private:
 // Builds the text of a settings file: CR LF line ends, each section line after
 // an empty line except the first, no blanks around "=". A value never breaks
 // its line: CR and LF in it are written as blanks (the format has no escapes,
-// and a line break would turn the rest of the value into a line of its own).
+// and a line break would turn the rest of the value into a line of its own),
+// and so is NUL, which would make the file unreadable as a settings text.
 class CIniTextWriter {
 public:
     void Section(QStringView name);
@@ -67,9 +68,14 @@ std::optional<QByteArray> DecodeBase64(QStringView text);
 // escaped bytes of names that are not valid UTF-8 written back as those bytes
 // (platform/NameBytes.h), so that such paths survive too.
 QByteArray EncodeIniFile(const QString& text);
-// Reads either form: UTF-8 (invalid bytes kept as escapes) after a byte-order
-// mark, code page 932 otherwise.
-QString DecodeIniFile(const QByteArray& bytes);
+// The text of a settings file's bytes, in the form they show: UTF-8 after its
+// byte-order mark (bytes that are not UTF-8 kept as escapes: the writer's own
+// form), UTF-16 little- or big-endian after theirs (as editors save it), else
+// UTF-8 when the bytes are valid UTF-8, else code page 932. Nothing when they
+// are none of these (bytes that do not decode, a lone surrogate, or a NUL, as
+// UTF-16 without a mark has): such a file is no settings file, and whatever
+// it holds must not be taken for settings or be written over.
+std::optional<QString> DecodeIniFile(const QByteArray& bytes);
 
 // Settings files beyond this size are not read: nothing the program writes
 // comes near it, and a larger file can only be damaged or foreign.
@@ -78,11 +84,14 @@ constexpr qint64 kMaxIniFileSize = 64 * 1024 * 1024;
 enum class IniFileStatus {
     Read,    // bytes holds the file
     Missing, // no file: the defaults stand, and it may be written at exit
-    Failed,  // there is a file, but it could not be read (error says why)
+    Failed,  // there is something, but it could not be read (error says why)
 };
+// Reads the file as stored files are read (model/RegularFile.h): only a
+// regular file, without ever waiting on a FIFO or opening a device.
 IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error);
-// Writes bytes to a new file beside path and renames it over path, so that a
-// reader, or another instance, sees either the old file or the new one, never
-// a part; when anything fails the old file is left as it was. false with the
-// reason in error on failure.
+// Writes bytes to a new file beside path (beside the file a link at path
+// points to) and renames it over path (model/AtomicFile.h), so that a reader,
+// or another instance, sees either the old file or the new one, never a part;
+// the file keeps its permissions, and when anything fails the old file is
+// left as it was. false with the reason in error on failure.
 bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error);

@@ -20,7 +20,10 @@ constexpr auto k10 = Plain<10>();
 constexpr auto k11 = Plain<11>();
 
 // [Capacity] List1 .. List50: each line that passes is appended in file order,
-// whatever its number; the defaults leave the patterns alone.
+// whatever its number; by default there are none.
+void ResetPatterns(CIniData& d, const CIniKey&) {
+    d.m_List.RemoveAll();
+}
 void ReadPattern(CIniData& d, const CIniKey&, QStringView v, int number, const CIniReadContext&) {
     if (number <= kMaxCapacityPatterns && d.m_List.GetCount() < kMaxCapacityPatterns)
         d.m_List.AddFromText(v);
@@ -114,7 +117,7 @@ void AddWindowKeys(std::vector<CIniKey>& rows) {
     capacity.Int<&D::m_ClusterSize>(u"ClusterSize", 4096);
     capacity.Text<&D::m_DiskSize>(u"DiskSize", u"100");
     capacity.Int<&D::m_DiskUnit>(u"DiskUnit", 1);
-    capacity.Add(u"List", nullptr, &ReadPattern, &WritePatterns).numbered = true;
+    capacity.Add(u"List", &ResetPatterns, &ReadPattern, &WritePatterns).numbered = true;
 
     CIniTable compFind(rows, IniSection::CompFindInfo);
     compFind.Columns<&D::m_CompFindInfoColumnInfo>(u"ColumnInfo", k8);

@@ -104,9 +104,9 @@ void ConstructIniKeys(CIniData& ini) {
     }
 }
 
-void ResetIniKeys(CIniData& ini) {
+void ResetIniKeys(CIniData& ini, CIniSections sections) {
     for (const CIniKey& k : Registry().rows) {
-        if (k.reset)
+        if (k.reset && (sections >> int(k.section) & 1))
             k.reset(ini, k);
     }
 }
@@ -138,9 +138,11 @@ void ReadIniEntry(CIniData& ini, int section, QStringView key, QStringView value
     }
 }
 
-void WriteIniKeys(const CIniData& ini, CIniTextWriter& writer) {
+void WriteIniKeys(const CIniData& ini, CIniTextWriter& writer, CIniSections sections) {
     const CIniRegistry& r = Registry();
     for (int s = 0; s < kIniSectionCount; ++s) {
+        if (!(sections >> s & 1))
+            continue;
         writer.Section(IniSectionName(IniSection(s)));
         for (int i : r.bySection[size_t(s)]) {
             const CIniKey& k = r.rows[size_t(i)];

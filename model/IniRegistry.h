@@ -61,6 +61,7 @@ enum class IniSection : int {
     VersionUpDlg,
 };
 constexpr int kIniSectionCount = int(IniSection::VersionUpDlg) + 1;
+static_assert(kIniSectionCount <= 64, "a CIniSections bit for every section");
 // "Information", ..., "Option3-T", ..., "VersionUpDlg".
 QStringView IniSectionName(IniSection section);
 
@@ -89,14 +90,15 @@ struct CIniKey {
 };
 
 // The walks over the table (built once, on first use; safe on any thread).
+// sections: bit i for IniSection i (CIniSections).
 void ConstructIniKeys(CIniData& ini);
-void ResetIniKeys(CIniData& ini);
+void ResetIniKeys(CIniData& ini, CIniSections sections = kAllIniSections);
 // The section of a name as the file writes it; -1 for a section the program does not have.
 int FindIniSection(QStringView name);
 // Applies one entry of section (FindIniSection; -1 drops the entry).
 void ReadIniEntry(CIniData& ini, int section, QStringView key, QStringView value,
                   const CIniReadContext& context);
-void WriteIniKeys(const CIniData& ini, CIniTextWriter& writer);
+void WriteIniKeys(const CIniData& ini, CIniTextWriter& writer, CIniSections sections = kAllIniSections);
 
 // The row tables, one function per group of sections.
 void AddMainWindowKeys(std::vector<CIniKey>& rows); // Information .. Tree

@@ -8,6 +8,7 @@
 #include "ItemFolder.h"
 #include "ItemRoot.h"
 #include "OwnerTable.h"
+#include "RegularFile.h"
 #include "platform/NameBytes.h"
 
 #include <cerrno>
@@ -419,17 +420,11 @@ CItemRoot* LoadResultFile(const QString& path, LoadStatus* status) {
         if (status)
             *status = s;
     };
-    // O_NONBLOCK: a FIFO that happens to carry the name must not hang the
-    // caller; the reader accepts regular files only.
-    const std::string bytes = platform::QStringToName(path);
-    const int fd = ::open(bytes.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A FIFO that happens to carry the name must not hang the caller; the
+    // reader accepts regular files only.
+    int error = 0;
+    const int fd = OpenRegularFile(platform::QStringToName(path), error);
     if (fd < 0) {
-        report(LoadStatus::CannotOpen);
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
         report(LoadStatus::CannotOpen);
         return nullptr;
     }
@@ -454,19 +449,9 @@ QString SaveResultToFolder(const CItemRoot& root, const QString& comment, const 
     if (file.Create(dir) != 0 || !WriteResult(root, comment, file.Fd()))
         return QString(); // the destructor removes the temporary file
     // Two saves in one second: the later takes the next second that is free.
-    // A day of seconds is more than any burst of saves can use up.
-    for (int64_t k = 0; k < 86400; ++k) {
-        const QString stamp = COleDateTime::FromUnixTime(unixTime + k).Format("%Y%m%d%H%M%S");
-        if (stamp.isEmpty())
-            return QString();
-        const std::string target = dir + "/" + platform::QStringToName(stamp) + ".dat";
-        const int e = file.CommitNoReplace(target);
-        if (e == 0)
-            return stamp;
-        if (e != EEXIST)
-            return QString();
-    }
-    return QString();
+    return CommitAtFreeSecond({&file}, unixTime, [&dir](const QString& stamp) {
+        return std::vector<std::string>{dir + "/" + platform::QStringToName(stamp) + ".dat"};
+    });
 }
 
 } // namespace model

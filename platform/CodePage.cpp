@@ -248,12 +248,17 @@ QByteArray EncodeText(const QString& text, CodePage cp, bool* lossless) {
     return out;
 }
 
-QString DecodeText(const QByteArray& bytes, CodePage cp) {
+QString DecodeText(const QByteArray& bytes, CodePage cp, bool* lossless) {
     const qsizetype n = bytes.size();
+    if (lossless)
+        *lossless = true;
     const Converter converter(cp, false);
     iconv_t cd = converter.Handle();
-    if (cd == kNoHandle)
+    if (cd == kNoHandle) {
+        if (lossless)
+            *lossless = n == 0;
         return QString(n, QChar::ReplacementCharacter);
+    }
 
     const size_t unit = (cp == CodePage::Utf16Le || cp == CodePage::Utf16Be) ? 2 : 1;
     char* in = const_cast<char*>(bytes.constData());
@@ -266,6 +271,8 @@ QString DecodeText(const QByteArray& bytes, CodePage cp) {
             out.resize(out.size() * 2 + qsizetype(need));
     };
     auto replacement = [&] {
+        if (lossless)
+            *lossless = false;
         room(2);
         char16_t* d = reinterpret_cast<char16_t*>(out.data()) + usedBytes / 2;
         *d = 0xFFFD;

@@ -22,9 +22,10 @@ enum class CodePage {
 // character is "?".
 QByteArray EncodeText(const QString& text, CodePage cp, bool* lossless = nullptr);
 // Decodes bytes; undecodable bytes become U+FFFD (one per byte, one per unit
-// in UTF-16; an incomplete sequence at the end gives one). EucJp reads with the
-// Microsoft flavour of EUC-JP, which agrees with the bytes EncodeText writes.
-QString DecodeText(const QByteArray& bytes, CodePage cp);
+// in UTF-16; an incomplete sequence at the end gives one), and *lossless (when
+// given) tells whether there were none. EucJp reads with the Microsoft flavour
+// of EUC-JP, which agrees with the bytes EncodeText writes.
+QString DecodeText(const QByteArray& bytes, CodePage cp, bool* lossless = nullptr);
 
 } // namespace platform
 

@@ -71,6 +71,14 @@ void AppendNumber(std::string& out, int64_t value, int width) {
 
 } // namespace
 
+COleDateTime::COleDateTime(double dt, DateTimeStatus status) : m_dt(dt), m_status(status) {
+    if (!std::isfinite(dt)) {
+        m_dt = 0.0;
+        if (m_status != null)
+            m_status = invalid;
+    }
+}
+
 COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, int second) {
     SetDateTime(year, month, day, hour, minute, second);
 }

@@ -15,7 +15,10 @@ public:
     DateTimeStatus m_status = valid;
 
     COleDateTime() = default; // the zero date, valid
-    COleDateTime(double dt, DateTimeStatus status = valid) : m_dt(dt), m_status(status) {}
+    // A day count that is NaN or infinite is no date: it becomes the zero
+    // date with the status invalid (a null date stays null), so that nothing
+    // downstream (sorting, comparing, filters, writers) ever meets it.
+    COleDateTime(double dt, DateTimeStatus status = valid);
     // From civil fields; invalid when a field is out of range (month 1..12,
     // day within the month, hour 0..23, minute 0..59, second 0..59, year 100..9999).
     COleDateTime(int year, int month, int day, int hour, int minute, int second);
@@ -35,7 +38,7 @@ public:
     // Civil fields; false (fields untouched) unless the value is valid and in range.
     // Rounds to the nearest second first, so 0.99999999 days is 23:59:59 or the next midnight.
     bool GetCivil(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
-    int GetYear() const;      // -1 when not valid (likewise below)
+    int GetYear() const; // -1 when not valid (likewise below)
     int GetMonth() const;
     int GetDay() const;
     int GetHour() const;

@@ -16,6 +16,7 @@ enum : unsigned {
     IDS_TRASH_FAILED = 1002,
     IDS_DELETE_MOUNT_POINT = 1003,
     IDS_DELETE_FAILED_REASON = 1004,
-    IDS_FILES_NOT_DELETED = 1010, // the file list names the files it could not delete
+    IDS_SETTINGS_UNREADABLE = 1006, // the settings file at start-up
+    IDS_FILES_NOT_DELETED = 1010,   // the file list names the files it could not delete
     AFX_IDS_APP_TITLE = 57344,
 };

@@ -1,6 +1,7 @@
 #include "scan/BackgroundAnalysis.h"
 
 #include "export/Text.h"
+#include "model/AtomicFile.h"
 #include "model/HistoryFolder.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
@@ -11,8 +12,8 @@
 #include "scan/AnalyContext.h"
 #include "scan/AnalyzeThreadProc.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -90,23 +91,16 @@ CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
     }
 
     if (request.m_Export && !outcome.m_WalkFailed) {
-        const QString base = outcome.m_SavedName.isEmpty()
-                                 ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
-                                 : outcome.m_SavedName;
-        BackgroundExportPaths(request.m_ExportFolder, base, &outcome.m_FolderCsv, &outcome.m_FileCsv);
-        // The file export runs whatever the folder export did.
-        {
-            CText text(GetIniData());
-            outcome.m_FolderCsvWritten = text.ExportFolderTree(top, outcome.m_FolderCsv, 0, 0);
-            if (!outcome.m_FolderCsvWritten)
-                outcome.m_FolderCsvError = text.GetErrorDetail();
-        }
-        {
-            CText text(GetIniData());
-            outcome.m_FileCsvWritten = text.ExportFileTree(top, outcome.m_FileCsv, 0, 0);
-            if (!outcome.m_FileCsvWritten)
-                outcome.m_FileCsvError = text.GetErrorDetail();
-        }
+        const QString base = outcome.m_SavedName.isEmpty() ? model::TimeStamp(int64_t(std::time(nullptr)))
+                                                           : outcome.m_SavedName;
+        // Never over another run's files: the pair takes the next free second.
+        const CTreeCsvFiles csv = ExportTreeCsvFiles(GetIniData(), top, request.m_ExportFolder, base);
+        outcome.m_FolderCsv = csv.m_FolderCsv;
+        outcome.m_FileCsv = csv.m_FileCsv;
+        outcome.m_FolderCsvWritten = csv.m_FolderWritten;
+        outcome.m_FileCsvWritten = csv.m_FileWritten;
+        outcome.m_FolderCsvError = csv.m_FolderError;
+        outcome.m_FileCsvError = csv.m_FileError;
     }
     return outcome;
 }

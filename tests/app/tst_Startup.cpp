@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -51,12 +52,16 @@ void WriteText(const QString& path, const QByteArray& text) {
     f.write(text);
 }
 
-// Answers the next message box with OK and hands back its text.
-void AnswerNextBox(QString* text) {
+// Answers the next message box with OK and hands back its text; with
+// VELMORAK_SHOTS naming a folder, a picture of the box goes there as shot.
+void AnswerNextBox(QString* text, const QString& shot = QString()) {
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [text, poll] {
+    *poll = [text, poll, shot] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             *text = box->text();
+            if (const QString folder = qEnvironmentVariable("VELMORAK_SHOTS");
+                !folder.isEmpty() && !shot.isEmpty())
+                box->grab().save(folder + u'/' + shot);
             box->accept();
             return;
         }
@@ -77,6 +82,7 @@ private slots:
     void withSettingsFile();
     void commandLineTarget();
     void missingCommandLineTarget();
+    void unreadableSettingsFile();
     void startupActionOpensDriveDialog();
     void placementSavedAndRestored();
     void saveOnExitRule_data();
@@ -215,6 +221,27 @@ void TestStartup::missingCommandLineTarget() {
     QCOMPARE(frame->m_Mode, int(MODE_NONE));
     frame->close();
     app.ExitInstance();
+}
+
+void TestStartup::unreadableSettingsFile() {
+    // A FIFO at the settings file's place: the start does not wait for a
+    // writer, says what happened, and the FIFO is still there after exit.
+    QCOMPARE(::mkfifo(QFile::encodeName(IniPath()).constData(), 0600), 0);
+    {
+        CVelmorakApp app(RunFolder());
+        const Argv args({QStringLiteral("velmorak")});
+        QString text;
+        AnswerNextBox(&text, QStringLiteral("settings_unreadable.png"));
+        QVERIFY(app.InitInstance(args.argc(), args.argv()));
+        QCOMPARE(text, QStringLiteral("設定ファイル[%1]を読み込めませんでした。\n既定の設定で起動します。"
+                                      "このファイルは終了時にも書き換えません。")
+                           .arg(IniPath()));
+        QVERIFY(app.MainFrame()->isVisible());
+        app.ExitInstance();
+    }
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(IniPath()).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
 }
 
 void TestStartup::startupActionOpensDriveDialog() {

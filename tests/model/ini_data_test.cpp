@@ -11,10 +11,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -156,7 +159,7 @@ TEST_F(IniData, BusyFileReachesTheMembers) {
 // read it back: a key bound to the wrong member, or to a member that another
 // key also uses, cannot survive this.
 TEST_F(IniData, EveryKeyCarriesItsOwnValue) {
-    const QString golden = DecodeIniFile(DataFile("golden_default.ini"));
+    const QString golden = DecodeIniFile(DataFile("golden_default.ini")).value();
     const QStringList listCounts = {"[Tool]", "[ToolFolder]", "[Find]", "[Filter]", "[Exclude]", "[Summary]"};
     QString section;
     QStringList lines;
@@ -479,6 +482,96 @@ TEST_F(IniData, UnreadableFileIsNeverReplacedWithDefaults) {
     EXPECT_TRUE(b->m_ReadFailed);
     EXPECT_FALSE(b->Save());
     EXPECT_EQ(QFileInfo(IniPath()).size(), kMaxIniFileSize + 10);
+}
+
+// What an editor saved, in UTF-16 or in UTF-8 without a mark, is read as
+// what it is, Japanese paths included, and written back in the writer's form.
+TEST_F(IniData, EditorsFormsReadAsWhatTheyAre) {
+    const QString text = QStringLiteral(
+        "[Information]\r\nVersion=2.9.5\r\n[Bar]\r\nTool=0\r\n[Option1]\r\nSavePath=/home/ユーザー/解析\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    for (QChar c : text)
+        utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2); // the test hosts are little-endian
+    for (const QByteArray& file : {utf16, text.toUtf8()}) {
+        WriteAll(IniPath(), file);
+        auto ini = NewIni();
+        ini->Load();
+        EXPECT_FALSE(ini->m_ReadFailed);
+        EXPECT_TRUE(ini->ReadFailureMessage().isEmpty());
+        EXPECT_EQ(ini->m_Tool, 0);
+        EXPECT_EQ(ini->m_SavePath, QStringLiteral("/home/ユーザー/解析"));
+        ASSERT_TRUE(ini->Save());
+        const QByteArray written = ReadAll(IniPath());
+        EXPECT_TRUE(written.startsWith("[Information]\r\n")) << "code page 932, which holds these paths";
+        auto back = NewIni();
+        back->Load();
+        EXPECT_EQ(back->m_SavePath, ini->m_SavePath);
+    }
+}
+
+// Whatever stands where the settings file should be and is no settings file
+// leaves the defaults, tells the user, and is never written over at exit.
+TEST_F(IniData, NoSettingsFileIsNeverReplaced) {
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(p.toLocal8Bit().constData(), 0600), 0); }},
+        {"a device", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); }},
+        {"UTF-16 without a mark",
+         [](const QString& p) { WriteAll(p, QByteArray("[\0B\0a\0r\0]\0\r\0\n\0", 14)); }},
+        {"bytes of no encoding", [](const QString& p) { WriteAll(p, "[Bar]\r\nTool=\x80\xFF\xFE\r\n"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(IniPath());
+        const QFileInfo before(IniPath());
+        const QByteArray bytes = before.isFile() && before.size() < 1024 ? ReadAll(IniPath()) : QByteArray();
+        auto ini = NewIni();
+        ini->Load(); // returns at once, also for the FIFO
+        EXPECT_TRUE(ini->m_ReadFailed);
+        EXPECT_FALSE(ini->m_ReadError.isEmpty());
+        EXPECT_EQ(ini->m_PerDisp, 3);
+        EXPECT_EQ(ini->ReadFailureMessage(),
+                  QStringLiteral("設定ファイル[%1]を読み込めませんでした。\n既定の設定で起動します。"
+                                 "このファイルは終了時にも書き換えません。")
+                      .arg(IniPath()));
+        ini->m_Tool = 0;
+        EXPECT_FALSE(ini->Save());
+        const QFileInfo after(IniPath());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        if (before.isFile() && !before.isSymLink()) {
+            EXPECT_EQ(ReadAll(IniPath()), bytes);
+        }
+        EXPECT_EQ(
+            QDir(QString::fromStdString(m_Dir.path())).entryList(QDir::Files | QDir::System | QDir::Hidden),
+            QStringList{"Velmorak.ini"});
+        QFile::remove(IniPath());
+    }
+}
+
+// The sections a text had entries for: their defaults back, or those sections
+// alone written, are the same as for the whole file.
+TEST_F(IniData, SectionsOfATextAlone) {
+    auto ini = NewIni();
+    ini->SetDefaults();
+    const std::optional<CIniSections> all = ini->ReadBytes(DataFile("busy.ini"));
+    ASSERT_TRUE(all.has_value());
+    ini->SetDefaults(*all);
+    const QByteArray reset = ini->SaveToBytes(), golden = DataFile("golden_default.ini");
+    EXPECT_EQ(reset, golden) << FirstDifference(reset, golden);
+
+    const std::optional<CIniSections> bar =
+        ini->ReadBytes("[Bar]\r\nTool=0\r\n[Nothing]\r\nTool=1\r\n[Common]\r\n");
+    ASSERT_TRUE(bar.has_value());
+    EXPECT_EQ(*bar, CIniSections(1) << 4) << "[Nothing] is none of ours, [Common] has no entry";
+    EXPECT_EQ(ini->m_Tool, 0);
+    const QByteArray part = ini->SaveToBytes(CIniSections(1) << 4);
+    EXPECT_TRUE(part.startsWith("[Bar]\r\nTool=0\r\n")) << part.toStdString();
+    EXPECT_TRUE(ini->SaveToBytes().contains(part));
+    EXPECT_FALSE(ini->ReadBytes(QByteArray("[\0B\0", 4)).has_value());
+    EXPECT_EQ(ini->m_Tool, 0) << "nothing applied";
 }
 
 TEST_F(IniData, WhoWritesAndWhoDoesNot) {

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -144,16 +146,68 @@ TEST(IniFileEncoding, Cp932WhileItHoldsEverythingElseUtf8WithMark) {
     EXPECT_EQ(DecodeIniFile(cp932), japanese);
 
     // Latin accents, Hangul, emoji, U+00A5 (which CP932 would turn into a
-    // backslash) and a name byte that is not UTF-8 (kept as an escape).
-    for (const QString& text : {QStringLiteral("P=/home/Café\r\n"), QStringLiteral("P=/음악\r\n"),
-                                QStringLiteral("P=😀\r\n"), QStringLiteral("P=\u00A5100\r\n"),
-                                QStringLiteral("P=/data/") + QChar(0xDCFF) + QStringLiteral("x\r\n")}) {
+    // backslash), a name byte that is not UTF-8 (kept as an escape), and
+    // half-width katakana whose CP932 bytes C3 BD are also UTF-8 ("ý").
+    for (const QString& text :
+         {QStringLiteral("P=/home/Café\r\n"), QStringLiteral("P=/음악\r\n"), QStringLiteral("P=/ﾃｽ\r\n"),
+          QStringLiteral("P=😀\r\n"), QStringLiteral("P=\u00A5100\r\n"),
+          QStringLiteral("P=/data/") + QChar(0xDCFF) + QStringLiteral("x\r\n")}) {
         SCOPED_TRACE(text.toStdString());
         const QByteArray utf8 = EncodeIniFile(text);
         EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
         EXPECT_EQ(DecodeIniFile(utf8), text);
     }
     EXPECT_TRUE(EncodeIniFile(QStringLiteral("P=/data/") + QChar(0xDCFF)).endsWith("/data/\xFF"));
+}
+
+// Each form an editor may save the file in reads as what it is; bytes that
+// are no settings text in any of them read as nothing at all.
+TEST(IniFileEncoding, EveryFormAnEditorSavesReadsAsWhatItIs) {
+    const QString text = QStringLiteral("[Option1]\r\nSavePath=/home/ユーザー/解析 😀\r\n");
+    const auto utf16 = [](const QString& t, bool bigEndian, bool mark = true) {
+        QByteArray out = mark ? QByteArray(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2) : QByteArray();
+        for (QChar c : t) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    };
+    const QString cp932Text = QStringLiteral("[Save]\r\nTEXT=/home/書き出し/ｶﾅ\r\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QString> want;
+    } cases[] = {
+        {"code page 932", EncodeIniFile(cp932Text), cp932Text},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), text},
+        {"UTF-8 without a mark", text.toUtf8(), text},
+        {"UTF-16LE with its mark", utf16(text, false), text},
+        {"UTF-16BE with its mark", utf16(text, true), text},
+        {"ASCII", "[Bar]\nTool=0\n", QStringLiteral("[Bar]\nTool=0\n")},
+        {"empty", QByteArray(), QString()},
+        {"the writer's bytes that are not UTF-8", "\xEF\xBB\xBFP=/d/\xE9t",
+         QStringLiteral("P=/d/") + QChar(0xDC80 + 0xE9 - 0x80) + u't'},
+        {"UTF-16LE without a mark", utf16(text, false, false), std::nullopt},
+        {"UTF-16 of an odd length", utf16(text, false) + 'x', std::nullopt},
+        {"UTF-16 with a lone surrogate", utf16(QStringLiteral("[A]\r\nx=") + QChar(0xD800) + u'y', false),
+         std::nullopt},
+        {"neither UTF-8 nor code page 932", "[Bar]\r\nTool=\x80\xFD\r\n", std::nullopt},
+        {"a lead byte at the end", "[Bar]\r\nTool=\x82", std::nullopt},
+        {"a NUL", QByteArray("[Bar]\r\nTool=0\0\r\n", 15), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeIniFile(c.bytes), c.want);
+    }
+}
+
+TEST(IniFileWriter, NoValueBreaksItsLineOrTheFile) {
+    CIniTextWriter w;
+    w.Section(u"A");
+    w.Entry(u"k", QStringLiteral("a\r\nb") + QChar(0) + u'c');
+    EXPECT_EQ(w.Text(), QStringLiteral("[A]\r\nk=a  b c\r\n"));
+    EXPECT_TRUE(DecodeIniFile(EncodeIniFile(w.Text())).has_value());
 }
 
 class IniFileDisk : public ::testing::Test {
@@ -188,6 +242,18 @@ TEST_F(IniFileDisk, ReadTellsMissingFromUnreadable) {
 
     dir.symlink("nowhere", "dangling.ini");
     EXPECT_EQ(ReadIniFile(Path("dangling.ini"), bytes, &error), IniFileStatus::Missing);
+
+    // Nothing but a regular file is read, and nothing waits: a FIFO without a
+    // writer would block open() for ever, a device is not even opened.
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    dir.symlink("/dev/zero", "device.ini");
+    for (const char* name : {"fifo.ini", "device.ini"}) {
+        SCOPED_TRACE(name);
+        error.clear();
+        EXPECT_EQ(ReadIniFile(Path(name), bytes, &error), IniFileStatus::Failed);
+        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+        EXPECT_TRUE(bytes.isEmpty());
+    }
 }
 
 TEST_F(IniFileDisk, ReplaceLeavesNoTemporaryAndKeepsTheOldFileOnFailure) {
@@ -214,6 +280,23 @@ TEST_F(IniFileDisk, ReplaceLeavesNoTemporaryAndKeepsTheOldFileOnFailure) {
     dir.mkdir("d.ini/inside");
     EXPECT_FALSE(ReplaceIniFile(Path("d.ini"), "x", &error));
     EXPECT_TRUE(QFileInfo(Path("d.ini/inside")).isDir());
+}
+
+// The file keeps its permissions, and a link at its place stays a link to the
+// file it names, which is the one replaced.
+TEST_F(IniFileDisk, ReplaceKeepsPermissionsAndLinks) {
+    dir.write("dotfiles/Velmorak.ini", "old");
+    ASSERT_EQ(::chmod((dir / "dotfiles/Velmorak.ini").c_str(), 0600), 0);
+    dir.mkdir("home");
+    dir.symlink(dir / "dotfiles/Velmorak.ini", "home/Velmorak.ini");
+    QString error;
+    ASSERT_TRUE(ReplaceIniFile(Path("home/Velmorak.ini"), "new", &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(Path("home/Velmorak.ini")).isSymLink());
+    EXPECT_EQ(ReadAll(dir / "dotfiles/Velmorak.ini"), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "dotfiles/Velmorak.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(Path("dotfiles")).entryList(QDir::Files | QDir::Hidden), QStringList{"Velmorak.ini"});
 }
 
 } // namespace

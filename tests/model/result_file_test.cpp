@@ -4,7 +4,10 @@
 #include "ResultFixtures.h"
 #include "model/ArchiveReader.h"
 #include "model/ArchiveWriter.h"
+#include "model/Format.h"
 #include "model/ResultFile.h"
+#include "model/SortKeys.h"
+#include "model/TreeQueries.h"
 #include "platform/NameBytes.h"
 #include "scan/AnalyContext.h"
 #include "scan/AnalyzeThreadProc.h"
@@ -20,6 +23,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <pthread.h>
@@ -464,6 +468,51 @@ TEST(ResultFileLoad, AnalysisDateFromTheFileName) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(model::AnalysisDateOfFileName(QString::fromUtf8(c.name)), c.want) << c.name;
+}
+
+// A crafted file whose dates are NaN or infinite with the status "valid": they
+// read as invalid dates, show as every invalid date does, sort among them, and
+// a rewrite stores them as invalid zeros.
+TEST(ResultFileLoad, NonFiniteDatesReadAsInvalid) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Bytes b;
+    b.Header(2, 9, 5).Str(u"").U64(0).U64(0).Str(u"/d");
+    b.I32(0).U64(3).U64(4096).I32(0).I32(3);
+    b.Date(0, nan).Str(u"").Date(0, inf).Date(0, -inf);
+    b.U32(3);
+    const double dates[3][3] = {{nan, 41642.5, 41642.5}, {inf, -inf, nan}, {41642.5, 41642.5, 41642.5}};
+    for (int i = 0; i < 3; ++i) {
+        b.Str(i == 0 ? u"a" : i == 1 ? u"b" : u"c").U64(1).U64(4096);
+        b.Date(0, dates[i][0]).U8(0).I32(0).Str(u"").Date(0, dates[i][1]).Date(0, dates[i][2]);
+    }
+    b.U32(0);
+    std::unique_ptr<CItemRoot> root = LoadBytes(b.data);
+    ASSERT_TRUE(root);
+    const CItemFolder* top = root->m_RootFolder;
+    for (const COleDateTime& t :
+         {top->GetLastWriteTime(), top->GetCreationTime(), top->GetLastAccessTime()}) {
+        EXPECT_EQ(t.GetStatus(), COleDateTime::invalid);
+        EXPECT_EQ(t.m_dt, 0.0);
+    }
+    const CItemFile* a = top->m_Files[0];
+    const CItemFile* bad = top->m_Files[1];
+    const CItemFile* good = top->m_Files[2];
+    EXPECT_EQ(a->GetLastWriteTime().GetStatus(), COleDateTime::invalid);
+    EXPECT_EQ(a->GetCreationTime(), COleDateTime(41642.5));
+    EXPECT_EQ(GetLastWriteTimeText(*a), InvalidDateTimeText());
+    EXPECT_EQ(GetLastAccessTimeText(*bad), InvalidDateTimeText());
+    EXPECT_EQ(GetDayText(*bad, model::TIMEKIND_CREATION), GetDayText(*a, model::TIMEKIND_LAST_WRITE));
+    // Sorted by date, the invalid ones come after the valid one and tie with each other.
+    EXPECT_EQ(model::CompareDate(a->GetLastWriteTime(), bad->GetLastWriteTime()), 0);
+    EXPECT_LT(model::CompareDate(good->GetLastWriteTime(), bad->GetLastWriteTime()), 0);
+
+    const std::string rewritten = SaveBytes(*root);
+    std::unique_ptr<CItemRoot> again = LoadBytes(rewritten);
+    ASSERT_TRUE(again);
+    ExpectSameTree(root->m_RootFolder, again->m_RootFolder);
+    EXPECT_EQ(rewritten.find(std::string("\x00\x00\x00\x00\x00\x00\xF8\x7F", 8)), std::string::npos)
+        << "no NaN is written back";
 }
 
 // ---------------------------------------------------------------- damage

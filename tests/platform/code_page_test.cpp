@@ -237,6 +237,10 @@ TEST(CodePage, DecodesAndMarksWhatCannotBeDecoded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(DecodeText(c.bytes, c.cp), c.text);
+        bool lossless = c.text.contains(QChar::ReplacementCharacter); // the wrong answer until told
+        DecodeText(c.bytes, c.cp, &lossless);
+        EXPECT_EQ(lossless, !c.text.contains(QChar::ReplacementCharacter))
+            << "told whether anything was lost";
     }
 }
 

@@ -172,6 +172,34 @@ TEST(OleDateTime, InvalidAndNullValuesHaveNoFields) {
     EXPECT_NE(COleDateTime::Null(), COleDateTime());
 }
 
+// A day count that is no number is no date, whatever status came with it: the
+// zero date, invalid (null stays null), equal to itself, with a sort key.
+TEST(OleDateTime, NonFiniteDayCountsAreInvalid) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double dt;
+        COleDateTime::DateTimeStatus given, want;
+    } cases[] = {
+        {nan, COleDateTime::valid, COleDateTime::invalid},
+        {inf, COleDateTime::valid, COleDateTime::invalid},
+        {-inf, COleDateTime::valid, COleDateTime::invalid},
+        {-nan, COleDateTime::invalid, COleDateTime::invalid},
+        {nan, COleDateTime::null, COleDateTime::null},
+        {1e300, COleDateTime::valid, COleDateTime::valid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dt) + " status " + std::to_string(int(c.given)));
+        const COleDateTime t(c.dt, c.given);
+        EXPECT_EQ(t.GetStatus(), c.want);
+        EXPECT_TRUE(std::isfinite(t.m_dt));
+        EXPECT_TRUE(std::isfinite(t.SortKey()));
+        EXPECT_EQ(t, t);
+        EXPECT_EQ(t.Format(), "");
+        EXPECT_EQ(t.GetYear(), -1);
+    }
+}
+
 TEST(OleDateTime, Formats) {
     const COleDateTime t(2024, 3, 5, 7, 8, 9);
     struct Case {
