@@ -1,14 +1,19 @@
 # One static library per source folder, from every source file in it, so that
 # adding a file never means editing a list. A folder without sources is skipped
-# and dependants simply do not link to it.
+# and dependants simply do not link to it. A folder may be a sub-path
+# ("compare/ui" -> velmorak_compare_ui); SEPARATE_UI leaves the folder's ui/
+# subfolder out, for a ui/ that is a library of its own.
 set(VELMORAK_LIBRARIES "" CACHE INTERNAL "")
 
 function(velmorak_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SEPARATE_UI" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/${folder}/*.cpp" "${PROJECT_SOURCE_DIR}/${folder}/*.h"
        "${PROJECT_SOURCE_DIR}/${folder}/*.qrc")
-  set(name velmorak_${folder})
+  if(ARG_SEPARATE_UI)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${folder}/ui/")
+  endif()
+  string(REPLACE "/" "_" name "velmorak_${folder}")
   set(deps "")
   foreach(dep IN LISTS ARG_DEPS)
     if(dep MATCHES "^velmorak_")
