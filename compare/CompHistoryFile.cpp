@@ -81,7 +81,7 @@ bool CCompHistoryFile::UpdateComment(CCompOpenData* entry) {
     bool written = false;
     if (CCompareItemRoot* root = CCompareItemRoot::Load(entry->m_FilePath)) {
         written = root->SaveAs(entry->m_Comment, entry->m_FilePath);
-        ReleaseComparison(root, true);
+        DeleteComparison(root, true);
     }
     CCompOpenData now;
     if (compare::ReadCompOpenData(entry->m_FilePath, now))

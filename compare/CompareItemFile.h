@@ -14,7 +14,6 @@ class CItemFile;
 class CItemFolder;
 class CCompareItemFolder;
 namespace model {
-class CArchiveReader;
 class CArchiveWriter;
 } // namespace model
 

@@ -4,7 +4,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 
-void ReleaseComparison(CCompareItemRoot* root, bool withSource) {
+void DeleteComparison(CCompareItemRoot* root, bool withSource) {
     if (!root)
         return;
     // The pairs point into both analyses: they go first.

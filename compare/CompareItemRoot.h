@@ -4,7 +4,7 @@
 // pairing was cancelled: it holds the pairs built until then).
 //
 // It owns nothing by itself. Whoever holds it releases it in this order
-// (ReleaseComparison below): the top pair with the whole pair tree, the target
+// (DeleteComparison below): the top pair with the whole pair tree, the target
 // analysis, the source analysis too for a comparison loaded from a file
 // (which brought both), then the record itself. The source analysis of a
 // comparison made by the worker is the main window's current analysis.
@@ -23,7 +23,7 @@ class CCompareItemRoot {
 public:
     CCompareItemRoot() = default;
     CCompareItemRoot(CItemFolder* source, CItemFolder* target) : m_Source(source), m_Target(target) {}
-    virtual ~CCompareItemRoot() = default; // releases nothing (see ReleaseComparison)
+    virtual ~CCompareItemRoot() = default; // releases nothing (see DeleteComparison)
     CCompareItemRoot(const CCompareItemRoot&) = delete;
     CCompareItemRoot& operator=(const CCompareItemRoot&) = delete;
 
@@ -41,7 +41,7 @@ public:
     bool SaveAs(const QString& comment, const QString& path) const;
     void WriteHeader(model::CArchiveWriter& archive, const QString& comment) const;
     // Reads a comparison file into a new comparison with both its analyses,
-    // owned by the caller (release it with ReleaseComparison, withSource
+    // owned by the caller (release it with DeleteComparison, withSource
     // true); null when the file cannot be opened or is damaged (never
     // throws, any thread, never a partly read tree).
     static CCompareItemRoot* Load(const QString& path);
@@ -62,4 +62,4 @@ public:
 // target analysis (the CItemRoot of m_Target), with withSource also the
 // source analysis (a comparison loaded from a file), then root. Null is
 // accepted.
-void ReleaseComparison(CCompareItemRoot* root, bool withSource);
+void DeleteComparison(CCompareItemRoot* root, bool withSource);

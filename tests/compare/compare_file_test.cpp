@@ -35,7 +35,7 @@ std::string Save(const CCompareItemRoot& root, const QString& comment = QString(
 }
 
 struct Loaded {
-    ~Loaded() { ReleaseComparison(root, true); }
+    ~Loaded() { DeleteComparison(root, true); }
     CCompareItemRoot* root = nullptr;
 };
 
@@ -401,4 +401,19 @@ TEST(CompareFile, TheCatalogueListsSavedComparisons) {
 
     CCompHistoryFile none;
     EXPECT_FALSE(none.LoadFolder(QString::fromStdString(dir / "missing")));
+}
+
+TEST(CompareFile, TheFuzzSeedsAreComparisons) {
+    // The seed corpus starts the fuzzer from valid files of every kind.
+    const QString corpus = QStringLiteral(VELMORAK_SOURCE_DIR "/fuzz/corpus/compare_file");
+    const QStringList seeds = QDir(corpus).entryList({"*.cmp"}, QDir::Files);
+    ASSERT_GE(seeds.size(), 4);
+    for (const QString& name : seeds) {
+        SCOPED_TRACE(name.toStdString());
+        Loaded loaded;
+        loaded.root = CCompareItemRoot::Load(corpus + "/" + name);
+        ASSERT_NE(loaded.root, nullptr);
+        EXPECT_EQ(loaded.root->m_Partial, name == "partial.cmp");
+        ExpectConsistent(loaded.root->m_RootFolder, true);
+    }
 }

@@ -231,13 +231,13 @@ TEST(CompareValues, ReleasingAComparisonFreesItsPairsAndAnalyses) {
     auto* target = Tree("/t", {"a/f=1"}).release();
     auto* root = new CCompareItemRoot(s->m_RootFolder, target->m_RootFolder);
     root->m_RootFolder = PairTrees(*s, *target).release();
-    ReleaseComparison(root, false);
+    DeleteComparison(root, false);
     EXPECT_EQ(s->m_RootFolder->m_Folders.size(), 1u); // the source is untouched
 
     auto* source2 = Tree("/s2", {"x=1"}).release();
     auto* target2 = Tree("/t2", {"x=1"}).release();
     auto* loaded = new CCompareItemRoot(source2->m_RootFolder, target2->m_RootFolder);
     loaded->m_RootFolder = PairTrees(*source2, *target2).release();
-    ReleaseComparison(loaded, true);
-    ReleaseComparison(nullptr, true);
+    DeleteComparison(loaded, true);
+    DeleteComparison(nullptr, true);
 }
