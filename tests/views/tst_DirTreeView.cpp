@@ -20,6 +20,7 @@
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
 #include "support/TempDir.h"
+#include "support/TestFrameHost.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
 #include "views/DirTreeViewModel.h"
@@ -671,8 +672,9 @@ void TestDirTreeView::commandsAndContextMenu() {
     ShowHost();
     CDirTreeView& tree = *m_Host->m_Tree;
     CCommandRouter& router = *m_Host->m_Router;
-    int mode = 1;
-    tree.m_GetFrameMode = [&mode] { return mode; };
+    CTestFrameHost host;
+    int& mode = host.m_Mode;
+    tree.m_FrameHost = &host;
     tree.SetRoot(&root);
     tree.setFocus();
     QTRY_VERIFY(tree.hasFocus());
