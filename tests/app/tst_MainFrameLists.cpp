@@ -11,6 +11,7 @@
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
 #include "framework/CommandRouter.h"
+#include "framework/OwnerDataListModel.h"
 #include "framework/SplitterWndEx2.h"
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
@@ -23,7 +24,6 @@
 #include "support/MainFrameHarness.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
 #include "views/DirTreeView.h"
 #include "views/DirTreeViewModel.h"
 

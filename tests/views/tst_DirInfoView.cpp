@@ -5,6 +5,7 @@
 // rows opened, the drag's lists, the folder tools started with argument
 // lists, the commands enabled by focus, mode and filter, the divider widths
 // and a row that a re-analysis rebuilds. Screenshot: /tmp/f14_dirlist.png.
+#include "framework/OwnerDataListModel.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
@@ -13,8 +14,8 @@
 #include "model/Units.h"
 #include "support/ListFixture.h"
 #include "support/TempDir.h"
+#include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
 #include "views/SortComparators.h"
 
 #include <QApplication>
@@ -409,8 +410,9 @@ void TestDirInfoView::folderToolsGetPathsAsArguments() {
 void TestDirInfoView::commandsNeedFocusModeAndNoFilter() {
     CDirInfoView* list = List();
     CCommandRouter* router = m_Host->m_Router;
-    int mode = 1;
-    list->m_GetFrameMode = [&mode] { return mode; };
+    CTestFrameHost host;
+    int& mode = host.m_Mode;
+    list->m_FrameHost = &host;
     SelectRows(list, {3}, 3);
     Focus();
     struct Case {

@@ -5,6 +5,7 @@
 // folders and from every total up to the top, in the real tree and the name
 // filter's mirror alike, while a file that cannot be deleted stays listed,
 // selected and named in a message. Screenshot: /tmp/f14_filelist.png.
+#include "framework/OwnerDataListModel.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
@@ -14,8 +15,8 @@
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/TempDir.h"
+#include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
 #include "views/SortComparators.h"
 
 #include <QApplication>
@@ -396,8 +397,9 @@ void TestFileInfoView::undeletableFileStaysAndIsNamed() {
 void TestFileInfoView::commandsNeedFocusAndMode() {
     CFileInfoView* list = List();
     CCommandRouter* router = m_Host->m_Router;
-    int mode = 1;
-    list->m_GetFrameMode = [&mode] { return mode; };
+    CTestFrameHost host;
+    int& mode = host.m_Mode;
+    list->m_FrameHost = &host;
     SelectRows(list, {1}, 1);
     Focus();
     for (unsigned id : {ID_EDIT_DELETE, ID_EDIT_COPY, ID_EDIT_COPY_NAME, ID_TOOL_EXPLORER, ID_ITEM_OPEN})
