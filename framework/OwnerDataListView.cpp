@@ -92,10 +92,6 @@ COwnerDataListView::~COwnerDataListView() {
 }
 
 void COwnerDataListView::OnInitialUpdate() {
-    if (m_IniData) {
-        m_SizeUnit = m_IniData->m_SizeDisp;
-        m_Grouping = m_IniData->m_FigureEnd;
-    }
     SetImageList();
     InsertColumns();
     RestoreColumnState(true);
@@ -307,7 +303,7 @@ void COwnerDataListView::RestoreColumnState(bool loadSort) {
     }
     int section = FindColumnById(m_SortColumn);
     if (section < 0) {
-        // The sort column was hidden: name ascending, at once.
+        // The sort column was hidden: column 0 ascending, at once.
         m_SortColumn = 0;
         m_SortAscending = 1;
         section = FindColumnById(0);

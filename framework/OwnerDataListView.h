@@ -13,9 +13,10 @@
 //
 // A derived list sets, before OnInitialUpdate: m_ColumnInfo (its record),
 // m_SortColumnSetting / m_SortAscSetting (its sort keys in the settings),
-// m_BarFrame / m_BarFill (its bar colours), m_Widths (one entry per column
-// id), m_GraphColumn / m_SizeColumn / m_DiskSizeColumn where it has those
-// columns, and implements the virtual operations below. Column ids are the
+// m_BarFrame / m_BarFill (its bar colours), m_SizeUnit / m_Grouping (from
+// whichever setting its window follows), m_Widths (one entry per column id),
+// m_GraphColumn / m_SizeColumn / m_DiskSizeColumn where it has those columns,
+// and implements the virtual operations below. Column ids are the
 // list's own numbering; a header section's id comes from the model
 // (kColumnIdRole, FindColumnById), never from its position.
 //
