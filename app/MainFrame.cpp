@@ -68,6 +68,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     InitListViews();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
+    MapMessage(this, UWM_SHOW_FILE, &CMainFrame::OnShowFile);
     MapMessage(this, UWM_REANALYZE_FOLDER, &CMainFrame::OnReanalyzeFolder);
     MapMessage(this, UWM_DELETE_FAILED, &CMainFrame::OnDeleteFailed);
     MapMessage(this, UWM_REFRESH_AFTER_DELETE, &CMainFrame::OnRefreshAfterDelete);

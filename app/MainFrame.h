@@ -16,9 +16,12 @@
 //   MainFrameViews.cpp     the lists' set-up, selection panes, size unit, graph
 //                          base, one level up and the column choosers
 //
-// UI thread only; workers reach it only through its private messages
-// (framework/UserMessages.h, the main-frame block).
+// The views and the analysis windows reach it as a CFrameHost
+// (framework/FrameHost.h) and through its private messages
+// (framework/UserMessages.h, the main-frame block). UI thread only; workers
+// reach it only through those messages.
 #include "framework/CmdTarget.h"
+#include "framework/FrameHost.h"
 #include "framework/WindowMessage.h"
 #include "platform/OleDateTime.h"
 
@@ -35,6 +38,7 @@ class CDirTreeView;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
+class CItemFile;
 class CItemFolder;
 class CItemRoot;
 class CCompareItemRoot;
@@ -45,29 +49,7 @@ class QMenuBar;
 class QStackedWidget;
 class QToolBar;
 
-enum : int {
-    MODE_NONE = 0,
-    MODE_ANALYZED = 1,         // a fresh scan
-    MODE_OPENED = 2,           // an analysis opened from a result file
-    MODE_COMPARE_ANALYZED = 3, // the fresh scan compared with a saved analysis
-    MODE_COMPARE_OPENED = 4,   // the opened analysis compared with a saved analysis
-    MODE_COMPARE_RESULT = 5,   // a comparison opened from a comparison file
-};
-
-// The kinds of analysis window the frame opens and closes.
-enum AnalysisWindowKind : int {
-    ANALYSIS_EXT,
-    ANALYSIS_PERIOD,
-    ANALYSIS_RNK,
-    ANALYSIS_DIRRNK,
-    ANALYSIS_DIREMPTY,
-    ANALYSIS_FIND,
-    ANALYSIS_COMPFIND,
-    ANALYSIS_CAPACITY,
-    ANALYSIS_KIND_COUNT
-};
-
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public CFrameHost {
     Q_OBJECT
 public:
     // Control ids of the bars (objectName "id<n>").
@@ -98,7 +80,7 @@ public:
     // Loads a result file and shows it in MODE_OPENED (the open command after
     // its dialog); a file that cannot be read is reported and changes nothing.
     bool OpenAnalysisResult(const QString& path);
-    bool IsNormalSide() const { return m_Mode <= MODE_OPENED; }
+    bool IsNormalSide() const { return !IsCompareMode(m_Mode); }
 
     // --- Status bar (MainFrameStatus.cpp) ---
     void SetPaneTextFit(unsigned id, const QString& text);
@@ -108,14 +90,18 @@ public:
     QString GetMessageText() const;
     void StartDiskSpaceThread(const QString& path);
 
-    // --- Analysis windows (MainFrameCommands.cpp) ---
-    // The windows register themselves when they open; the frame closes them
-    // before the tree they show changes.
-    void RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window);
-    void CloseAnalysisWindows(AnalysisWindowKind kind);
+    // --- CFrameHost: what the views and analysis windows ask of the frame ---
+    int CurrentMode() const override { return m_Mode; }
+    CItemRoot* AnalysisRoot() const override { return m_FilterRoot ? m_FilterRoot : m_Root; }
+    // The analysis windows (MainFrameCommands.cpp).
+    void RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window) override;
+    void CloseAnalysisWindows(AnalysisWindowKind kind) override;
     // Every kind, or every kind but the compare find.
-    void CloseAllAnalysisWindows(bool withCompareFind = true);
-    int AnalysisWindowCount(AnalysisWindowKind kind) const;
+    void CloseAllAnalysisWindows(bool withCompareFind = true) override;
+    int AnalysisWindowCount(AnalysisWindowKind kind) const override;
+    // The folder or file in the main window (MainFrameModes.cpp).
+    void ShowFolder(CItemFolder* folder) override;
+    void ShowFile(CItemFile* file) override;
 
     CCommandRouter* Router() const { return m_Router; }
     CDirTreeView* TreeView() const { return m_wndTree; }
@@ -182,6 +168,7 @@ private:
     LRESULT OnAnalysisDone(WPARAM, LPARAM);
     LRESULT OnReanalysisDone(WPARAM, LPARAM);
     LRESULT OnShowFolder(WPARAM from, LPARAM folder);
+    LRESULT OnShowFile(WPARAM, LPARAM file);
     LRESULT OnReanalyzeFolder(WPARAM from, LPARAM folder);
     LRESULT OnDeleteFailed(WPARAM from, LPARAM folder);
     LRESULT OnRefreshAfterDelete(WPARAM, LPARAM);

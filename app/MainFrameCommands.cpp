@@ -121,7 +121,7 @@ void CMainFrame::MapHistoryCommands() {
     MapMessage(this, UWM_GET_FORWARD_HISTORY, &CMainFrame::OnGetForwardHistory);
     qApp->installEventFilter(new CBrowserButtons(this));
     // The tree's re-analyse and delete are disabled for opened results.
-    m_wndTree->m_GetFrameMode = [this] { return m_Mode; };
+    m_wndTree->m_FrameHost = this;
 }
 
 void CMainFrame::OnViewBack() {

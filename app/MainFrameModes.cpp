@@ -10,6 +10,7 @@
 #include "framework/UserMessages.h"
 #include "model/FilterItemFolder.h"
 #include "model/IniData.h"
+#include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/TreeQueries.h"
@@ -275,6 +276,34 @@ LRESULT CMainFrame::OnShowFolder(WPARAM from, LPARAM lParam) {
         m_wndTree->SelectFolder(folder);
     m_wndFileInfo->SetFolder(folder);
     return 0;
+}
+
+void CMainFrame::ShowFolder(CItemFolder* folder) {
+    OnShowFolder(1, ToLParam(folder));
+}
+
+LRESULT CMainFrame::OnShowFile(WPARAM, LPARAM lParam) {
+    ShowFile(FromLParam<CItemFile>(lParam));
+    return 0;
+}
+
+void CMainFrame::ShowFile(CItemFile* file) {
+    // The compare side shows pairs; its files come with the compare views.
+    if (m_Mode == MODE_NONE || !IsNormalSide() || !file)
+        return;
+    // While a name filter is applied the views show the mirror's folders; a
+    // file the filter leaves out is in none of them.
+    CItemFolder* folder = m_FilterRoot ? file->m_FilterParent : file->m_Parent;
+    if (!folder)
+        return;
+    // The address bar shows the folder chain here once it exists.
+    m_wndTree->SelectFolder(folder);
+    m_wndFileInfo->SetFolder(folder);
+    m_wndFileInfo->SelectFile(file);
+    m_Router->SetActiveView(m_wndFileInfo);
+    m_wndFileInfo->setFocus();
+    raise();
+    activateWindow();
 }
 
 void CMainFrame::DetachFolder(CItemFolder* folder) {

@@ -20,7 +20,7 @@
 void CMainFrame::InitListViews() {
     for (CBaseDirFileView* list :
          {static_cast<CBaseDirFileView*>(m_wndDirInfo), static_cast<CBaseDirFileView*>(m_wndFileInfo)}) {
-        list->m_GetFrameMode = [this] { return m_Mode; };
+        list->m_FrameHost = this;
         list->OnInitialUpdate();
     }
     MapMessage(this, UWM_UPDATE_STATUS_PANES, &CMainFrame::OnUpdateStatusPanes);

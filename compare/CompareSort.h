@@ -1,8 +1,7 @@
 #pragma once
 // The sort predicates of the compare lists: true when a goes before b. The
 // lists pass the order they sort by (their sort column, direction and
-// percentage base: the values they set in g_SortColumn, g_SortAscending and
-// g_SortPercentBase right before a sort).
+// percentage base, as a value).
 //
 // Every predicate is a strict weak order, so any sort may use it: one key,
 // then the name as tie-break, and descending is the exact reverse of

@@ -50,8 +50,10 @@ CItemRoot* BuildFilterMirror(const CItemRoot& real, const QString& patterns) {
         pending.pop_back();
         m->CopyInfoFrom(*r);
         for (CItemFile* f : r->m_Files) {
-            if (!matcher.Matches(f->GetNameBytes()))
+            if (!matcher.Matches(f->GetNameBytes())) {
+                f->m_FilterParent = nullptr; // not left pointing into an earlier mirror
                 continue;
+            }
             f->m_FilterParent = m;
             m->AddFileTotals(0, f); // this mirror folder and its mirror ancestors
             m->m_Files.push_back(f);

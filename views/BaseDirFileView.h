@@ -1,138 +1,51 @@
 #pragma once
-// The common base of the main window's folder list and file list: an
-// owner-data report list (the model holds only the row count; the derived list
-// answers for a row index) whose cells a CPercentBarDelegate paints from the
-// derived list's answers. The base owns what both lists share: the columns
-// shown by the settings' layout record, header sorting with the arrow, column
-// order by header drag and widths by track and divider double click (all kept
-// in the record), the header's context menu, cell tooltips, selection and focus
-// kept in the nodes across a re-sort, type-ahead search, the start of a drag
-// (views/DragPayload.h), the copy lines of the copy command and the widths a
-// divider double click gives (measured only when one asks for them).
+// The common base of the main window's folder list and file list, on the
+// owner-data list base (framework/OwnerDataListView.h), which holds the
+// columns, header, sorting, row states, tooltips, type-ahead, copy lines and
+// widths. This class adds what is about the analysis tree: the columns of a
+// column set (ids 1, 3 and 4 the graph and the two size columns in both
+// lists), rows keeping their states in the nodes across a sort by the
+// comparators (views/SortComparators.h), the share's base, tooltips
+// on the name cell only, the context menu with the external tools, the
+// frame's mode for the commands that change the tree, and the start of a
+// drag of nodes (views/DragPayload.h).
 //
-// A derived list sets, before OnInitialUpdate: m_ColumnInfo (its record),
-// m_SortColumnSetting / m_SortAscSetting (its sort keys in the settings),
-// m_BarFrame / m_BarFill (its bar colours) and m_Widths (one entry per column
-// id), and implements the virtual operations below. Column ids are the list's
-// own numbering; a header section's id comes from the model (kColumnIdRole,
-// FindColumnById), never from its position.
+// A derived list sets, before OnInitialUpdate, what the list base asks for
+// (m_ColumnInfo, its sort keys, bar colours and m_Widths) and implements the
+// virtual operations of both classes.
 //
 // UI thread only.
-#include "framework/CmdTarget.h"
-#include "model/SortState.h"
-#include "views/PercentBarDelegate.h"
+#include "framework/OwnerDataListView.h"
 
 #include <QStringList>
-#include <QTreeView>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
-class CCmdUI;
-class CColumnInfo;
-class CDirFileListModel;
+class CFrameHost;
 class CIniData;
 class CItemFile;
 class CItemFolder;
 
-class CBaseDirFileView : public QTreeView, public CCmdTarget, public CListCellSource {
+class CBaseDirFileView : public COwnerDataListView {
     Q_OBJECT
 public:
     // settings: the settings object (null: the process's, GetIniData()).
     explicit CBaseDirFileView(QWidget* parent = nullptr, CIniData* settings = nullptr);
-    // Writes the sort column and direction to the settings keys the list named.
-    ~CBaseDirFileView() override;
 
-    // Image list, columns, column state with the saved sort, widths; the
-    // derived list has set its record, colours and widths first.
-    virtual void OnInitialUpdate();
-    // After the column chooser's OK: the columns again from the record, the
-    // sort kept (it falls back to column 0 when its column is gone).
-    void RebuildColumns();
+    // The size unit and digit grouping from the settings, then the list base's.
+    void OnInitialUpdate() override;
 
-    // Rows. A changed count starts the rows afresh (selection cleared).
-    void SetItemCount(int rows);
-    int GetItemCount() const;
-    void RemoveItem(int row); // the rows below move up, keeping their states
-    void InsertItem(int row);
-    // Every shown cell is painted again from the nodes.
-    void RedrawItems();
-
-    // Selection. The focused row is the current row (-1 when none).
-    int GetSelectedCount() const;
-    std::vector<int> GetSelectedRows() const; // ascending
-    bool IsRowSelected(int row) const;
-    int GetFocusedRow() const;
-    // The row that is both focused and selected, -1 when none.
-    int GetFocusedSelectedRow() const;
-    // Selects and focuses row alone and scrolls it into view.
-    void SelectRow(int row);
-
-    // Row states around a re-order: SaveRowStates writes each row's selected
-    // (2) and focused (1) bits into its slot (GetRowStateSlot), RestoreRowStates
-    // clears every row's state and applies the stored bits. No selection
-    // notification (OnOdStateChanged) fires meanwhile: the set stays the same.
-    void SaveRowStates();
-    void RestoreRowStates();
-    // The shape of every list's Sort: the row states saved, sort() re-ordering
-    // the rows (by GetSortState()), the states restored.
-    void SortKeepingStates(const std::function<void()>& sort);
-    // The sort request of m_SortColumn and m_SortAscending.
-    CSortState GetSortState() const { return {m_SortColumn, m_SortAscending != 0}; }
-
-    // The header section of column id, -1 when the column is not shown.
-    int FindColumnById(int id) const;
-    int ColumnIdOf(int section) const;
-
-    // CListCellSource: the derived list's cell with the list's bar colours and
-    // the record's value-text flag.
-    void GetCell(int row, int columnId, CListCell& cell) const override;
-
-    CDirFileListModel* ListModel() const { return m_Model; }
-
-    // Type-ahead: the typed text so far (within the keyboard interval) goes to
-    // OnFindItem from the focused row; the row found is selected.
-    void keyboardSearch(const QString& search) override;
-
-    // The lines of the copy command for rows (in the order given): with
-    // withHeader first the shown columns' titles, then one line per row; the
-    // cells (GetCopyText) in display order, each followed by a TAB, the
-    // trailing TABs removed. The graph column only when its value text is on.
-    QStringList GetCopyLines(const std::vector<int>& rows, bool withHeader) const;
-
-    // The widths array, measured now when the rows or their texts changed
-    // since it last was (CalcColumnWidths).
-    const std::vector<int>& GetColumnWidths();
-
-    // The size unit of the size columns (SIZEDISP_*): the size and
-    // size-on-disk columns (ids 3 and 4 in both lists) retitled, repainted.
-    void SetSizeUnit(int unit);
     // The base of the % and graph columns (PERDISP_*), repainted.
     void SetPercentBase(int base);
 
-    // The main frame's mode (MODE_*), asked by the update handlers of the
-    // commands that change the tree; set by the frame. Without it no mode
-    // disables anything.
-    std::function<int()> m_GetFrameMode;
+    // The main frame, whose mode the update handlers of the commands that
+    // change the tree ask; set by the frame. Without it no mode disables
+    // anything.
+    CFrameHost* m_FrameHost = nullptr;
     int m_PercentBase = 3; // PERDISP_FOLDER_SIZE
 
-    int m_DragColumn = -1;               // column id of the header section last dragged
-    CIniData* m_IniData;                 // not owned
-    CColumnInfo* m_ColumnInfo = nullptr; // the list's record in the settings; not owned
-    int* m_SortColumnSetting = nullptr;  // the list's sort keys in the settings; not owned
-    int* m_SortAscSetting = nullptr;
-    int m_SizeUnit = 0;        // SIZEDISP_*
-    int m_Grouping = 1;        // digit groups ([Option2] FigureEnd)
-    int m_BarFrame = 0;        // 0x00BBGGRR
-    int m_BarFill = 0x00FF00;  // 0x00BBGGRR
-    std::vector<int> m_Widths; // per column id: the width a divider double click gives
-    int m_SortAscending = 1;
-    int m_SortColumn = 0;
-
 protected:
-    // --- The operations each list implements ---
-    // Rows [first, last] were selected (selected) or deselected.
-    virtual void OnOdStateChanged(int first, int last, bool selected);
+    // --- The operations each list implements, beyond the list base's ---
     // The three lists of a drag: folders with their subtrees, folders whose
     // own files are meant, files.
     virtual void GetDragData(std::vector<CItemFolder*>& folders, std::vector<CItemFolder*>& folderFiles,
@@ -143,103 +56,19 @@ protected:
     // drag of the payload (DoDragDrop).
     virtual void RunDrag(std::vector<CItemFolder*>& folders, std::vector<CItemFolder*>& folderFiles,
                          std::vector<CItemFile*>& files);
-    // The tooltip of a cell (the name column); empty shows none.
-    virtual QString GetToolTipText(int row, int columnId);
-    // Type-ahead: the row whose text begins with text (ignoring case), searched
-    // from start; -1 for none.
-    virtual int OnFindItem(const QString& text, int start);
-    // Insert the record's visible columns in id order (InsertColumn).
-    virtual void InsertColumns();
-    // Columns that show a date and time; at the settings' stock width they are
-    // widened to fit one, since that width was chosen for a narrower font.
-    virtual bool IsDateColumn(int columnId) const;
-    // The record's display order, the sort from the settings when loadSort,
-    // the arrow on the sort column; a sort column that is not shown falls back
-    // to column 0 ascending and re-sorts.
-    virtual void RestoreColumnState(bool loadSort);
-    // The widths array to the least widths: 38 for id 0, 16 for the others.
-    virtual void ResetColumnWidths();
-    // Ask the frame for the list's column chooser.
-    virtual void EditColumns();
-    virtual bool SetImageList();
-    // Sort the rows by m_SortColumn / m_SortAscending keeping their states;
-    // false when nothing is shown (then nothing is repainted).
-    virtual bool Sort();
-    // The cell's kind and contents; the base gives an empty cell.
-    virtual void GetCellData(int row, int columnId, CListCell& cell) const;
-    // Where a row keeps its state around a re-order (the node's m_ListState);
-    // null: the row keeps none.
-    virtual uint8_t* GetRowStateSlot(int row);
-    // The text a cell gives to the copy command; by default the text it shows
-    // (a bar: its share as "12.50 %").
-    virtual QString GetCopyText(int row, int columnId) const;
-    // Raises m_Widths (reset first) to the widest text of each column over
-    // every row, in the list's font, then adds 24 to the name (its icon) and
-    // 12 to the columns after the graph, which keeps its least width.
-    // Measuring a long list takes a while, so the base calls it only when the
-    // widths are asked for and stale.
-    virtual void CalcColumnWidths();
-    // The rows or their texts changed: the widths are measured again when next
-    // asked for.
-    void InvalidateColumnWidths() { m_WidthsStale = true; }
+    // Only the name cell has a tooltip.
+    bool HasToolTip(int columnId) const override;
+
     // Whether the frame's mode lets the tree be changed (not an analysis opened
     // from a file, not a comparison result).
     bool IsEditableMode() const;
-    // A row opened by a double click (not below the last row), and Enter.
-    virtual void OnDblClk(int row);
-    virtual void OnReturn();
-    // The list's context menu at globalPos (a key press: at the focused row).
-    virtual void ShowContextMenu(const QPoint& globalPos);
-
-    // InsertColumns of a list whose ids 3 and 4 are the size columns: the
-    // record's shown columns of the set in id order (column 0 always), titled
-    // by the set and the size unit, aligned by alignment(id).
+    // InsertColumns of a column set (views/ColumnSets.h).
+    using COwnerDataListView::InsertRecordColumns;
     void InsertRecordColumns(int columnSet, Qt::Alignment (*alignment)(int id));
-    // Takes digit grouping and the bar colours ([Option2] ColFrame / ColGraph
-    // entry barIndex) from the settings; true when any changed.
-    bool ApplyListOptions(int barIndex);
-    // Runs the context menu menuId (first sub-menu, ID_ITEM_OPEN the default)
-    // for this list, with the tools of titles and commands in "外部ツール".
+    // The list base's context menu with the tools of titles and commands in
+    // "外部ツール".
     void TrackContextMenu(unsigned menuId, const QStringList& titles, const QStringList& commands,
                           const QPoint& globalPos);
-    // Forgets every row, their selection and focus, without any selection
-    // notification, and makes rows new ones.
-    void ResetRows(int rows);
 
-    // Appends a shown column (InsertColumns).
-    void InsertColumn(int id, const QString& title, Qt::Alignment alignment, int width);
-    void SetColumnTitle(int id, const QString& title);
-
-    // Handlers.
-    void OnEditColumns();
-    void OnSelectAll();
-    void OnUpdateSelectAll(CCmdUI* ui);
-    void OnHeaderItemClick(int section);
-    void OnHeaderEndDrag(int section, int newVisual);
-    void OnHeaderEndTrack(int section, int newWidth);
-    void OnHeaderDividerDblClick(int section);
-    void OnHeaderRightClick(const QPoint& globalPos);
-
-    // Qt.
-    bool viewportEvent(QEvent* event) override;
-    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void startDrag(Qt::DropActions supportedActions) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    void ShowToolTip(QHelpEvent* event);
-    void ApplyColumnOrder();
-    // Merged [first, last] runs of the selected rows.
-    std::vector<std::pair<int, int>> SelectedRuns() const;
-
-    CDirFileListModel* m_Model;
-    bool m_LayoutChanging = false;  // columns being rebuilt or ordered: header signals are ours
-    bool m_RestoringStates = false; // row states being restored: no selection notification
-    bool m_WidthsStale = false;     // m_Widths not measured since the rows last changed
-    QString m_Search;               // type-ahead text so far
-    qint64 m_SearchTime = 0;        // when its last character came (ms)
 };

@@ -4,7 +4,8 @@
 // record in the settings, the chooser's caption and whether its graph-value
 // box applies. Column ids are a list's own numbering (the index into its title
 // table); every list, sort and layout record speaks of ids, never of header
-// positions.
+// positions (framework/ListColumns.h).
+#include "framework/ListColumns.h"
 #include "model/ColumnIds.h"
 
 #include <QString>
@@ -12,7 +13,6 @@
 
 class CColumnInfo;
 class CIniData;
-class QAbstractItemView;
 
 // The number of column ids of a set; 0 for a mode out of range.
 int GetColumnSetCount(int mode);
@@ -24,16 +24,3 @@ unsigned GetColumnSetCaptionId(int mode);
 bool ColumnSetHasGraphText(int mode);
 // The set's layout record in the settings; null for a mode out of range.
 CColumnInfo* GetColumnSetRecord(CIniData& settings, int mode);
-
-// The titles of the size and size-on-disk columns for a size unit
-// (SIZEDISP_*; any other value as SIZEDISP_AUTO): "ｻｲｽﾞ", "ｻｲｽﾞ(B)" .. "ｻｲｽﾞ(TB)"
-// and "ﾃﾞｨｽｸ上ｻｲｽﾞ" .. "ﾃﾞｨｽｸ上ｻｲｽﾞ(TB)".
-QString SizeColumnTitleOf(int unit);
-QString DiskSizeColumnTitleOf(int unit);
-
-// The header data role under which every list's model answers a column's id.
-constexpr int kColumnIdRole = 0x0100 + 0x40; // Qt::UserRole + 0x40
-
-// The index of the view's column that shows column id (its logical header
-// section), -1 when that column is not shown.
-int FindColumnById(const QAbstractItemView* view, int id);

@@ -3,6 +3,7 @@
 #include "views/DirInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
@@ -13,7 +14,6 @@
 #include "model/Units.h"
 #include "res/CommandIds.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
 #include "views/ListIcons.h"
 #include "views/SortComparators.h"
 

@@ -9,6 +9,7 @@
 
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
+#include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
@@ -19,7 +20,6 @@
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "scan/FolderDelete.h"
-#include "views/DirFileListModel.h"
 #include "views/ExternalTools.h"
 
 #include <QApplication>

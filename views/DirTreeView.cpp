@@ -3,6 +3,7 @@
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/UserMessages.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
@@ -449,10 +450,7 @@ void CDirTreeView::contextMenuEvent(QContextMenuEvent* event) {
 bool CDirTreeView::IsEditableTree() const {
     // Not for an analysis opened from a file or a comparison result, and not
     // while the name filter shows its mirror.
-    if (m_GetFrameMode) {
-        const int mode = m_GetFrameMode();
-        if (mode == 2 || mode == 5) // MODE_OPENED, MODE_COMPARE_RESULT
-            return false;
-    }
+    if (m_FrameHost && !IsTreeEditableMode(m_FrameHost->CurrentMode()))
+        return false;
     return m_Root && !m_Root->m_RootFolder->IsMirror();
 }

@@ -37,6 +37,7 @@
 
 class CCmdUI;
 class CDirTreeModel;
+class CFrameHost;
 class CIniData;
 class CItemFolder;
 class CItemRoot;
@@ -86,10 +87,9 @@ public:
     CIniData* m_Settings;
     std::unique_ptr<CHistoryOperation> m_History;
     int m_Navigating = 0;
-    // The main frame's mode (MODE_*), asked by the update handlers of
-    // re-analyse and delete; set by the frame. Without it nothing is disabled
-    // for the mode.
-    std::function<int()> m_GetFrameMode;
+    // The main frame, whose mode the update handlers of re-analyse and delete
+    // ask; set by the frame. Without it nothing is disabled for the mode.
+    CFrameHost* m_FrameHost = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
@@ -12,7 +13,6 @@
 #include "model/TreeQueries.h"
 #include "res/CommandIds.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
 #include "views/ListIcons.h"
 #include "views/SortComparators.h"
 

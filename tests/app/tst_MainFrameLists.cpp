@@ -11,6 +11,7 @@
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
 #include "framework/CommandRouter.h"
+#include "framework/OwnerDataListModel.h"
 #include "framework/SplitterWndEx2.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
@@ -26,7 +27,6 @@
 #include "support/TestEnvironment.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
 #include "views/DirTreeView.h"
 #include "views/DirTreeViewModel.h"
 

@@ -109,6 +109,19 @@ TEST(FilterMirror, KeepsMatchingFilesAndEveryFolder) {
     }
 }
 
+TEST(FilterMirror, AFileLeftOutPointsIntoNoEarlierMirror) {
+    Fixture fx;
+    std::unique_ptr<CItemRoot> first(BuildFilterMirror(fx.root, QStringLiteral("*.txt")));
+    CItemFile* aTxt = fx.a->m_Files[0];
+    CItemFile* bDoc = fx.a->m_Files[1];
+    EXPECT_EQ(aTxt->m_FilterParent, first->m_RootFolder->m_Folders[0]);
+    EXPECT_EQ(bDoc->m_FilterParent, nullptr);
+    first.reset();
+    std::unique_ptr<CItemRoot> second(BuildFilterMirror(fx.root, QStringLiteral("*.doc")));
+    EXPECT_EQ(aTxt->m_FilterParent, nullptr); // not left at the freed folder
+    EXPECT_EQ(bDoc->m_FilterParent, second->m_RootFolder->m_Folders[0]);
+}
+
 TEST(FilterMirror, NeverEmptiesTheRealFiles) {
     Fixture fx;
     std::unique_ptr<CItemRoot> mirror(BuildFilterMirror(fx.root, QStringLiteral("*")));

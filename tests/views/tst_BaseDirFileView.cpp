@@ -1,56 +1,46 @@
-// The list-view base through a small file list: header clicks sort every
-// column both ways (ties included) with the arrow, selection and focus follow
-// their rows across a sort, column order, widths and visibility live in the
-// settings and come back, a hidden sort column falls back to the name,
-// tooltips on every row of a long list, the bar's fill for given shares,
-// select-all, type-ahead, the drag hook, the header menu, and the list sorted
-// by size with the bar's value text (a picture of it when VELMORAK_SHOTS is set).
-#include "framework/CommandRouter.h"
+// What the base of the main folder and file lists adds to the owner-data list
+// base (tests/framework/tst_OwnerDataListView.cpp), through the smallest list
+// of nodes: the files of one folder under the file list's column set. A
+// header click sorts the nodes in the comparators' order for every column
+// (the list's sort request, ties by name, descending the exact reverse) and their
+// states travel in the nodes; tooltips only on the name cell; the set's
+// titles with the size unit; the frame's mode decides what may change; the
+// drag hook.
+#include "framework/OwnerDataListModel.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
-#include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/TreeQueries.h"
-#include "platform/DirectoryListing.h"
-#include "platform/FileAttributes.h"
-#include "res/CommandIds.h"
-#include "support/Screenshot.h"
+#include "model/Units.h"
+#include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
 #include "views/BaseDirFileView.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
 #include "views/SortComparators.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QImage>
-#include <QMainWindow>
-#include <QMenu>
-#include <QPainter>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <functional>
 #include <memory>
 
 namespace {
 
-// The base's shape of the file list, small: the files of one folder.
+// The files of one folder, showing only what the checks read.
 class CTestFileList : public CBaseDirFileView {
 public:
     explicit CTestFileList(CIniData* ini) : CBaseDirFileView(nullptr, ini) {
         m_ColumnInfo = &ini->m_ListFileColumnInfo;
         m_SortColumnSetting = &ini->m_ListFileSortColumn;
         m_SortAscSetting = &ini->m_ListFileSortAsc;
-        m_BarFrame = ini->m_ColFrame[1];
-        m_BarFill = ini->m_ColGraph[1];
         m_Widths.resize(COL_FILE_COUNT);
     }
+    using CBaseDirFileView::IsEditableMode;
     using CBaseDirFileView::startDrag;
 
     void SetFolder(CItemFolder* folder) {
@@ -74,20 +64,12 @@ public:
     }
 
     CItemFolder* m_Folder = nullptr;
-    uint64_t m_SelectedSize = 0;
-    int m_EditColumnsCalls = 0;
     int m_RunDragCalls = 0;
     std::vector<CItemFile*> m_Dragged;
 
 protected:
     void InsertColumns() override {
-        const QStringList titles = GetColumnSetTitles(COLSET_FILE);
-        for (int id = 0; id < COL_FILE_COUNT; ++id)
-            if (m_ColumnInfo->m_Visible[size_t(id)]) {
-                const bool right = id >= COL_FILE_PERCENT && id <= COL_FILE_DISKSIZE;
-                InsertColumn(id, titles[id], right ? Qt::AlignRight : Qt::AlignLeft,
-                             m_ColumnInfo->m_Width[size_t(id)]);
-            }
+        InsertRecordColumns(COLSET_FILE, [](int) -> Qt::Alignment { return Qt::AlignLeft; });
     }
     bool Sort() override {
         if (!m_Folder)
@@ -96,60 +78,15 @@ protected:
         return true;
     }
     void GetCellData(int row, int id, CListCell& cell) const override {
-        if (!m_Folder || row >= int(m_Folder->m_Files.size()))
+        if (!m_Folder || row >= int(m_Folder->m_Files.size()) || id != COL_FILE_NAME)
             return;
-        const CItemFile& f = *m_Folder->m_Files[size_t(row)];
-        const uint64_t base = m_Folder->m_Size;
         cell.kind = CListCell::Text;
-        switch (id) {
-        case COL_FILE_NAME:
-            cell.text = f.GetName();
-            break;
-        case COL_FILE_GRAPH:
-            cell.kind = CListCell::Bar;
-            cell.percent = GetPercent(f, PERDISP_FOLDER_SIZE, base);
-            break;
-        case COL_FILE_PERCENT:
-            cell.kind = CListCell::TextRight;
-            cell.text = GetPercentText(f, PERDISP_FOLDER_SIZE, base);
-            break;
-        case COL_FILE_SIZE:
-        case COL_FILE_DISKSIZE:
-            cell.kind = CListCell::TextRight;
-            cell.text = FormatSize(m_SizeUnit, m_Grouping, id == COL_FILE_SIZE ? f.m_Size : f.m_DiskSize);
-            break;
-        case COL_FILE_MODIFIED:
-            cell.text = GetLastWriteTimeText(f);
-            break;
-        case COL_FILE_ATTRIBUTE:
-            cell.text = GetAttributeText(f);
-            break;
-        case COL_FILE_OWNER:
-            cell.text = f.GetOwner();
-            break;
-        default:
-            cell.kind = CListCell::Empty;
-        }
+        cell.text = File(row)->GetName();
     }
     uint8_t* GetRowStateSlot(int row) override { return &m_Folder->m_Files[size_t(row)]->m_ListState; }
     QString GetToolTipText(int row, int) override {
         return ::GetToolTipText(*File(row), m_SizeUnit, m_Grouping);
     }
-    int OnFindItem(const QString& text, int start) override {
-        const int n = GetItemCount();
-        for (int i = 0; i < n; ++i) {
-            const int row = (start + i) % n;
-            if (File(row)->GetName().startsWith(text, Qt::CaseInsensitive))
-                return row;
-        }
-        return -1;
-    }
-    void OnOdStateChanged(int first, int last, bool selected) override {
-        for (int row = first; row <= last; ++row)
-            m_SelectedSize =
-                selected ? m_SelectedSize + File(row)->m_Size : m_SelectedSize - File(row)->m_Size;
-    }
-    void EditColumns() override { ++m_EditColumnsCalls; }
     void GetDragData(std::vector<CItemFolder*>&, std::vector<CItemFolder*>&,
                      std::vector<CItemFile*>& files) override {
         for (int row : GetSelectedRows())
@@ -162,15 +99,13 @@ protected:
     }
 };
 
-using testtree::AddFile;
-using testtree::AddFolder;
-
-// A file in clusters of 4 KiB, written and created at write, never read.
-testtree::FileInfo Info(const COleDateTime& write, const QString& owner, int attributes = 0) {
-    return {.cluster = 4096,
-            .attributes = attributes,
-            .times = {write, write, COleDateTime::Null()},
-            .owner = owner};
+CItemFile* AddFile(CItemFolder* parent, const std::string& name, uint64_t size, const COleDateTime& write,
+                   const QString& owner, int attributes = 0) {
+    return testtree::AddFile(parent, name, size,
+                             {.cluster = 4096,
+                              .attributes = attributes,
+                              .times = {write, write, COleDateTime::Null()},
+                              .owner = owner});
 }
 
 void ClickHeader(CBaseDirFileView* list, int section) {
@@ -179,16 +114,9 @@ void ClickHeader(CBaseDirFileView* list, int section) {
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
 }
 
-// The header's sections by their column ids, left to right.
-std::vector<int> VisualIds(CBaseDirFileView* list) {
-    std::vector<int> ids;
-    for (int visual = 0; visual < list->header()->count(); ++visual)
-        ids.push_back(list->ColumnIdOf(list->header()->logicalIndex(visual)));
-    return ids;
-}
-
-QRgb Pixel(const QImage& image, int x, int y) {
-    return image.pixel(x, y) & 0xFFFFFF;
+QString Title(CBaseDirFileView* list, int id) {
+    const int section = list->FindColumnById(id);
+    return section < 0 ? QString() : list->ListModel()->Columns()[size_t(section)].title;
 }
 
 } // namespace
@@ -198,23 +126,14 @@ class TestBaseDirFileView : public QObject {
 private slots:
     void init();
     void cleanup();
-    void headerClicksSortEveryColumnBothWays();
-    void selectionAndFocusFollowTheirRowsAcrossASort();
-    void columnLayoutIsKeptInTheSettings();
-    void hiddenSortColumnFallsBackToTheName();
-    void tooltipsOnEveryRowOfALongList();
-    void barFillEndsAtTheShare_data();
-    void barFillEndsAtTheShare();
-    void barValueTextAndNarrowCells();
-    void selectAllNeedsTheFocus();
-    void typeAheadSelectsTheMatch();
+    void headerClicksSortTheNodesForTheComparators();
+    void rowStatesTravelInTheNodes();
+    void tooltipsOnlyOnTheName();
+    void columnsOfTheSetWithTheSizeUnit();
+    void frameModeDecidesWhatMayChange();
     void dragStartsOnlyWithASelection();
-    void headerMenuOpensTheChooser();
-    void sortedBySizeWithTheGraphText();
 
 private:
-    std::unique_ptr<CTestFileList> MakeList(CIniData* ini);
-
     std::unique_ptr<CIniData> m_Ini;
     std::unique_ptr<CItemRoot> m_Root;
     std::unique_ptr<CTestFileList> m_List;
@@ -223,28 +142,23 @@ private:
 void TestBaseDirFileView::init() {
     m_Ini = std::make_unique<CIniData>(nullptr);
     m_Ini->SetDefaults();
+    m_Ini->m_SizeDisp = SIZEDISP_KB;
     m_Root = std::make_unique<CItemRoot>("/データ");
     CItemFolder* top = m_Root->m_RootFolder;
     const COleDateTime d1(2023, 4, 1, 9, 30, 0), d2(2024, 11, 20, 18, 5, 42);
-    AddFile(top, "report.txt", 1200, Info(d2, "alice"));
-    AddFile(top, "alpha.dat", 1200, Info(d1, "bob", ITEMATTR_READONLY));
-    AddFile(top, "Zeta.log", 50, Info(d1, "alice"));
-    AddFile(top, "写真.jpg", 80000, Info(d2, "bob", ITEMATTR_HIDDEN));
-    AddFile(top, "notes.md", 0, Info(COleDateTime(0.0, COleDateTime::invalid), ""));
-    AddFile(top, "backup.tar", 500000, Info(d1, "alice"));
-    AddFile(top, "photo.jpg", 80000, Info(COleDateTime::Null(), "carol"));
-    m_List = MakeList(m_Ini.get());
+    AddFile(top, "report.txt", 1200, d2, "alice");
+    AddFile(top, "alpha.dat", 1200, d1, "bob", ITEMATTR_READONLY);
+    AddFile(top, "Zeta.log", 50, d1, "alice");
+    AddFile(top, "写真.jpg", 80000, d2, "bob", ITEMATTR_HIDDEN);
+    AddFile(top, "notes.md", 0, COleDateTime(0.0, COleDateTime::invalid), "");
+    AddFile(top, "backup.tar", 500000, d1, "alice");
+    AddFile(top, "photo.jpg", 80000, COleDateTime::Null(), "carol");
+    m_List = std::make_unique<CTestFileList>(m_Ini.get());
+    m_List->OnInitialUpdate();
+    m_List->resize(1200, 260);
+    m_List->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_List.get()));
     m_List->SetFolder(top);
-}
-
-std::unique_ptr<CTestFileList> TestBaseDirFileView::MakeList(CIniData* ini) {
-    auto list = std::make_unique<CTestFileList>(ini);
-    list->OnInitialUpdate();
-    list->resize(1200, 260);
-    list->show();
-    if (!QTest::qWaitForWindowExposed(list.get()))
-        return nullptr;
-    return list;
 }
 
 void TestBaseDirFileView::cleanup() {
@@ -253,32 +167,25 @@ void TestBaseDirFileView::cleanup() {
     m_Ini.reset();
 }
 
-void TestBaseDirFileView::headerClicksSortEveryColumnBothWays() {
+void TestBaseDirFileView::headerClicksSortTheNodesForTheComparators() {
     CTestFileList* list = m_List.get();
-    for (int defaultSort : {0, 1}) {
-        m_Ini->m_DefaultSort = defaultSort;
-        for (int section = 0; section < list->header()->count(); ++section) {
-            const int id = list->ColumnIdOf(section);
-            ClickHeader(list, (section + 1) % list->header()->count()); // the arrow elsewhere first
+    m_Ini->m_DefaultSort = 0;
+    for (int section = 0; section < list->header()->count(); ++section) {
+        const int id = list->ColumnIdOf(section);
+        ClickHeader(list, (section + 1) % list->header()->count()); // the arrow elsewhere first
+        for (bool ascending : {true, false}) {
             ClickHeader(list, section);
-            // The first click on another column goes the DefaultSort way, the second flips it.
-            for (int click = 0; click < 2; ++click) {
-                const bool ascending = (click == 0) == (defaultSort == 0);
-                QCOMPARE(list->m_SortColumn, id);
-                QCOMPARE(list->m_SortAscending, ascending ? 1 : 0);
-                QCOMPARE(GetHeaderSortArrow(list->header(), section), ascending ? HDF_SORTUP : HDF_SORTDOWN);
-                const std::vector<CItemFile*>& files = list->m_Folder->m_Files;
-                QVERIFY2(std::is_sorted(files.begin(), files.end(),
-                                        std::bind_front(CompareFileItems, CSortState{id, ascending})),
-                         qPrintable(QStringLiteral("column %1").arg(id)));
-                if (click == 0)
-                    ClickHeader(list, section);
-            }
+            // The list asked the comparators for its column and direction, and sorted by them.
+            QCOMPARE(list->m_SortColumn, id);
+            QCOMPARE(list->m_SortAscending, ascending ? 1 : 0);
+            const std::vector<CItemFile*>& files = list->m_Folder->m_Files;
+            QVERIFY2(std::is_sorted(files.begin(), files.end(),
+                                    std::bind_front(CompareFileItems, CSortState{id, ascending})),
+                     qPrintable(QStringLiteral("column %1").arg(id)));
         }
     }
     // Ties fall to the name, and descending is their exact reverse.
     const int sizeSection = list->FindColumnById(COL_FILE_SIZE);
-    m_Ini->m_DefaultSort = 0;
     ClickHeader(list, list->FindColumnById(COL_FILE_NAME));
     ClickHeader(list, sizeSection);
     const QStringList ascending{"notes.md",  "Zeta.log", "alpha.dat", "report.txt",
@@ -290,245 +197,72 @@ void TestBaseDirFileView::headerClicksSortEveryColumnBothWays() {
     QCOMPARE(list->Names(), descending);
 }
 
-void TestBaseDirFileView::selectionAndFocusFollowTheirRowsAcrossASort() {
+void TestBaseDirFileView::rowStatesTravelInTheNodes() {
     CTestFileList* list = m_List.get();
-    const int alpha = list->RowOf("alpha.dat"), photo = list->RowOf("photo.jpg");
-    list->selectionModel()->select(list->model()->index(alpha, 0),
+    CItemFile* alpha = list->File(list->RowOf("alpha.dat"));
+    CItemFile* photo = list->File(list->RowOf("photo.jpg"));
+    list->selectionModel()->select(list->model()->index(list->RowOf("alpha.dat"), 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(photo, 0),
+    list->selectionModel()->setCurrentIndex(list->model()->index(list->RowOf("photo.jpg"), 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QCOMPARE(list->m_SelectedSize, uint64_t(81200));
-    for (int section : {list->FindColumnById(COL_FILE_NAME), list->FindColumnById(COL_FILE_SIZE),
-                        list->FindColumnById(COL_FILE_OWNER)}) {
-        ClickHeader(list, section);
-        const std::vector<int> rows = list->GetSelectedRows();
-        QCOMPARE(int(rows.size()), 2);
-        QStringList selected{list->File(rows[0])->GetName(), list->File(rows[1])->GetName()};
-        selected.sort();
-        QCOMPARE(selected, (QStringList{"alpha.dat", "photo.jpg"}));
-        QCOMPARE(list->File(list->GetFocusedRow())->GetName(), QStringLiteral("photo.jpg"));
-        QCOMPARE(list->m_SelectedSize, uint64_t(81200)); // no notification for the same set
-    }
+    ClickHeader(list, list->FindColumnById(COL_FILE_OWNER));
+    QCOMPARE(alpha->m_ListState, uint8_t(2));
+    QCOMPARE(photo->m_ListState, uint8_t(3));
+    QCOMPARE(list->File(list->RowOf("Zeta.log"))->m_ListState, uint8_t(0));
+    QVERIFY(list->IsRowSelected(list->RowOf("alpha.dat")));
+    QCOMPARE(list->GetFocusedSelectedRow(), list->RowOf("photo.jpg"));
+    QCOMPARE(list->GetSelectedCount(), 2);
 }
 
-void TestBaseDirFileView::columnLayoutIsKeptInTheSettings() {
+void TestBaseDirFileView::tooltipsOnlyOnTheName() {
     CTestFileList* list = m_List.get();
-    CColumnInfo& record = m_Ini->m_ListFileColumnInfo;
-    QHeaderView* h = list->header();
-    // A header drag: the record's order follows the display.
-    h->moveSection(h->visualIndex(list->FindColumnById(COL_FILE_OWNER)), 1);
-    QCOMPARE(list->m_DragColumn, int(COL_FILE_OWNER));
-    std::vector<int> order;
-    record.GetOrderArray(order);
-    for (int visual = 0; visual < h->count(); ++visual)
-        QCOMPARE(order[size_t(visual)], h->logicalIndex(visual));
-    // A track sets the stored width; a divider double click the computed one.
-    h->resizeSection(list->FindColumnById(COL_FILE_SIZE), 123);
-    QCOMPARE(record.m_Width[COL_FILE_SIZE], 123);
-    list->m_Widths[COL_FILE_MODIFIED] = 77;
-    const int modified = list->FindColumnById(COL_FILE_MODIFIED);
-    emit h->sectionHandleDoubleClicked(modified);
-    QCOMPARE(h->sectionSize(modified), 77);
-    QCOMPARE(record.m_Width[COL_FILE_MODIFIED], 77);
-    // Hidden by the chooser: gone from the header after a rebuild.
-    record.m_Visible[COL_FILE_ATTRIBUTE] = 0;
-    list->RebuildColumns();
-    QCOMPARE(list->FindColumnById(COL_FILE_ATTRIBUTE), -1);
-    QCOMPARE(list->FindColumnById(COL_FILE_OWNER), int(COL_FILE_OWNER) - 1); // index, not position
-    ClickHeader(list, list->FindColumnById(COL_FILE_SIZE));
-    ClickHeader(list, list->FindColumnById(COL_FILE_SIZE));
-    const std::vector<int> shown = VisualIds(list);
-    QCOMPARE(shown[1], int(COL_FILE_OWNER));
-
-    // Through the settings file and back into a new list.
-    m_List.reset(); // writes the sort into the settings
-    QCOMPARE(m_Ini->m_ListFileSortColumn, int(COL_FILE_SIZE));
-    QCOMPARE(m_Ini->m_ListFileSortAsc, 0);
-    CIniData reread(nullptr);
-    reread.LoadFromBytes(m_Ini->SaveToBytes());
-    std::unique_ptr<CTestFileList> again = MakeList(&reread);
-    QVERIFY(again);
-    again->SetFolder(m_Root->m_RootFolder);
-    QCOMPARE(VisualIds(again.get()), shown);
-    QCOMPARE(again->header()->sectionSize(again->FindColumnById(COL_FILE_SIZE)), 123);
-    QCOMPARE(again->header()->sectionSize(again->FindColumnById(COL_FILE_MODIFIED)), 77);
-    QCOMPARE(again->m_SortColumn, int(COL_FILE_SIZE));
-    QCOMPARE(again->m_SortAscending, 0);
-    QCOMPARE(GetHeaderSortArrow(again->header(), again->FindColumnById(COL_FILE_SIZE)), HDF_SORTDOWN);
-    QCOMPARE(again->Names().first(), QStringLiteral("backup.tar"));
-}
-
-void TestBaseDirFileView::hiddenSortColumnFallsBackToTheName() {
-    CTestFileList* list = m_List.get();
-    ClickHeader(list, list->FindColumnById(COL_FILE_SIZE));
-    QCOMPARE(list->Names().first(), QStringLiteral("notes.md"));
-    m_Ini->m_ListFileColumnInfo.m_Visible[COL_FILE_SIZE] = 0;
-    list->RebuildColumns();
-    QCOMPARE(list->m_SortColumn, int(COL_FILE_NAME));
-    QCOMPARE(list->m_SortAscending, 1);
-    QCOMPARE(GetHeaderSortArrow(list->header(), list->FindColumnById(COL_FILE_NAME)), HDF_SORTUP);
-    const std::vector<CItemFile*>& files = list->m_Folder->m_Files;
-    QVERIFY(std::is_sorted(files.begin(), files.end(),
-                           std::bind_front(CompareFileItems, CSortState{COL_FILE_NAME, true})));
-}
-
-void TestBaseDirFileView::tooltipsOnEveryRowOfALongList() {
-    // Far more rows than a tool number of row x 100 could tell apart.
-    CItemFolder* many = AddFolder(m_Root->m_RootFolder, "many");
-    for (int i = 0; i < 3000; ++i)
-        AddFile(many, std::string("f").append(std::to_string(10000 + i)), uint64_t(i) * 1000,
-                Info(COleDateTime(2024, 1, 1, 0, 0, 0), ""));
-    CTestFileList* list = m_List.get();
-    list->SetFolder(many);
     auto tipAt = [list](int row, int id) {
         const QModelIndex index = list->model()->index(row, list->FindColumnById(id));
-        list->scrollTo(index);
         const QPoint at = list->visualRect(index).center();
         QHelpEvent event(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    for (int row : {0, 700, 1500, 2999}) {
-        const QString want = GetToolTipText(*list->File(row), 0, 1);
-        QVERIFY(want.contains(QStringLiteral("サイズ: ")));
-        QTRY_COMPARE(tipAt(row, COL_FILE_NAME), want);
-    }
-    QTRY_COMPARE(tipAt(10, COL_FILE_SIZE), QString()); // only the name cell has one
-    m_Ini->m_Tooltip = 1;
-    QTRY_COMPARE(tipAt(10, COL_FILE_NAME), QString());
+    const int row = list->RowOf("backup.tar");
+    const QString want = GetToolTipText(*list->File(row), SIZEDISP_KB, 1);
+    QVERIFY(want.contains(QStringLiteral("サイズ: ")));
+    QTRY_COMPARE(tipAt(row, COL_FILE_NAME), want);
+    QTRY_COMPARE(tipAt(row, COL_FILE_SIZE), QString());
+    QTRY_COMPARE(tipAt(row, COL_FILE_OWNER), QString());
 }
 
-void TestBaseDirFileView::barFillEndsAtTheShare_data() {
-    QTest::addColumn<double>("percent");
-    QTest::addColumn<int>("fillRight"); // first x past the fill; the inside runs from 3 to 96
-    QTest::newRow("0") << 0.0 << 3;
-    QTest::newRow("12.5") << 12.5 << 15;
-    QTest::newRow("33.3") << 33.3 << 34;
-    QTest::newRow("50") << 50.0 << 50;
-    QTest::newRow("99.9") << 99.9 << 97;
-    QTest::newRow("100") << 100.0 << 97;
-    QTest::newRow("over 100 stays inside") << 150.0 << 97;
-    QTest::newRow("negative") << -5.0 << 3;
-    QTest::newRow("NaN") << std::nan("") << 3;
-}
-
-void TestBaseDirFileView::barFillEndsAtTheShare() {
-    QFETCH(double, percent);
-    QFETCH(int, fillRight);
-    const QColor background(200, 10, 10), frame(Qt::black), fill(0, 255, 0);
-    QImage image(100, 20, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    {
-        QPainter p(&image);
-        CPercentBarDelegate::DrawPercentBar(p, percent, image.rect(), background, frame, fill, false,
-                                            Qt::black);
-    }
-    QCOMPARE(CPercentBarDelegate::BarFillRight(3, 97, percent), fillRight);
-    const int y = 10;
-    QCOMPARE(Pixel(image, 0, y), background.rgb() & 0xFFFFFF);
-    QCOMPARE(Pixel(image, 1, y), background.rgb() & 0xFFFFFF);
-    QCOMPARE(Pixel(image, 2, y), 0u);  // frame
-    QCOMPARE(Pixel(image, 97, y), 0u); // frame
-    QCOMPARE(Pixel(image, 98, y), background.rgb() & 0xFFFFFF);
-    if (fillRight > 3)
-        QCOMPARE(Pixel(image, fillRight - 1, y), fill.rgb() & 0xFFFFFF);
-    if (fillRight < 97)
-        QCOMPARE(Pixel(image, fillRight, y), 0xFFFFFFu); // white inside
-    QCOMPARE(Pixel(image, 50, 0), background.rgb() & 0xFFFFFF);
-    QCOMPARE(Pixel(image, 50, 2), 0u);
-}
-
-void TestBaseDirFileView::barValueTextAndNarrowCells() {
-    const QColor background(Qt::white), fill(0, 255, 0);
-    QImage image(240, 22, QImage::Format_RGB32);
-    image.fill(background);
-    {
-        QPainter p(&image);
-        p.setFont(QApplication::font());
-        CPercentBarDelegate::DrawPercentBar(p, 50.0, image.rect(), background, Qt::black, fill, true,
-                                            Qt::black);
-    }
-    // "50.00 %" straddles the fill's edge: inverse colour left of it, window text right of it.
-    const int edge = CPercentBarDelegate::BarFillRight(3, 237, 50.0);
-    bool inverse = false, text = false;
-    for (int x = 3; x < 237; ++x)
-        for (int y = 4; y < 18; ++y) {
-            const QColor c = image.pixelColor(x, y);
-            if (x < edge && c.red() > 128 && c.blue() > 128 && c.green() < 128)
-                inverse = true;
-            if (x > edge && c.red() < 100 && c.green() < 100 && c.blue() < 100)
-                text = true;
-        }
-    QVERIFY(inverse);
-    QVERIFY(text);
-
-    // A bar cell narrower than 5 pixels shows only the background.
-    QImage narrow(4, 20, QImage::Format_RGB32);
-    narrow.fill(Qt::blue);
-    {
-        QPainter p(&narrow);
-        CPercentBarDelegate::DrawPercentBar(p, 80.0, narrow.rect(), background, Qt::black, fill, true,
-                                            Qt::black);
-    }
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 20; ++y)
-            QCOMPARE(Pixel(narrow, x, y), 0xFFFFFFu);
-
-    // A number wider than its cell is drawn from the left with an ellipsis.
-    auto inkRange = [&](const QString& s, int width) {
-        QImage cell(width, 20, QImage::Format_RGB32);
-        cell.fill(Qt::blue);
-        QPainter p(&cell);
-        p.setFont(QApplication::font());
-        p.setPen(Qt::black);
-        CPercentBarDelegate::DrawCellTextRight(p, s, cell.rect(), background);
-        p.end();
-        int first = width, last = -1;
-        for (int x = 0; x < width; ++x)
-            for (int y = 0; y < 20; ++y)
-                if (qGray(cell.pixel(x, y)) < 128) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        return std::make_pair(first, last);
-    };
-    const auto [wideFirst, wideLast] = inkRange(QStringLiteral("123,456,789,012"), 40);
-    QVERIFY(wideFirst <= 4);
-    QVERIFY(wideLast < 40 - 2);
-    const auto [shortFirst, shortLast] = inkRange(QStringLiteral("12"), 120);
-    QVERIFY(shortFirst > 60);
-    QVERIFY(shortLast >= 120 - 3 - 3 && shortLast < 120 - 3);
-}
-
-void TestBaseDirFileView::selectAllNeedsTheFocus() {
+void TestBaseDirFileView::columnsOfTheSetWithTheSizeUnit() {
     CTestFileList* list = m_List.get();
-    auto* other = new QWidget;
-    other->show();
-    QVERIFY(QTest::qWaitForWindowExposed(other));
-    other->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other));
-    QVERIFY(list->DispatchCommand(ID_EDIT_SELECT_ALL_ITEMS));
-    QCOMPARE(list->GetSelectedCount(), 0);
-    delete other;
-    list->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(list));
-    list->setFocus();
-    QTRY_VERIFY(list->hasFocus());
-    QVERIFY(list->DispatchCommand(ID_EDIT_SELECT_ALL_ITEMS));
-    QCOMPARE(list->GetSelectedCount(), list->GetItemCount());
-    QCOMPARE(list->m_SelectedSize, m_Root->m_RootFolder->m_Size.load());
+    const QStringList titles = GetColumnSetTitles(COLSET_FILE);
+    // The size unit of the settings titles ids 3 and 4 from the start.
+    QCOMPARE(Title(list, COL_FILE_NAME), titles[COL_FILE_NAME]);
+    QCOMPARE(Title(list, COL_FILE_GRAPH), titles[COL_FILE_GRAPH]);
+    QCOMPARE(Title(list, COL_FILE_SIZE), QStringLiteral("ｻｲｽﾞ(KB)"));
+    QCOMPARE(Title(list, COL_FILE_DISKSIZE), QStringLiteral("ﾃﾞｨｽｸ上ｻｲｽﾞ(KB)"));
+    QCOMPARE(Title(list, COL_FILE_OWNER), titles[COL_FILE_OWNER]);
+    list->SetSizeUnit(SIZEDISP_TB);
+    QCOMPARE(Title(list, COL_FILE_SIZE), QStringLiteral("ｻｲｽﾞ(TB)"));
+    QCOMPARE(Title(list, COL_FILE_DISKSIZE), QStringLiteral("ﾃﾞｨｽｸ上ｻｲｽﾞ(TB)"));
+    QCOMPARE(Title(list, COL_FILE_PERCENT), titles[COL_FILE_PERCENT]);
+    m_Ini->m_ListFileColumnInfo.m_Visible[COL_FILE_ATTRIBUTE] = 0;
+    list->RebuildColumns();
+    QCOMPARE(list->FindColumnById(COL_FILE_ATTRIBUTE), -1);
+    QCOMPARE(list->header()->count(), int(COL_FILE_COUNT) - 1);
 }
 
-void TestBaseDirFileView::typeAheadSelectsTheMatch() {
+void TestBaseDirFileView::frameModeDecidesWhatMayChange() {
     CTestFileList* list = m_List.get();
-    list->keyboardSearch(QStringLiteral("P"));
-    QCOMPARE(list->File(list->GetFocusedSelectedRow())->GetName(), QStringLiteral("photo.jpg"));
-    list->keyboardSearch(QStringLiteral("z"));
-    QCOMPARE(list->File(list->GetFocusedSelectedRow())->GetName(), QStringLiteral("photo.jpg")); // "pz": none
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    list->keyboardSearch(QStringLiteral("z"));
-    QCOMPARE(list->File(list->GetFocusedSelectedRow())->GetName(), QStringLiteral("Zeta.log"));
-    QCOMPARE(list->GetSelectedCount(), 1);
+    QVERIFY(list->IsEditableMode()); // no frame: no mode restricts anything
+    CTestFrameHost host;
+    list->m_FrameHost = &host;
+    const std::pair<int, bool> modes[] = {{MODE_NONE, true},           {MODE_ANALYZED, true},
+                                          {MODE_OPENED, false},        {MODE_COMPARE_ANALYZED, true},
+                                          {MODE_COMPARE_OPENED, true}, {MODE_COMPARE_RESULT, false}};
+    for (const auto& [mode, editable] : modes) {
+        host.m_Mode = mode;
+        QCOMPARE(list->IsEditableMode(), editable);
+    }
+    list->m_FrameHost = nullptr;
 }
 
 void TestBaseDirFileView::dragStartsOnlyWithASelection() {
@@ -541,65 +275,6 @@ void TestBaseDirFileView::dragStartsOnlyWithASelection() {
     list->startDrag(Qt::CopyAction);
     QCOMPARE(list->m_RunDragCalls, 1);
     QCOMPARE(int(list->m_Dragged.size()), 2);
-}
-
-void TestBaseDirFileView::headerMenuOpensTheChooser() {
-    // The header's menu in a frame: its one command comes back to this list.
-    m_List.reset();
-    QMainWindow frame;
-    auto* router = new CCommandRouter(&frame, nullptr);
-    auto* list = new CTestFileList(m_Ini.get());
-    list->OnInitialUpdate();
-    frame.setCentralWidget(list);
-    router->AddView(list, list);
-    frame.resize(800, 300);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QString item;
-    QTimer::singleShot(0, [&item] {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&item, poll] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) {
-                QTimer::singleShot(20, *poll);
-                return;
-            }
-            item = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Return);
-        };
-        (*poll)();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5),
-                            list->header()->mapToGlobal(QPoint(20, 5)));
-    QApplication::sendEvent(list->header()->viewport(), &event);
-    QVERIFY(item.startsWith(QStringLiteral("表示項目の設定")));
-    QCOMPARE(list->m_EditColumnsCalls, 1);
-}
-
-void TestBaseDirFileView::sortedBySizeWithTheGraphText() {
-    CTestFileList* list = m_List.get();
-    m_Ini->m_ListFileColumnInfo.m_Flags[COL_FILE_GRAPH] |= COLUMNFLAG_GRAPH_TEXT;
-    ClickHeader(list, list->FindColumnById(COL_FILE_SIZE));
-    list->SelectRow(list->RowOf("写真.jpg"));
-    list->activateWindow();
-    list->setFocus();
-    QTRY_VERIFY(list->hasFocus());
-    QCOMPARE(GetHeaderSortArrow(list->header(), list->FindColumnById(COL_FILE_SIZE)), HDF_SORTUP);
-    QCOMPARE(list->Names(), (QStringList{"notes.md", "Zeta.log", "alpha.dat", "report.txt", "photo.jpg",
-                                         "写真.jpg", "backup.tar"}));
-    QCOMPARE(list->GetSelectedRows(), std::vector<int>{5});
-    QCOMPARE(list->GetFocusedRow(), 5);
-    // The bar of the selected row with its share as text: 80,000 of 662,450 bytes.
-    CListCell bar;
-    list->GetCell(5, COL_FILE_GRAPH, bar);
-    QCOMPARE(bar.kind, CListCell::Bar);
-    QVERIFY(bar.barText);
-    QVERIFY(qAbs(bar.percent - 8000000.0 / 662450) < 1e-6);
-    CListCell name;
-    list->GetCell(5, COL_FILE_NAME, name);
-    QCOMPARE(name.text, QStringLiteral("写真.jpg"));
-    testshot::SaveShot(list, QStringLiteral("list_base"));
 }
 
 QTEST_MAIN(TestBaseDirFileView)

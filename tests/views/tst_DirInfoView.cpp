@@ -3,9 +3,10 @@
 // kept, sorting that never moves the special rows, the selected total and
 // count for the status bar, copy of names, paths and rows, type-ahead, the
 // rows opened, the drag's lists, the folder tools started with argument
-// lists, the commands enabled by focus, mode and filter, the divider widths
+// lists, the commands enabled by focus, mode and filter, the divider widths,
 // a row that a re-analysis rebuilds, and automatic size units beside the file
 // list of the selected folder (a picture of it when VELMORAK_SHOTS is set).
+#include "framework/OwnerDataListModel.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
@@ -15,8 +16,9 @@
 #include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
+#include "views/SortComparators.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -408,8 +410,9 @@ void TestDirInfoView::folderToolsGetPathsAsArguments() {
 void TestDirInfoView::commandsNeedFocusModeAndNoFilter() {
     CDirInfoView* list = List();
     CCommandRouter* router = m_Host->m_Router;
-    int mode = 1;
-    list->m_GetFrameMode = [&mode] { return mode; };
+    CTestFrameHost host;
+    int& mode = host.m_Mode;
+    list->m_FrameHost = &host;
     SelectRows(list, {3}, 3);
     Focus();
     struct Case {

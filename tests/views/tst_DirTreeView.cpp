@@ -22,6 +22,7 @@
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
@@ -663,8 +664,9 @@ void TestDirTreeView::commandsAndContextMenu() {
     ShowHost();
     CDirTreeView& tree = *m_Host->m_Tree;
     CCommandRouter& router = *m_Host->m_Router;
-    int mode = 1;
-    tree.m_GetFrameMode = [&mode] { return mode; };
+    CTestFrameHost host;
+    int& mode = host.m_Mode;
+    tree.m_FrameHost = &host;
     tree.SetRoot(&root);
     tree.setFocus();
     QTRY_VERIFY(tree.hasFocus());

@@ -6,6 +6,7 @@
 // filter's mirror alike, while a file that cannot be deleted stays listed,
 // selected and named in a message; two files selected in automatic size units
 // (a picture of them when VELMORAK_SHOTS is set).
+#include "framework/OwnerDataListModel.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
@@ -17,8 +18,9 @@
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/DirFileListModel.h"
+#include "views/SortComparators.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -396,8 +398,9 @@ void TestFileInfoView::undeletableFileStaysAndIsNamed() {
 void TestFileInfoView::commandsNeedFocusAndMode() {
     CFileInfoView* list = List();
     CCommandRouter* router = m_Host->m_Router;
-    int mode = 1;
-    list->m_GetFrameMode = [&mode] { return mode; };
+    CTestFrameHost host;
+    int& mode = host.m_Mode;
+    list->m_FrameHost = &host;
     SelectRows(list, {1}, 1);
     Focus();
     for (unsigned id : {ID_EDIT_DELETE, ID_EDIT_COPY, ID_EDIT_COPY_NAME, ID_TOOL_EXPLORER, ID_ITEM_OPEN})

@@ -1,8 +1,8 @@
-#include "views/PercentBarDelegate.h"
+#include "framework/PercentBarDelegate.h"
 
+#include "framework/ListColumns.h"
 #include "framework/globalhelper_ui.h"
 #include "model/Format.h"
-#include "views/ColumnSets.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -1,20 +1,20 @@
-#include "views/DirFileListModel.h"
+#include "framework/OwnerDataListModel.h"
 
+#include "framework/ListColumns.h"
 #include "model/Format.h"
-#include "views/ColumnSets.h"
 
-CDirFileListModel::CDirFileListModel(const CListCellSource* source, QObject* parent)
+COwnerDataListModel::COwnerDataListModel(const CListCellSource* source, QObject* parent)
     : QAbstractTableModel(parent), m_Source(source) {}
 
-int CDirFileListModel::rowCount(const QModelIndex& parent) const {
+int COwnerDataListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_Rows;
 }
 
-int CDirFileListModel::columnCount(const QModelIndex& parent) const {
+int COwnerDataListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_Columns.size());
 }
 
-QVariant CDirFileListModel::data(const QModelIndex& index, int role) const {
+QVariant COwnerDataListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_Rows || index.column() >= columnCount())
         return {};
     const Column& column = m_Columns[size_t(index.column())];
@@ -31,7 +31,7 @@ QVariant CDirFileListModel::data(const QModelIndex& index, int role) const {
     return cell.text;
 }
 
-QVariant CDirFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant COwnerDataListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     const Column& column = m_Columns[size_t(section)];
@@ -47,13 +47,13 @@ QVariant CDirFileListModel::headerData(int section, Qt::Orientation orientation,
     }
 }
 
-Qt::ItemFlags CDirFileListModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags COwnerDataListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
 }
 
-void CDirFileListModel::SetRowCount(int rows) {
+void COwnerDataListModel::SetRowCount(int rows) {
     rows = std::max(0, rows);
     if (rows == m_Rows)
         return;
@@ -62,7 +62,7 @@ void CDirFileListModel::SetRowCount(int rows) {
     endResetModel();
 }
 
-void CDirFileListModel::RemoveRow(int row) {
+void COwnerDataListModel::RemoveRow(int row) {
     if (row < 0 || row >= m_Rows)
         return;
     beginRemoveRows(QModelIndex(), row, row);
@@ -70,28 +70,28 @@ void CDirFileListModel::RemoveRow(int row) {
     endRemoveRows();
 }
 
-void CDirFileListModel::InsertRow(int row) {
+void COwnerDataListModel::InsertRow(int row) {
     row = std::clamp(row, 0, m_Rows);
     beginInsertRows(QModelIndex(), row, row);
     ++m_Rows;
     endInsertRows();
 }
 
-void CDirFileListModel::AppendColumn(const Column& column) {
+void COwnerDataListModel::AppendColumn(const Column& column) {
     const int at = columnCount();
     beginInsertColumns(QModelIndex(), at, at);
     m_Columns.push_back(column);
     endInsertColumns();
 }
 
-void CDirFileListModel::SetColumnTitle(int index, const QString& title) {
+void COwnerDataListModel::SetColumnTitle(int index, const QString& title) {
     if (index < 0 || index >= columnCount())
         return;
     m_Columns[size_t(index)].title = title;
     emit headerDataChanged(Qt::Horizontal, index, index);
 }
 
-void CDirFileListModel::RemoveAllColumns() {
+void COwnerDataListModel::RemoveAllColumns() {
     if (m_Columns.empty())
         return;
     beginRemoveColumns(QModelIndex(), 0, columnCount() - 1);
@@ -99,6 +99,6 @@ void CDirFileListModel::RemoveAllColumns() {
     endRemoveColumns();
 }
 
-int CDirFileListModel::ColumnId(int index) const {
+int COwnerDataListModel::ColumnId(int index) const {
     return index >= 0 && index < columnCount() ? m_Columns[size_t(index)].id : -1;
 }

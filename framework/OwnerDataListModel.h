@@ -1,19 +1,20 @@
 #pragma once
-// The model behind an owner-data report list: it holds only the row count and
-// the shown columns (id, title, alignment), and answers every cell from its
-// list (CListCellSource) when asked, so the rows always show the nodes' current
+// The model behind an owner-data report list (framework/OwnerDataListView.h):
+// it holds only the row count and the shown columns (id, title, alignment;
+// the id answered under kColumnIdRole), and answers every cell from its list
+// (CListCellSource) when asked, so the rows always show the data's current
 // values. The list re-orders its own rows and then only repaints: a dataChanged
 // over a million rows would have the view measure every one of them, and the
 // selection, held apart, is the list's to restore anyway.
-#include "views/PercentBarDelegate.h"
+#include "framework/PercentBarDelegate.h"
 
 #include <QAbstractTableModel>
 #include <vector>
 
-class CDirFileListModel : public QAbstractTableModel {
+class COwnerDataListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    CDirFileListModel(const CListCellSource* source, QObject* parent);
+    COwnerDataListModel(const CListCellSource* source, QObject* parent);
 
     struct Column {
         int id;

@@ -1,0 +1,85 @@
+#pragma once
+// The frame's vocabulary and the small interface through which views and the
+// analysis windows reach the main frame without knowing it: what the main
+// window shows (its mode and analysis), the registry of the analysis windows
+// that keep pointers into that analysis, and showing a folder or a file in
+// the main window. CMainFrame implements it; the views are given the frame as
+// a CFrameHost* (null in a view on its own: then no mode restricts anything).
+//
+//   if (m_FrameHost && !IsTreeEditableMode(m_FrameHost->CurrentMode()))
+//       return; // an opened result is never changed
+//
+// UI thread only.
+
+class CItemFile;
+class CItemFolder;
+class CItemRoot;
+class QWidget;
+
+// What the main window shows. Modes 0 to 2 are the normal side (the folder
+// tree and lists of one analysis), 3 to 5 the compare side; leaving a
+// comparison goes from 3 to 1, from 4 to 2 and from 5 to 0.
+enum : int {
+    MODE_NONE = 0,
+    MODE_ANALYZED = 1,         // a fresh scan
+    MODE_OPENED = 2,           // an analysis opened from a result file
+    MODE_COMPARE_ANALYZED = 3, // the fresh scan compared with a saved analysis
+    MODE_COMPARE_OPENED = 4,   // the opened analysis compared with a saved analysis
+    MODE_COMPARE_RESULT = 5,   // a comparison opened from a comparison file
+};
+
+constexpr bool IsCompareMode(int mode) {
+    return mode >= MODE_COMPARE_ANALYZED && mode <= MODE_COMPARE_RESULT;
+}
+// Whether the analysis shown may be re-analysed or deleted in: not one opened
+// from a result file, not a comparison result (both stand for saved data).
+constexpr bool IsTreeEditableMode(int mode) {
+    return mode != MODE_OPENED && mode != MODE_COMPARE_RESULT;
+}
+
+// The kinds of analysis window the frame keeps and closes.
+enum AnalysisWindowKind : int {
+    ANALYSIS_EXT,
+    ANALYSIS_PERIOD,
+    ANALYSIS_RNK,
+    ANALYSIS_DIRRNK,
+    ANALYSIS_DIREMPTY,
+    ANALYSIS_FIND,
+    ANALYSIS_COMPFIND,
+    ANALYSIS_CAPACITY,
+    ANALYSIS_KIND_COUNT
+};
+
+class CFrameHost {
+public:
+    virtual ~CFrameHost() = default;
+
+    // MODE_*.
+    virtual int CurrentMode() const = 0;
+    // The analysis the normal views show: the name-filtered mirror while a
+    // filter is applied, else the current analysis; null when there is none.
+    virtual CItemRoot* AnalysisRoot() const = 0;
+
+    // An analysis window registers itself when it opens; the frame closes the
+    // windows of a kind (WM_CLOSE, in registration order) before the tree
+    // they point into changes or goes. A window that closed on its own drops
+    // out by itself, so there is nothing to unregister.
+    virtual void RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window) = 0;
+    virtual void CloseAnalysisWindows(AnalysisWindowKind kind) = 0;
+    // Every kind in the order capacity, extension, period, file ranking,
+    // folder ranking, empty folders, find, compare find; the last left out
+    // unless withCompareFind.
+    virtual void CloseAllAnalysisWindows(bool withCompareFind) = 0;
+    // The open windows of a kind.
+    virtual int AnalysisWindowCount(AnalysisWindowKind kind) const = 0;
+
+    // The main window selects folder in its tree and its lists follow (what a
+    // folder list or an analysis list asks for). Nothing in MODE_NONE or on
+    // the compare side.
+    virtual void ShowFolder(CItemFolder* folder) = 0;
+    // The main window selects file's folder (the mirror folder while a name
+    // filter is applied) and the file alone in its file list, gives the file
+    // list the focus and comes to the front. Nothing in MODE_NONE or on the
+    // compare side.
+    virtual void ShowFile(CItemFile* file) = 0;
+};

@@ -1,0 +1,648 @@
+#include "framework/OwnerDataListView.h"
+
+#include "framework/CommandRouter.h"
+#include "framework/ListColumns.h"
+#include "framework/OwnerDataListModel.h"
+#include "framework/globalhelper_ui.h"
+#include "model/ColumnInfo.h"
+#include "model/Format.h"
+#include "model/IniData.h"
+#include "res/CommandIds.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <algorithm>
+
+namespace {
+
+// The rows of a selection as merged runs [first, last], ascending.
+std::vector<std::pair<int, int>> RowRuns(const QItemSelection& selection) {
+    std::vector<std::pair<int, int>> runs;
+    runs.reserve(size_t(selection.size()));
+    for (const QItemSelectionRange& r : selection)
+        if (r.isValid())
+            runs.emplace_back(r.top(), r.bottom());
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& run : runs) {
+        if (!merged.empty() && run.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, run.second);
+        else
+            merged.push_back(run);
+    }
+    return merged;
+}
+
+} // namespace
+
+COwnerDataListView::COwnerDataListView(QWidget* parent, CIniData* settings)
+    : QTreeView(parent), m_IniData(settings ? settings : GetIniData()),
+      m_Model(new COwnerDataListModel(this, this)) {
+    setModel(m_Model);
+    setItemDelegate(new CPercentBarDelegate(this, this));
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setItemsExpandable(false);
+    setUniformRowHeights(true); // a million rows lay out and scroll without measuring each
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true); // the focus frame goes round the whole row
+    setSortingEnabled(false);     // the list sorts its own rows by the header's arrow
+    setIconSize(QSize(16, 16));
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+
+    QHeaderView* head = header();
+    head->setSectionsMovable(true);
+    head->setSectionsClickable(true);
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(QHeaderView::Interactive);
+    head->setMinimumSectionSize(0);
+    head->setContextMenuPolicy(Qt::CustomContextMenu);
+    // QTreeView sizes a column to its contents on a divider double click; the
+    // list gives the width it computed for the column's texts instead.
+    disconnect(head, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(head, &QHeaderView::sectionHandleDoubleClicked, this,
+            &COwnerDataListView::OnHeaderDividerDblClick);
+    connect(head, &QHeaderView::sectionClicked, this, &COwnerDataListView::OnHeaderItemClick);
+    connect(head, &QHeaderView::sectionMoved, this,
+            [this](int section, int, int newVisual) { OnHeaderEndDrag(section, newVisual); });
+    connect(head, &QHeaderView::sectionResized, this,
+            [this](int section, int, int newWidth) { OnHeaderEndTrack(section, newWidth); });
+    connect(head, &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { OnHeaderRightClick(header()->mapToGlobal(pos)); });
+
+    MapCommand(ID_HEADER_COLUMNS, this, &COwnerDataListView::OnEditColumns);
+    MapCommand(ID_EDIT_SELECT_ALL_ITEMS, this, &COwnerDataListView::OnSelectAll);
+    MapUpdateUI(ID_EDIT_SELECT_ALL_ITEMS, this, &COwnerDataListView::OnUpdateSelectAll);
+}
+
+COwnerDataListView::~COwnerDataListView() {
+    if (m_SortColumnSetting)
+        *m_SortColumnSetting = m_SortColumn;
+    if (m_SortAscSetting)
+        *m_SortAscSetting = m_SortAscending;
+}
+
+void COwnerDataListView::OnInitialUpdate() {
+    SetImageList();
+    InsertColumns();
+    RestoreColumnState(true);
+    ResetColumnWidths();
+}
+
+void COwnerDataListView::RebuildColumns() {
+    setUpdatesEnabled(false);
+    m_LayoutChanging = true;
+    m_Model->RemoveAllColumns();
+    m_LayoutChanging = false;
+    InsertColumns();
+    RestoreColumnState(false);
+    setUpdatesEnabled(true);
+}
+
+// --- Rows ---
+
+void COwnerDataListView::SetItemCount(int rows) {
+    m_Model->SetRowCount(rows);
+    RedrawItems();
+}
+
+int COwnerDataListView::GetItemCount() const {
+    return m_Model->rowCount();
+}
+
+void COwnerDataListView::RemoveItem(int row) {
+    m_Model->RemoveRow(row);
+}
+
+void COwnerDataListView::InsertItem(int row) {
+    m_Model->InsertRow(row);
+}
+
+void COwnerDataListView::RedrawItems() {
+    viewport()->update(); // the cells ask the list again as they paint
+}
+
+// --- Selection ---
+
+std::vector<std::pair<int, int>> COwnerDataListView::SelectedRuns() const {
+    return selectionModel() ? RowRuns(selectionModel()->selection()) : std::vector<std::pair<int, int>>();
+}
+
+int COwnerDataListView::GetSelectedCount() const {
+    int count = 0;
+    for (const auto& [first, last] : SelectedRuns())
+        count += last - first + 1;
+    return count;
+}
+
+std::vector<int> COwnerDataListView::GetSelectedRows() const {
+    std::vector<int> rows;
+    for (const auto& [first, last] : SelectedRuns())
+        for (int row = first; row <= last; ++row)
+            rows.push_back(row);
+    return rows;
+}
+
+bool COwnerDataListView::IsRowSelected(int row) const {
+    return selectionModel() && row >= 0 && row < GetItemCount() && selectionModel()->isRowSelected(row);
+}
+
+int COwnerDataListView::GetFocusedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int COwnerDataListView::GetFocusedSelectedRow() const {
+    const int row = GetFocusedRow();
+    return IsRowSelected(row) ? row : -1;
+}
+
+void COwnerDataListView::SelectRow(int row) {
+    if (row < 0 || row >= GetItemCount() || m_Model->columnCount() == 0)
+        return;
+    const QModelIndex index = m_Model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void COwnerDataListView::SaveRowStates() {
+    const int rows = GetItemCount();
+    for (int row = 0; row < rows; ++row)
+        if (uint8_t* slot = GetRowStateSlot(row))
+            *slot = 0;
+    for (const auto& [first, last] : SelectedRuns())
+        for (int row = first; row <= last; ++row)
+            if (uint8_t* slot = GetRowStateSlot(row))
+                *slot |= 2;
+    if (uint8_t* slot = GetFocusedRow() >= 0 ? GetRowStateSlot(GetFocusedRow()) : nullptr)
+        *slot |= 1;
+}
+
+void COwnerDataListView::RestoreRowStates() {
+    const int rows = GetItemCount(), columns = m_Model->columnCount();
+    if (!selectionModel() || columns == 0)
+        return;
+    QItemSelection selection;
+    int runStart = -1, focused = -1;
+    auto closeRun = [&](int end) {
+        if (runStart >= 0)
+            selection.select(m_Model->index(runStart, 0), m_Model->index(end, columns - 1));
+        runStart = -1;
+    };
+    for (int row = 0; row < rows; ++row) {
+        const uint8_t* slot = GetRowStateSlot(row);
+        const uint8_t state = slot ? *slot : 0;
+        if (state & 2) {
+            if (runStart < 0)
+                runStart = row;
+        } else {
+            closeRun(row - 1);
+        }
+        if (state & 1)
+            focused = row;
+    }
+    closeRun(rows - 1);
+    m_RestoringStates = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(focused >= 0 ? m_Model->index(focused, 0) : QModelIndex(),
+                                      QItemSelectionModel::NoUpdate);
+    m_RestoringStates = false;
+}
+
+void COwnerDataListView::SortKeepingStates(const std::function<void()>& sort) {
+    SaveRowStates();
+    sort();
+    RestoreRowStates();
+}
+
+// --- Columns ---
+
+int COwnerDataListView::FindColumnById(int id) const {
+    return ::FindColumnById(this, id);
+}
+
+int COwnerDataListView::ColumnIdOf(int section) const {
+    return m_Model->ColumnId(section);
+}
+
+void COwnerDataListView::InsertColumn(int id, const QString& title, Qt::Alignment alignment, int width) {
+    m_LayoutChanging = true;
+    m_Model->AppendColumn({id, title, alignment});
+    header()->resizeSection(m_Model->columnCount() - 1, std::max(0, width));
+    m_LayoutChanging = false;
+}
+
+void COwnerDataListView::SetColumnTitle(int id, const QString& title) {
+    m_Model->SetColumnTitle(FindColumnById(id), title);
+}
+
+void COwnerDataListView::ApplyColumnOrder() {
+    if (!m_ColumnInfo)
+        return;
+    std::vector<int> order;
+    const int shown = m_ColumnInfo->GetOrderArray(order);
+    QHeaderView* head = header();
+    if (shown != head->count())
+        return; // the columns are not the record's: keep id order
+    m_LayoutChanging = true;
+    for (int visual = 0; visual < shown; ++visual) {
+        const int section = order[size_t(visual)];
+        if (section >= 0 && section < shown)
+            head->moveSection(head->visualIndex(section), visual);
+    }
+    m_LayoutChanging = false;
+}
+
+void COwnerDataListView::GetCell(int row, int columnId, CListCell& cell) const {
+    GetCellData(row, columnId, cell);
+    if (cell.kind != CListCell::Bar)
+        return;
+    cell.barFrame = ColorFromRef(m_BarFrame);
+    cell.barFill = ColorFromRef(m_BarFill);
+    cell.barText = HasGraphText(columnId);
+}
+
+bool COwnerDataListView::HasGraphText(int columnId) const {
+    return m_ColumnInfo && columnId >= 0 && columnId < m_ColumnInfo->m_Count &&
+           columnId < int(m_ColumnInfo->m_Flags.size()) &&
+           (m_ColumnInfo->m_Flags[size_t(columnId)] & COLUMNFLAG_GRAPH_TEXT) != 0;
+}
+
+// --- The base forms of the list's operations ---
+
+void COwnerDataListView::OnOdStateChanged(int, int, bool) {}
+
+bool COwnerDataListView::HasToolTip(int) const {
+    return true;
+}
+
+QString COwnerDataListView::GetToolTipText(int, int) {
+    return {};
+}
+
+int COwnerDataListView::OnFindItem(const QString&, int) {
+    return -1;
+}
+
+void COwnerDataListView::InsertColumns() {}
+
+void COwnerDataListView::RestoreColumnState(bool loadSort) {
+    ApplyColumnOrder();
+    if (loadSort && m_SortColumnSetting && m_SortAscSetting) {
+        m_SortColumn = *m_SortColumnSetting;
+        m_SortAscending = *m_SortAscSetting != 0 ? 1 : 0;
+    }
+    int section = FindColumnById(m_SortColumn);
+    if (section < 0) {
+        // The sort column was hidden: column 0 ascending, at once.
+        m_SortColumn = 0;
+        m_SortAscending = 1;
+        section = FindColumnById(0);
+        if (Sort())
+            RedrawItems();
+    }
+    SetHeaderSortArrow(header(), section, m_SortAscending ? HDF_SORTUP : HDF_SORTDOWN);
+}
+
+void COwnerDataListView::ResetColumnWidths() {
+    std::fill(m_Widths.begin(), m_Widths.end(), 16);
+    if (!m_Widths.empty())
+        m_Widths[0] = 38;
+}
+
+void COwnerDataListView::EditColumns() {}
+
+bool COwnerDataListView::SetImageList() {
+    return false;
+}
+
+bool COwnerDataListView::Sort() {
+    return false;
+}
+
+void COwnerDataListView::GetCellData(int, int, CListCell& cell) const {
+    cell.kind = CListCell::Empty;
+}
+
+uint8_t* COwnerDataListView::GetRowStateSlot(int) {
+    return nullptr;
+}
+
+QString COwnerDataListView::GetCopyText(int row, int columnId) const {
+    CListCell cell;
+    GetCellData(row, columnId, cell);
+    if (cell.kind == CListCell::Bar)
+        return FormatDecimal(cell.percent) + QStringLiteral(" %");
+    return cell.kind == CListCell::Empty ? QString() : cell.text;
+}
+
+void COwnerDataListView::CalcColumnWidths() {
+    ResetColumnWidths();
+    const QFontMetrics fm(font());
+    const int rows = GetItemCount(), columns = int(m_Widths.size());
+    for (int row = 0; row < rows; ++row)
+        for (int id = 0; id < columns; ++id) {
+            if (id == m_GraphColumn)
+                continue; // the bar needs no text width
+            CListCell cell;
+            GetCellData(row, id, cell);
+            if (cell.kind != CListCell::Bar && !cell.text.isEmpty())
+                m_Widths[size_t(id)] = std::max(m_Widths[size_t(id)], fm.horizontalAdvance(cell.text));
+        }
+    if (columns > 0)
+        m_Widths[0] += 24;
+    for (int id = 1; id < columns; ++id)
+        if (id != m_GraphColumn)
+            m_Widths[size_t(id)] += 12;
+}
+
+void COwnerDataListView::SetSizeUnit(int unit) {
+    m_SizeUnit = unit;
+    if (m_SizeColumn >= 0)
+        SetColumnTitle(m_SizeColumn, SizeColumnTitleOf(unit));
+    if (m_DiskSizeColumn >= 0)
+        SetColumnTitle(m_DiskSizeColumn, DiskSizeColumnTitleOf(unit));
+    InvalidateColumnWidths();
+    RedrawItems();
+}
+
+// The settings' default width of every column after the third.
+constexpr int kStockColumnWidth = 100;
+
+void COwnerDataListView::InsertRecordColumns(const QStringList& titles, Qt::Alignment (*alignment)(int id)) {
+    const int count = int(titles.size());
+    for (int id = 0; id < count; ++id) {
+        const bool inRecord = m_ColumnInfo && id < m_ColumnInfo->m_Count &&
+                              id < int(m_ColumnInfo->m_Visible.size()) &&
+                              id < int(m_ColumnInfo->m_Width.size());
+        if (id != 0 && !(inRecord && m_ColumnInfo->m_Visible[size_t(id)]))
+            continue;
+        QString title = titles.value(id);
+        if (id == m_SizeColumn)
+            title = SizeColumnTitleOf(m_SizeUnit);
+        else if (id == m_DiskSizeColumn)
+            title = DiskSizeColumnTitleOf(m_SizeUnit);
+        int width = inRecord ? m_ColumnInfo->m_Width[size_t(id)] : kStockColumnWidth;
+        if (width == kStockColumnWidth && IsDateColumn(id))
+            width =
+                std::max(width, fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 12);
+        InsertColumn(id, title, alignment(id), width);
+    }
+}
+
+bool COwnerDataListView::IsDateColumn(int) const {
+    return false;
+}
+
+bool COwnerDataListView::ApplyListOptions(int barIndex) {
+    if (!m_IniData)
+        return false;
+    bool changed = false;
+    if (m_IniData->m_FigureEnd != m_Grouping) {
+        m_Grouping = m_IniData->m_FigureEnd;
+        InvalidateColumnWidths();
+        changed = true;
+    }
+    const int frame = m_IniData->m_ColFrame[size_t(barIndex)], fill = m_IniData->m_ColGraph[size_t(barIndex)];
+    if (frame != m_BarFrame || fill != m_BarFill) {
+        m_BarFrame = frame;
+        m_BarFill = fill;
+        changed = true;
+    }
+    return changed;
+}
+
+void COwnerDataListView::ResetRows(int rows) {
+    m_RestoringStates = true; // the whole set goes: nothing to add up
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    SetItemCount(rows);
+    m_RestoringStates = false;
+    InvalidateColumnWidths();
+}
+
+void COwnerDataListView::TrackContextMenu(unsigned menuId, const QPoint& globalPos,
+                                          const std::function<void(QMenu*)>& prepare) {
+    CCommandRouter* router = CCommandRouter::ForWindow(this);
+    if (!router)
+        return;
+    // The menu's commands go to this list.
+    setFocus(Qt::PopupFocusReason);
+    router->SetActiveView(this);
+    router->TrackPopupMenu(menuId, 0, globalPos, ID_ITEM_OPEN, prepare);
+}
+
+void COwnerDataListView::OnDblClk(int) {}
+
+void COwnerDataListView::OnReturn() {}
+
+void COwnerDataListView::ShowContextMenu(const QPoint&) {}
+
+const std::vector<int>& COwnerDataListView::GetColumnWidths() {
+    if (m_WidthsStale) {
+        CalcColumnWidths();
+        m_WidthsStale = false;
+    }
+    return m_Widths;
+}
+
+QStringList COwnerDataListView::GetCopyLines(const std::vector<int>& rows, bool withHeader) const {
+    // The shown columns in display order; the graph only with its value text.
+    const QHeaderView* head = header();
+    std::vector<int> ids;
+    for (int visual = 0; visual < head->count(); ++visual) {
+        const int id = ColumnIdOf(head->logicalIndex(visual));
+        if (id == m_GraphColumn && !HasGraphText(id))
+            continue;
+        if (id >= 0)
+            ids.push_back(id);
+    }
+    auto finish = [](QString line) {
+        while (line.endsWith(u'\t'))
+            line.chop(1);
+        return line;
+    };
+    QStringList lines;
+    if (withHeader && !rows.empty()) {
+        QString line;
+        for (int id : ids)
+            line += m_Model->Columns()[size_t(FindColumnById(id))].title + u'\t';
+        lines << finish(line);
+    }
+    for (int row : rows) {
+        QString line;
+        for (int id : ids)
+            line += GetCopyText(row, id) + u'\t';
+        lines << finish(line);
+    }
+    return lines;
+}
+
+// --- Handlers ---
+
+void COwnerDataListView::OnEditColumns() {
+    EditColumns();
+}
+
+void COwnerDataListView::OnSelectAll() {
+    if (hasFocus() || !m_SelectAllNeedsFocus)
+        selectAll();
+}
+
+void COwnerDataListView::OnUpdateSelectAll(CCmdUI* ui) {
+    ui->Enable((hasFocus() || !m_SelectAllNeedsFocus) && GetItemCount() > 0);
+}
+
+void COwnerDataListView::OnHeaderItemClick(int section) {
+    const int flags = ToggleHeaderSortArrow(header(), section, m_IniData ? m_IniData->m_DefaultSort : 0);
+    m_SortAscending = flags == HDF_SORTUP ? 1 : 0;
+    m_SortColumn = ColumnIdOf(section);
+    // The settings get the sort when the list closes.
+    if (Sort())
+        RedrawItems();
+}
+
+void COwnerDataListView::OnHeaderEndDrag(int section, int newVisual) {
+    if (m_LayoutChanging || newVisual < 0)
+        return;
+    m_DragColumn = ColumnIdOf(section);
+    if (m_ColumnInfo)
+        m_ColumnInfo->MoveColumn(m_DragColumn, newVisual);
+    viewport()->update();
+}
+
+void COwnerDataListView::OnHeaderEndTrack(int section, int newWidth) {
+    if (m_LayoutChanging || !m_ColumnInfo)
+        return;
+    const int id = ColumnIdOf(section);
+    if (id >= 0 && id < m_ColumnInfo->m_Count && id < int(m_ColumnInfo->m_Width.size()))
+        m_ColumnInfo->m_Width[size_t(id)] = newWidth;
+}
+
+void COwnerDataListView::OnHeaderDividerDblClick(int section) {
+    const int id = ColumnIdOf(section);
+    const std::vector<int>& widths = GetColumnWidths();
+    if (id < 0 || id >= int(widths.size()))
+        return;
+    const int width = widths[size_t(id)];
+    if (m_ColumnInfo && id < m_ColumnInfo->m_Count && id < int(m_ColumnInfo->m_Width.size()))
+        m_ColumnInfo->m_Width[size_t(id)] = width;
+    m_LayoutChanging = true;
+    setColumnWidth(section, width);
+    m_LayoutChanging = false;
+}
+
+void COwnerDataListView::OnHeaderRightClick(const QPoint& globalPos) {
+    CCommandRouter* router = CCommandRouter::ForWindow(this);
+    if (!router)
+        return;
+    // The menu's command goes to the active view: make it this list.
+    setFocus(Qt::PopupFocusReason);
+    router->SetActiveView(this);
+    router->TrackPopupMenu(IDR_POPUP_HEADER, 0, globalPos);
+}
+
+// --- Qt ---
+
+bool COwnerDataListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        ShowToolTip(static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+void COwnerDataListView::ShowToolTip(QHelpEvent* event) {
+    // The cell's area is the tooltip's, so moving to another cell asks for
+    // that cell's text. Rows have no tool numbers here, so every row of any
+    // list has its tooltip.
+    const QModelIndex index = indexAt(event->pos());
+    const bool off = m_IniData && m_IniData->m_Tooltip != 0;
+    const int id = index.isValid() ? ColumnIdOf(index.column()) : -1;
+    if (off || id < 0 || !HasToolTip(id)) {
+        QToolTip::hideText();
+        return;
+    }
+    const QString text = GetToolTipText(index.row(), id);
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event->globalPos(), text, viewport(), visualRect(index));
+}
+
+void COwnerDataListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTreeView::selectionChanged(selected, deselected);
+    if (m_RestoringStates)
+        return;
+    for (const auto& [first, last] : RowRuns(deselected))
+        OnOdStateChanged(first, last, false);
+    for (const auto& [first, last] : RowRuns(selected))
+        OnOdStateChanged(first, last, true);
+}
+
+void COwnerDataListView::keyboardSearch(const QString& search) {
+    if (search.isEmpty() || GetItemCount() == 0)
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_SearchTime > QApplication::keyboardInputInterval())
+        m_Search.clear();
+    m_SearchTime = now;
+    // A new search starts after the focused row, a longer text at it.
+    const bool fresh = m_Search.isEmpty();
+    m_Search += search;
+    int start = GetFocusedRow();
+    start = start < 0 ? 0 : (fresh ? start + 1 : start);
+    if (start >= GetItemCount())
+        start = 0;
+    const int row = OnFindItem(m_Search, start);
+    if (row >= 0)
+        SelectRow(row);
+}
+
+void COwnerDataListView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    viewport()->update(); // the selected rows change colour with the focus
+}
+
+void COwnerDataListView::focusOutEvent(QFocusEvent* event) {
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void COwnerDataListView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        OnReturn();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void COwnerDataListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTreeView::mouseDoubleClickEvent(event);
+    // Below the last row nothing happens.
+    if (index.isValid() && event->button() == Qt::LeftButton)
+        OnDblClk(index.row());
+}
+
+void COwnerDataListView::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint at = event->globalPos();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        const QModelIndex current = currentIndex();
+        at = viewport()->mapToGlobal(current.isValid() ? visualRect(current).center() : QPoint(0, 0));
+    }
+    ShowContextMenu(at);
+    event->accept();
+}
