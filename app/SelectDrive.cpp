@@ -267,9 +267,10 @@ void CSelectDrive::ListDrives() {
             continue;
         if (!volume.isNetwork && !(space.answered && space.ok))
             continue;
-        CDriveItem item = CDriveItem::Make(volume.mountPoint, platform::VolumeLabel(volume),
-                                           space.ok ? space.space.total : 0, space.ok ? space.space.free : 0,
-                                           volume.isNetwork ? DRIVE_REMOTE : DRIVE_FIXED);
+        CDriveItem item =
+            CDriveItem::Make(volume.mountPoint, platform::VolumeLabel(volume),
+                             space.ok ? space.space.total : 0, space.ok ? space.space.free : 0,
+                             space.ok ? space.space.used : 0, volume.isNetwork ? DRIVE_REMOTE : DRIVE_FIXED);
         int closed = -1;
         if (GetFolderIconIndexes(volume.mountPoint, &closed, nullptr))
             item.m_Icon = closed;

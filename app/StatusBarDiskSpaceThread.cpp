@@ -3,6 +3,7 @@
 #include "framework/UserMessages.h"
 #include "model/Format.h"
 #include "platform/VolumeQuery.h"
+#include "platform/Volumes.h"
 
 #include <atomic>
 #include <chrono>
@@ -68,7 +69,8 @@ int CStatusBarDiskSpaceThread::Pending() {
 }
 
 std::array<QString, 4> CStatusBarDiskSpaceThread::Format(const CDiskSpaceFigures& f) {
-    const double usage = f.total ? static_cast<double>(f.used) / static_cast<double>(f.total) : 0.0;
+    // As df's Use%: the blocks reserved for root are left out of the rate.
+    const double usage = platform::UsageRate(f.used, f.free);
     return {FormatSizeAuto(f.total), FormatSizeAuto(f.used), FormatSizeAuto(f.free),
             FormatDecimal(usage * 100.0)};
 }

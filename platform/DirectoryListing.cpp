@@ -242,6 +242,15 @@ int StatPath(const std::string& path, CFindData& out) {
     return err;
 }
 
+int IdOfFd(int fd, uint64_t& dev, uint64_t& ino) {
+    return DevInoOfFd(fd, dev, ino);
+}
+
+int OpenParentFolder(int fd) {
+    const int up = OpenAtRetry(fd, "..", O_PATH | O_DIRECTORY);
+    return up >= 0 ? up : -errno;
+}
+
 int OpenLongPath(const std::string& path, int flags) {
     flags |= O_CLOEXEC;
     if (path.empty())

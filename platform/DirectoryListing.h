@@ -20,14 +20,14 @@ CFileTime MakeFileTime(bool reported, int64_t sec, uint32_t nsec, bool zeroIsMis
 
 // One entry of a listing: the Linux stand-in for WIN32_FIND_DATAW.
 struct CFindData {
-    std::string name;      // the file system's bytes
+    std::string name;        // the file system's bytes
     uint32_t attributes = 0; // FILE_ATTRIBUTE_* (FileAttributes.h)
     uint64_t size = 0;       // st_size of the entry itself (a link: the link's own size)
     uint64_t allocated = 0;  // st_blocks * 512
     bool hasAllocated = false;
     CFileTime lastWrite, creation, lastAccess; // mtime, btime, atime
     uint32_t uid = 0;
-    uint32_t mode = 0;       // st_mode of the entry itself (not followed)
+    uint32_t mode = 0;         // st_mode of the entry itself (not followed)
     uint64_t dev = 0, ino = 0; // of the entry itself
     // A folder to walk into: a real folder, a symbolic link to a folder, or a mount point.
     bool isFolder = false;
@@ -122,6 +122,13 @@ private:
     char* m_Buf = nullptr;
     int m_BufLen = 0, m_BufPos = 0;
 };
+
+// Device and inode of what is open as fd. 0 or an errno value.
+int IdOfFd(int fd, uint64_t& dev, uint64_t& ino);
+// Opens the folder above the folder open as fd (O_PATH): its "..", which at the
+// root of a mount is the folder above the mount point, as path lookup goes; at
+// "/" it is "/" again. The descriptor, or -errno.
+int OpenParentFolder(int fd);
 
 // Opens a full path of any length for reading or O_PATH use; -errno on failure.
 // flags are open(2) flags for the last component.

@@ -276,14 +276,25 @@ bool GetVolumeSpace(const QString& path, CVolumeSpace& out) {
     }
     if (rc != 0)
         return false;
-    out.total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
-    out.free = uint64_t(vfs.f_bfree) * vfs.f_frsize;
-    if (out.free > out.total)
-        out.free = 0; // as the drive query did: a nonsensical reply shows nothing free or used
-    else
-        out.used = out.total - out.free;
-    out.clusterSize = uint32_t(vfs.f_frsize);
+    out = VolumeSpaceOf(vfs.f_blocks, vfs.f_bfree, vfs.f_bavail, vfs.f_frsize);
     return true;
+}
+
+CVolumeSpace VolumeSpaceOf(uint64_t blocks, uint64_t bfree, uint64_t bavail, uint64_t frsize) {
+    CVolumeSpace out;
+    out.total = blocks * frsize;
+    // As the drive query did: a nonsensical reply shows nothing free or used.
+    if (bfree <= blocks && bavail <= blocks) {
+        out.free = bavail * frsize;
+        out.used = (blocks - bfree) * frsize;
+    }
+    out.clusterSize = uint32_t(frsize);
+    return out;
+}
+
+double UsageRate(uint64_t used, uint64_t free) {
+    const double sum = double(used) + double(free);
+    return sum > 0 ? double(used) / sum : 0.0;
 }
 
 QString VolumeLabelIn(const std::string& byLabelFolder, const QString& source) {

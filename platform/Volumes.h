@@ -8,10 +8,10 @@
 namespace platform {
 
 struct CVolume {
-    QString mountPoint;     // "/", "/home", "/media/usb" (mountinfo's escapes undone)
+    QString mountPoint; // "/", "/home", "/media/usb" (mountinfo's escapes undone)
     std::string mountPointBytes;
-    QString fsType;         // "ext4", "btrfs", "nfs4", "fuse.sshfs", ...
-    QString source;         // "/dev/sda1", "server:/export", "//nas/share"
+    QString fsType; // "ext4", "btrfs", "nfs4", "fuse.sshfs", ...
+    QString source; // "/dev/sda1", "server:/export", "//nas/share"
     uint32_t devMajor = 0, devMinor = 0;
     bool isNetwork = false; // nfs, nfs4, cifs, smb3, fuse.sshfs
 };
@@ -44,10 +44,21 @@ bool FindVolumeOf(const QString& path, CVolume& out);
 // FindVolumeOf over a given list.
 bool FindVolumeIn(const std::vector<CVolume>& volumes, const QString& path, CVolume& out);
 
+// As df shows it: total = f_blocks, free = f_bavail (what an ordinary user can
+// still fill; the blocks reserved for root are neither free nor used), used =
+// f_blocks - f_bfree, each times f_frsize. So used + free is less than total
+// on a volume with reserved blocks, and the usage rate is used / (used + free)
+// (UsageRate), as df's Use%.
 struct CVolumeSpace {
-    uint64_t total = 0, free = 0, used = 0; // free = f_bfree * f_frsize; used = total - free
-    uint32_t clusterSize = 0;               // f_frsize
+    uint64_t total = 0, free = 0, used = 0;
+    uint32_t clusterSize = 0; // f_frsize
 };
+// used / (used + free), 0 when both are 0.
+double UsageRate(uint64_t used, uint64_t free);
+// The figures from statvfs's block counts (the arithmetic behind
+// GetVolumeSpace): a reply whose counts make no sense (more free or available
+// blocks than blocks) gives nothing free or used.
+CVolumeSpace VolumeSpaceOf(uint64_t blocks, uint64_t bfree, uint64_t bavail, uint64_t frsize);
 // statvfs of path; false (all zero) when it fails. May block on a dead network
 // mount: callers on the UI thread run it through a worker with a time-out.
 bool GetVolumeSpace(const QString& path, CVolumeSpace& out);

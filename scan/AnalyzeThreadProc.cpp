@@ -8,6 +8,7 @@
 #include "model/ItemRoot.h"
 #include "platform/NameBytes.h"
 
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 
@@ -20,15 +21,33 @@ std::string StartPathBytes(const CAnalyContext& context) {
     return path;
 }
 
+// What a walk needs to know of the analysis it belongs to, besides its start.
+struct CAnalysisBounds {
+    // The analysed folder (the root of the tree) when the walk does not start
+    // there (a re-analysis); the start folder otherwise.
+    int rootFd = -1;
+    // Device and inode of the tree's folders above the start (a re-analysis).
+    std::vector<std::pair<uint64_t, uint64_t>> ancestors;
+    // Folders that other links and mount points of the tree entered (a re-analysis).
+    std::vector<std::string> entered;
+};
+
 template <class Walker>
 void Walk(CAnalyContext& context, platform::CDirectory& dir, const std::string& path,
-          const scan::CListedFolder& start, std::vector<std::pair<uint64_t, uint64_t>> ancestors = {}) {
+          scan::CListedFolder start, CAnalysisBounds bounds = {}) {
     std::optional<CPreparedFilter> filter;
     if constexpr (Walker::Policy::kFilter)
         filter.emplace(g_ScanFilter);
     // On the heap: a worker's stack may be small, and the walk's time cache is a few KiB.
     auto walk = std::make_unique<Walker>(context, filter ? &*filter : nullptr);
-    walk->SetAncestors(std::move(ancestors));
+    walk->SetAncestors(std::move(bounds.ancestors));
+    // Without the analysed folder's chain every target counts as outside and
+    // only the once-only rule bounds the walk; that is still a bound.
+    (void)walk->Bound().SetRoot(bounds.rootFd >= 0 ? bounds.rootFd : dir.Fd());
+    walk->Bound().AddEnteredPaths(std::move(bounds.entered));
+    // One fstatfs per walk: below the start only a link or a mount point can
+    // lead to another file system, and the walk notes those itself.
+    start.onPseudoFs = platform::IsPseudoFileSystemFd(dir.Fd());
     walk->Run(dir, path, start);
 }
 
@@ -42,6 +61,46 @@ std::vector<std::pair<uint64_t, uint64_t>> AncestorsOf(const CItemFolder* folder
             ancestors.emplace_back(fd.targetDev, fd.targetIno);
     }
     return ancestors;
+}
+
+// The tree's links and mount points outside start that hold anything (one
+// that held nothing adds nothing when entered again): a re-analysis of start
+// must not walk their targets a second time. Paths only: the bound looks them
+// up when it needs them.
+std::vector<std::string> EnteredOutside(const CItemFolder* start) {
+    const CItemFolder* top = start;
+    while (top->m_Parent)
+        top = top->m_Parent;
+    std::vector<std::string> entered;
+    std::vector<const CItemFolder*> pending{top};
+    while (!pending.empty()) {
+        const CItemFolder* f = pending.back();
+        pending.pop_back();
+        if (f == start)
+            continue;
+        if (f != top && f->IsReparse() && (!f->m_Folders.empty() || !f->m_Files.empty()))
+            entered.push_back(f->GetFullPathBytes());
+        pending.insert(pending.end(), f->m_Folders.begin(), f->m_Folders.end());
+    }
+    return entered;
+}
+
+// The bounds of a walk that starts at start, a folder inside a tree: the
+// analysed folder is the tree's root, opened into rootFd (-1 when it cannot be).
+CAnalysisBounds BoundsInTree(const CItemFolder* start, platform::CFolderFd& rootFd) {
+    CAnalysisBounds bounds;
+    const CItemFolder* top = start;
+    while (top->m_Parent)
+        top = top->m_Parent;
+    if (top != start) {
+        const int fd = platform::OpenLongPath(top->GetFullPathBytes(), O_PATH | O_DIRECTORY);
+        if (fd >= 0)
+            rootFd = platform::CFolderFd(fd);
+        bounds.rootFd = rootFd.Fd();
+    }
+    bounds.ancestors = AncestorsOf(start);
+    bounds.entered = EnteredOutside(start);
+    return bounds;
 }
 
 // Reads the start folder's times (and its owner in an owner walk) before its
@@ -101,7 +160,8 @@ template <class Walker> unsigned ReanalyzeCount(CAnalyContext* context) {
     // Inside a tree, a mount point is a reparse folder, as the walk that found it saw it.
     if constexpr (Walker::Policy::kFilter)
         folder.zeroSize = ctx.m_NoJunkPoint && IsReparseStartFolder(path, true);
-    Walk<Walker>(ctx, dir, path, folder, AncestorsOf(start));
+    platform::CFolderFd rootFd;
+    Walk<Walker>(ctx, dir, path, folder, BoundsInTree(start->GetRealFolder(), rootFd));
     return 0;
 }
 
@@ -124,7 +184,8 @@ template <class Walker> unsigned Reanalyze(CAnalyContext* context) {
     if (reparse)
         start->m_Flags |= FOLDERFLAG_REPARSE;
     folder.zeroSize = reparse && ctx.m_NoJunkPoint;
-    Walk<Walker>(ctx, dir, path, folder, AncestorsOf(start));
+    platform::CFolderFd rootFd;
+    Walk<Walker>(ctx, dir, path, folder, BoundsInTree(start, rootFd));
     return 0;
 }
 

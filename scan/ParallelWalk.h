@@ -31,10 +31,13 @@
 // through a checked chain from the nearest folder above that kept one
 // (FolderChain.h), as the serial walk does below its anchors.
 //
-// Cycles and depth: as the serial walk, a link or mount point to a folder on
-// its own chain of ancestors (the folders the task's item descends from, and
-// for a re-analysis the tree's folders above the start) is not entered, and a
-// folder at the deepest level a node can hold is not listed.
+// Cycles, links and depth: as the serial walk, a link or mount point to a
+// folder on its own chain of ancestors (the folders the task's item descends
+// from, and for a re-analysis the tree's folders above the start) is not
+// entered, nor one the walk's bound keeps out (LinkBound.h: one bound for all
+// tasks, so of two links that race for one target one enters it), and a
+// folder at the deepest level a node can hold is not listed. A subfolder
+// gone by the time its task opens it is dropped, as in the serial walk.
 //
 // Failures. Nothing a task throws leaves it: the task undoes what it cannot
 // finish (a node whose listing broke off keeps the totals of the files it
@@ -107,6 +110,8 @@ public:
     void SetAncestors(std::vector<std::pair<uint64_t, uint64_t>> ancestors) {
         m_Ancestors.Set(std::move(ancestors));
     }
+    // As CSerialWalk::Bound: one bound for every task of the walk.
+    CLinkBound& Bound() { return m_Bound; }
 
     // Lists the folder open in dir as start (path: its full path) and then
     // walks every subfolder below it in parallel; returns when all are done.
@@ -172,7 +177,7 @@ private:
         std::atomic<uint32_t> unopened{0};   // may still need fd
         std::atomic<uint32_t> unfinished{0}; // subtree not finished yet
         std::atomic<bool> published{false};
-        std::atomic<bool> unreachable{false}; // could not be opened again: the rest is left out
+        std::atomic<int> unreachable{0}; // why it could not be opened again: the rest is left out
     };
 
     // A folder with very many entries (man1 of a manual holds tens of
@@ -310,10 +315,7 @@ private:
         const CFolderData& record = parent->records[index];
         const int level = parent->listed.level + 1;
         const FolderMode mode = m_Shared.Decide(level);
-        CListedFolder child;
-        child.level = level;
-        child.summaryOnly = mode == FolderMode::SummaryOnly;
-        child.zeroSize = record.m_ZeroSize != 0;
+        CListedFolder child = CWalkSteps<P>::ChildOf(parent->listed, record, level, mode);
         child.unlinked = true;
         if constexpr (!P::kCountOnly) {
             try {
@@ -332,16 +334,20 @@ private:
             CountOff(parent, 1);
             return;
         }
-        if (!m_Shared.MayEnter(record, level) || (record.m_ReparsePoint && OnPath(parent, record))) {
+        if (!m_Shared.MayEnter(record, parent->listed, level) ||
+            (record.m_ReparsePoint && OnPath(parent, record))) {
             GiveBackFd(parent, 1);
             Finish(parent, Attach(parent, child.node));
             return;
         }
 
         int err = 0;
+        bool stays = false;
         try {
             err = Open(w, parent, record);
-            if (err == 0 && P::kExclude) {
+            if (err == 0 && record.m_ReparsePoint)
+                stays = !m_Shared.EnterReparse(m_Bound, record, w.lister.Fd());
+            if (err == 0 && !stays && P::kExclude) {
                 w.path.assign(parent->path);
                 if (w.path.empty() || w.path.back() != '/')
                     w.path += '/';
@@ -352,6 +358,18 @@ private:
             err = -1;
         }
         GiveBackFd(parent, 1);
+        if (err != 0 && IsGoneError(err < 0 ? -err : err)) {
+            // Gone since its parent was listed (or the parent itself is): the
+            // node, never linked, is dropped; nothing counted it yet.
+            delete child.node;
+            Finish(parent, nullptr);
+            return;
+        }
+        if (stays) {
+            w.lister.Close();
+            Finish(parent, Attach(parent, child.node));
+            return;
+        }
         if (err > 0)
             m_Shared.CountUnlisted();
         bool listed = false;
@@ -514,18 +532,19 @@ private:
 
     // Opens record's folder into w.lister, relative to parent's descriptor
     // (the caller still holds its claim on it) or to parent opened again.
-    // 0; an errno value; -1 when parent cannot be reached any more (counted
-    // once per folder).
+    // 0; an errno value; minus an errno value when parent cannot be reached
+    // any more (counted once per folder as left out, unless it is gone).
     int Open(Worker& w, Folder* parent, const CFolderData& record) {
         int parentFd = parent->fd.Fd();
         platform::CFolderFd chain;
         if (parentFd < 0) {
-            if (parent->unreachable.load(std::memory_order_relaxed))
-                return -1;
-            if (Reopen(w, parent, chain) != 0) {
-                if (!parent->unreachable.exchange(true, std::memory_order_relaxed))
+            if (const int gone = parent->unreachable.load(std::memory_order_relaxed))
+                return -gone;
+            if (const int err = Reopen(w, parent, chain)) {
+                const int why = err > 0 ? err : EIO;
+                if (parent->unreachable.exchange(why, std::memory_order_relaxed) == 0 && !IsGoneError(why))
                     m_Shared.CountUnlisted();
-                return -1;
+                return -why;
             }
             parentFd = chain.Fd();
         }
@@ -639,6 +658,7 @@ private:
     CWalkSteps<P> m_Shared;
     tbb::enumerable_thread_specific<std::unique_ptr<Worker>> m_Workers;
     CAncestorIds m_Ancestors;
+    CLinkBound m_Bound;
     std::string m_StartPath;
     int m_FdBudget = 0;
     std::atomic<int> m_KeptFds{0};

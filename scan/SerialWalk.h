@@ -17,10 +17,17 @@
 // it descends, and gets it again when it comes back to open its next subfolder, by a chain of openat (O_PATH)
 // from the nearest frame that kept one, each step checked against the device and inode the listing saw.
 //
-// Cycles: a link or mount point that leads to a folder already on the current
-// path is not entered; its node stays, empty, with the reparse mark. Plain
-// folders cannot form a cycle (no hard links to folders), so only reparse
-// points are checked. (The chain and the outer ancestors: FolderChain.h.)
+// Cycles and links: a link or mount point that leads to a folder already on
+// the current path is not entered, nor one that the bound of LinkBound.h
+// keeps out (a link into the analysed folder, a target entered already, a
+// second mount of one folder); its node stays, empty, with the reparse mark.
+// Plain folders cannot form a cycle (no hard links to folders), so only
+// reparse points are checked. (The chain and the outer ancestors:
+// FolderChain.h.)
+//
+// A subfolder that is gone when the walk comes to open it leaves the tree
+// again, as a file gone before its statx never enters it; neither counts as
+// left out.
 #include "scan/FolderChain.h"
 #include "scan/WalkSteps.h"
 
@@ -45,6 +52,10 @@ public:
     void SetAncestors(std::vector<std::pair<uint64_t, uint64_t>> ancestors) {
         m_Ancestors.Set(std::move(ancestors));
     }
+
+    // The bound on links and mount points of this walk (LinkBound.h), which
+    // the entry prepares before Run.
+    CLinkBound& Bound() { return m_Bound; }
 
     // Lists the folder open in dir as start (path: its full path) and then
     // walks every subfolder below it. The start folder itself is never removed.
@@ -110,26 +121,38 @@ private:
         const FolderMode mode = m_Steps.Decide(level);
 
         CListedFolder child;
-        child.level = level;
-        child.summaryOnly = mode == FolderMode::SummaryOnly;
         {
             const CFolderData& record = m_Records[recordIndex];
-            child.zeroSize = record.m_ZeroSize != 0;
+            const CListedFolder& parent = m_Frames[parentIndex].folder;
+            child = CWalkSteps<P>::ChildOf(parent, record, level, mode);
             if constexpr (!P::kCountOnly)
-                child.node = m_Steps.CreateNode(record, m_Frames[parentIndex].folder.node, level);
+                child.node = m_Steps.CreateNode(record, parent.node, level);
             if (mode == FolderMode::NotListed)
                 return; // stays, empty, and is never removed
-            if (!m_Steps.MayEnter(record, level) || (record.m_ReparsePoint && OnPath(record))) {
+            if (!m_Steps.MayEnter(record, parent, level) || (record.m_ReparsePoint && OnPath(record))) {
                 Finished(m_Frames[parentIndex], child.node);
                 return;
             }
         }
-        const int parentFd = ParentFd(parentIndex); // on failure the parent is counted as left out
+        // When the parent cannot be reached any more, its rest is not walked
+        // (ParentFd says so), and this subfolder shares its fate.
+        const int parentFd = ParentFd(parentIndex);
         const CFolderData& record = m_Records[recordIndex];
-        if (parentFd < 0 || m_Lister.OpenAtKnown(parentFd, record.m_Name.c_str(), record.m_Link, record.m_Dev,
-                                                 record.m_Ino) != 0) {
+        const int err = parentFd < 0 ? -parentFd
+                                     : m_Lister.OpenAtKnown(parentFd, record.m_Name.c_str(), record.m_Link,
+                                                            record.m_Dev, record.m_Ino);
+        if (err != 0 && IsGoneError(err)) {
+            m_Steps.Vanished(m_Frames[parentIndex].folder.node, child.node);
+            return;
+        }
+        if (err != 0) {
             if (parentFd >= 0)
                 m_Steps.CountUnlisted();
+            Finished(m_Frames[parentIndex], child.node);
+            return;
+        }
+        if (record.m_ReparsePoint && !m_Steps.EnterReparse(m_Bound, record, m_Lister.Fd())) {
+            m_Lister.Close();
             Finished(m_Frames[parentIndex], child.node);
             return;
         }
@@ -175,8 +198,9 @@ private:
     }
 
     // The descriptor of the frame at index, opened again from the nearest
-    // frame that kept one when it was given back; -1 when the folder cannot be
-    // reached any more (then its remaining subfolders are left out).
+    // frame that kept one when it was given back; -errno when the folder
+    // cannot be reached any more (then its remaining subfolders are not
+    // walked, and counted as left out unless it is gone).
     int ParentFd(size_t index) {
         Frame& frame = m_Frames[index];
         if (frame.fd.IsOpen())
@@ -194,10 +218,12 @@ private:
             },
             chain);
         if (err) {
-            // Moved or replaced since it was listed: what is left of it is left out.
-            m_Steps.CountUnlisted();
+            // Gone since it was listed: so is what is left of it. Replaced by
+            // another folder: what is left of it is left out.
+            if (!IsGoneError(err))
+                m_Steps.CountUnlisted();
             frame.next = frame.end;
-            return -1;
+            return -err;
         }
         frame.fd = std::move(chain);
         return frame.fd.Fd();
@@ -209,6 +235,7 @@ private:
     platform::CDirectory m_Lister; // lists one folder at a time; its buffer is reused
     std::string m_Path;            // exclusion walks: the full path of the top frame
     CAncestorIds m_Ancestors;
+    CLinkBound m_Bound;
 };
 
 } // namespace scan

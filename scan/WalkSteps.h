@@ -17,6 +17,7 @@
 // nothing else: the exclusion test takes the context's lock itself when the
 // lock flag is set, and every tree operation takes its folder's own.
 #include "scan/AnalyContext.h"
+#include "scan/LinkBound.h"
 #include "scan/LocalTimes.h"
 #include "scan/ScanFilter.h"
 
@@ -63,7 +64,17 @@ struct CListedFolder {
     // its listing is done): no other thread can reach it, so its files are
     // added without the lock flag whatever the walk's.
     bool unlinked = false;
+    // The folder lies on a pseudo file system (an analysis of /proc or /sys):
+    // the links found in it are never entered. Only a walk that starts there
+    // lists such folders; a link or mount point leads to another file system.
+    bool onPseudoFs = false;
 };
+
+// What opening a folder that was listed can answer when it is gone since: it
+// was removed or moved away, or something else (a file, a link) took its name.
+inline bool IsGoneError(int err) {
+    return err == ENOENT || err == ENOTDIR || err == ELOOP;
+}
 
 template <class P> class CWalkSteps {
 public:
@@ -87,18 +98,42 @@ public:
         }
     }
 
-    // Whether a listed record may be entered at all: a pseudo file system is
-    // never entered (its mount point stays an empty reparse folder), nor a
+    // Whether a listed record of the folder parent may be entered at all,
+    // before it is opened: a pseudo file system is never entered (its mount
+    // point stays an empty reparse folder), nor a link found on one, nor a
     // folder at the deepest level (counted as left out). The cycle guard is
-    // the driver's, which knows the folders on the current path.
-    bool MayEnter(const CFolderData& record, int level) {
-        if (record.m_PseudoFs)
+    // the driver's, which knows the folders on the current path; the bound
+    // on links and mount points (EnterReparse) needs the folder open.
+    bool MayEnter(const CFolderData& record, const CListedFolder& parent, int level) {
+        if (record.m_PseudoFs || (record.m_Link && parent.onPseudoFs))
             return false;
         if (level >= kMaxLevel) {
             CountUnlisted();
             return false;
         }
         return true;
+    }
+
+    // The bound on a link or mount point that is open as fd: whether the
+    // walk goes in (CLinkBound); one the bound could not place is counted as
+    // left out.
+    bool EnterReparse(CLinkBound& bound, const CFolderData& record, int fd) {
+        const CLinkBound::Verdict v =
+            record.m_Link ? bound.EnterLink(fd) : bound.EnterMountPoint(record.m_Dev, record.m_Ino);
+        if (v == CLinkBound::Verdict::Failed)
+            CountUnlisted();
+        return v == CLinkBound::Verdict::Enter;
+    }
+
+    // The listed folder of a record of parent.
+    static CListedFolder ChildOf(const CListedFolder& parent, const CFolderData& record, int level,
+                                 FolderMode mode) {
+        CListedFolder child;
+        child.level = level;
+        child.summaryOnly = mode == FolderMode::SummaryOnly;
+        child.zeroSize = record.m_ZeroSize != 0;
+        child.onPseudoFs = parent.onPseudoFs && !record.m_ReparsePoint;
+        return child;
     }
 
     // The node of a pending record, linked into parent and counted in every
@@ -201,6 +236,17 @@ public:
     }
 
     void CountUnlisted() { m_Context.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed); }
+
+    // A subfolder that was gone when the walk came to open it: its node
+    // (linked into parent and counted in every ancestor) leaves the tree
+    // again, as a file that is gone before its statx never enters it.
+    void Vanished(CItemFolder* parent, CItemFolder* child) {
+        if (!child)
+            return;
+        parent->SubtractTotals(m_LockFlag, 1, 0, 0, 0);
+        Unlink(parent, child);
+        delete child;
+    }
 
 private:
     void File(const platform::CFindData& fd, const CListedFolder& folder) {

@@ -470,6 +470,9 @@ void TestMainFrame::diskSpaceThreadsAreJoined() {
         CStatusBarDiskSpaceThread::Measure(m_Dir->path() + QStringLiteral("/no/such/folder"), 2000));
     QCOMPARE(texts[0], QStringLiteral("0"));
     QCOMPARE(texts[3], QStringLiteral("0.00"));
+    // The usage rate as df's Use%: the blocks reserved for root are neither used nor free.
+    const auto df = CStatusBarDiskSpaceThread::Format(CDiskSpaceFigures{1000, 550, 400});
+    QCOMPARE(df[3], QStringLiteral("42.11"));
 }
 
 QTEST_MAIN(TestMainFrame)

@@ -485,6 +485,11 @@ void TestSelectDrive::rowsTextsAndSorting() {
     QCOMPARE(CDriveListModel::ColumnText(big, CDriveListModel::COL_TOTAL, true), QStringLiteral("4.88 TB"));
     QCOMPARE(CDriveListModel::ColumnText(big, CDriveListModel::COL_FREE, true), QStringLiteral("1.21 TB"));
     QCOMPARE(CDriveListModel::ColumnText(big, CDriveListModel::COL_USAGE, true), QStringLiteral("75.32 %"));
+    // df's figures: 5 % reserved for root, so used + free < total and the rate leaves the reserve out.
+    const CDriveItem df = CDriveItem::Make("/", "", uint64_t(1000) << 20, uint64_t(550) << 20,
+                                           uint64_t(400) << 20, DRIVE_FIXED);
+    QCOMPARE(CDriveListModel::ColumnText(df, CDriveListModel::COL_FREE, true), QStringLiteral("550.00 MB"));
+    QCOMPARE(CDriveListModel::ColumnText(df, CDriveListModel::COL_USAGE, true), QStringLiteral("42.11 %"));
     const CDriveItem mid =
         CDriveItem::Make("/home", "", uint64_t(1500) << 20, uint64_t(500) << 20, DRIVE_FIXED);
     QCOMPARE(CDriveListModel::ColumnText(mid, CDriveListModel::COL_TOTAL, true), QStringLiteral("1.46 GB"));

@@ -76,7 +76,7 @@ TEST(GlobalHelper, VolumeQueriesOnTheRootVolume) {
     uint64_t total = 0, free = 0, used = 0;
     GetDiskSpace(QStringLiteral("/"), &total, &free, &used);
     EXPECT_GT(total, 0u);
-    EXPECT_EQ(total, free + used);
+    EXPECT_LE(free + used, total); // as df: the blocks reserved for root are neither
     GetDiskSpace(QStringLiteral("/no/such/path"), &total, &free, &used);
     EXPECT_EQ(total + free + used, 0u);
     GetDiskSpace(QStringLiteral("/"), nullptr, nullptr, nullptr); // outputs are optional

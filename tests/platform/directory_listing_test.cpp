@@ -702,6 +702,39 @@ TEST(DirectoryListing, MountPointsInsideTheFolder) {
     EXPECT_EQ(ListAll(bind).count("file.txt"), 1u);
 }
 
+// Going up from a folder by its "..": to its parent, across a mount point to
+// the folder the file system is mounted on, and at "/" to "/" again.
+TEST(DirectoryListing, ParentFolderAndIds) {
+    TempDir t; // declared first: it outlives the mount
+    t.mkdir("a/b");
+    t.mkdir("mnt");
+    auto idOf = [](const std::string& path) {
+        const struct stat st = Stat(path);
+        return std::pair<uint64_t, uint64_t>(uint64_t(st.st_dev), uint64_t(st.st_ino));
+    };
+    auto parentOf = [](const std::string& path) {
+        const CFolderFd fd(OpenLongPath(path, O_PATH | O_DIRECTORY));
+        EXPECT_TRUE(fd.IsOpen()) << path;
+        const CFolderFd up(OpenParentFolder(fd.Fd()));
+        EXPECT_TRUE(up.IsOpen()) << path;
+        std::pair<uint64_t, uint64_t> id{0, 0};
+        EXPECT_EQ(IdOfFd(up.Fd(), id.first, id.second), 0);
+        return id;
+    };
+    EXPECT_EQ(parentOf(t / "a/b"), idOf(t / "a"));
+    EXPECT_EQ(parentOf(t.path()), idOf(t / ".."));
+    EXPECT_EQ(parentOf("/"), idOf("/"));
+    uint64_t dev = 0, ino = 0;
+    EXPECT_EQ(IdOfFd(-1, dev, ino), EBADF);
+    EXPECT_LT(OpenParentFolder(-1), 0);
+    MountGuard guard;
+    if (mount("velmorak-test", (t / "mnt").c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting needs root/CAP_SYS_ADMIN (" << std::strerror(errno) << ")";
+    guard.points.push_back(t / "mnt");
+    EXPECT_NE(idOf(t / "mnt"), idOf(t.path()));
+    EXPECT_EQ(parentOf(t / "mnt"), idOf(t.path()));
+}
+
 TEST(Owners, FileOwnerAndUnknownUid) {
     TempDir t;
     t.write("mine", "x");

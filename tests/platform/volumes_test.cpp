@@ -180,17 +180,52 @@ TEST(Volumes, SpaceFromStatvfs) {
     ASSERT_TRUE(GetVolumeSpace(QString::fromStdString(t.path()), space));
     struct statvfs vfs;
     ASSERT_EQ(statvfs(t.path().c_str(), &vfs), 0);
+    // As df: free is what this user may still fill, used what is in use.
+    // (Others write to the volume meanwhile: within 256 MiB of a second look.)
+    auto near = [](uint64_t a, uint64_t b) { return (a > b ? a - b : b - a) <= (uint64_t(256) << 20); };
     EXPECT_EQ(space.total, uint64_t(vfs.f_blocks) * vfs.f_frsize);
+    EXPECT_PRED2(near, space.free, uint64_t(vfs.f_bavail) * vfs.f_frsize);
+    EXPECT_PRED2(near, space.used, uint64_t(vfs.f_blocks - vfs.f_bfree) * vfs.f_frsize);
     EXPECT_EQ(space.clusterSize, uint32_t(vfs.f_frsize));
     EXPECT_GT(space.total, 0u);
-    EXPECT_LE(space.free, space.total);
-    EXPECT_EQ(space.used, space.total - space.free);
+    EXPECT_LE(space.used + space.free, space.total);
 
     space.total = 1;
     EXPECT_FALSE(GetVolumeSpace(QString::fromStdString(t / "missing"), space));
     EXPECT_EQ(space.total, 0u);
     EXPECT_EQ(space.free, 0u);
     EXPECT_EQ(space.clusterSize, 0u);
+}
+
+// The df figures from the block counts: the blocks reserved for root count
+// neither as free nor as used, and the usage rate leaves them out too.
+TEST(Volumes, SpaceAsDfShowsIt) {
+    struct Case {
+        uint64_t blocks, bfree, bavail, frsize;
+        uint64_t total, free, used;
+        double rate;
+    };
+    const Case cases[] = {
+        // 5 % reserved: 1000 blocks, 600 free of which 550 available.
+        {1000, 600, 550, 4096, 1000 * 4096, 550 * 4096, 400 * 4096, 400.0 / 950.0},
+        // No reserve: used + free = total.
+        {1000, 250, 250, 1024, 1000 * 1024, 250 * 1024, 750 * 1024, 0.75},
+        // A full volume (only the reserve left): 100 %, nothing free.
+        {1000, 50, 0, 4096, 1000 * 4096, 0, 950 * 4096, 1.0},
+        // An empty reply (a pseudo file system): all zero, rate 0.
+        {0, 0, 0, 4096, 0, 0, 0, 0.0},
+        // Nonsense (more free than there is): nothing free or used.
+        {1000, 2000, 2000, 4096, 1000 * 4096, 0, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.blocks << " " << c.bfree << " " << c.bavail);
+        const CVolumeSpace s = VolumeSpaceOf(c.blocks, c.bfree, c.bavail, c.frsize);
+        EXPECT_EQ(s.total, c.total);
+        EXPECT_EQ(s.free, c.free);
+        EXPECT_EQ(s.used, c.used);
+        EXPECT_EQ(s.clusterSize, uint32_t(c.frsize));
+        EXPECT_DOUBLE_EQ(UsageRate(s.used, s.free), c.rate);
+    }
 }
 
 TEST(Volumes, LabelFromByLabelFolder) {

@@ -14,9 +14,25 @@
 
 namespace scantest {
 
-// A tree with a bit of everything: levels, empty folders, a link to a folder,
-// a link to a file, a dangling link, a cycle, a folder to exclude ("skip")
-// and one whose name only begins like it ("skipper").
+// A folder outside every test's own, shared by the tests of a process, for
+// links whose target must lie outside the analysed folder (a walk does not
+// enter a link into it): linked/in.txt (1200 bytes), linked/deeper/d.log (34).
+// Made once, removed at exit; no test changes it.
+inline const TempDir& OutsideFolder() {
+    static const TempDir dir;
+    static const bool made = [] {
+        dir.write("linked/in.txt", std::string(1200, 'o'));
+        dir.write("linked/deeper/d.log", std::string(34, 'd'));
+        return true;
+    }();
+    (void)made;
+    return dir;
+}
+
+// A tree with a bit of everything: levels, empty folders, a link to a folder
+// outside it (entered) and one to a folder inside it (not entered), a link to
+// a file, a dangling link, a cycle, a folder to exclude ("skip") and one
+// whose name only begins like it ("skipper").
 inline void MakeMixedTree(const TempDir& t) {
     t.write("top.txt", "1");
     t.write("a/one.log", std::string(2000, 'x'));
@@ -27,6 +43,7 @@ inline void MakeMixedTree(const TempDir& t) {
     t.write("skip/hidden.txt", "x");
     t.write("skipper/shown.txt", "x");
     t.symlink(t / "a/b", "link");
+    t.symlink(OutsideFolder() / "linked", "outlink");
     t.symlink(t / "top.txt", "filelink");
     t.symlink(t / "nowhere", "dangling");
     t.symlink("..", "a/up");

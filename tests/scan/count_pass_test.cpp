@@ -40,7 +40,8 @@ TEST(CountPass, LevelLimit) {
     EXPECT_EQ(Count(t.path(), {1, 0, 0, 0, {}}), 3);
     // With the summary: every file of the tree, as without a limit.
     EXPECT_EQ(Count(t.path(), {1, 1, 0, 0, {}}), Count(t.path()));
-    EXPECT_EQ(Count(t.path()), 3 + 4 + 1 + 1 + 3); // start, a/..., skip, skipper, link/...
+    // start, a/..., skip, skipper, outlink/...; link leads into the tree and is not entered
+    EXPECT_EQ(Count(t.path()), 3 + 4 + 1 + 1 + 2);
 }
 
 // The count consumes the exclusion entries it meets; the scan after it needs

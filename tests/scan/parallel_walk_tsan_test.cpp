@@ -150,6 +150,7 @@ TEST(ParallelWalk, EmptyFolderRemovalAmongBusySiblings) {
             t.mkdir(top + "/s/empty");
         }
     }
+    Scan(t.path()); // the first listing of a folder moves its access time; after it they stay
     for (int run = 0; run < 4; ++run) {
         const Scanned s = Scan(t.path(), {0, 0, 0, 1, {}});
         const Scanned p = Scan(t.path(), {0, 0, 0, 1, {}}, AnalyzeParallelThreadProc);

@@ -66,13 +66,14 @@ TEST(Reanalysis, LinksAsSizeZeroFromTheFolderItself) {
     TempDir t;
     t.write("real/a", std::string(100, 'x'));
     t.write("real/sub/b", std::string(5000, 'x'));
-    t.symlink(t / "real", "link");
+    t.write("in/plain/c", std::string(7, 'x'));
+    t.symlink(t / "real", "in/link");
     for (const Walk& w : kWalks) {
         SCOPED_TRACE(w.name);
         for (int noJunk : {0, 1}) {
             SCOPED_TRACE(noJunk);
             const Options o{0, 0, noJunk, 0, {}};
-            const Scanned s = Scan(t.path(), o);
+            const Scanned s = Scan(t / "in", o);
             EXPECT_EQ(File(s.top(), "link/sub/b")->m_Size, noJunk ? 0u : 5000u);
             // Below the link: the folder itself is none, so its files are real.
             Reanalyze(s.root.get(), Mutable(s, "link/sub"), w.plain, o);
@@ -85,12 +86,12 @@ TEST(Reanalysis, LinksAsSizeZeroFromTheFolderItself) {
             EXPECT_EQ(File(s.top(), "link/a")->m_Size, noJunk ? 0u : 100u);
             EXPECT_EQ(File(s.top(), "link/sub/b")->m_Size, noJunk ? 0u : 5000u);
             // A mark the folder already has is kept, though it is no link now.
-            Mutable(s, "real")->m_Flags |= FOLDERFLAG_REPARSE;
-            Reanalyze(s.root.get(), Mutable(s, "real"), w.plain, o);
-            EXPECT_TRUE(Folder(s.top(), "real")->IsReparse());
-            EXPECT_EQ(Folder(s.top(), "real")->m_Size.load(), 5100u);
+            Mutable(s, "plain")->m_Flags |= FOLDERFLAG_REPARSE;
+            Reanalyze(s.root.get(), Mutable(s, "plain"), w.plain, o);
+            EXPECT_TRUE(Folder(s.top(), "plain")->IsReparse());
+            EXPECT_EQ(Folder(s.top(), "plain")->m_Size.load(), 7u);
             ExpectConsistentTotals(s.top());
-            EXPECT_EQ(s.top()->m_Size.load(), noJunk ? 5100u : 10200u);
+            EXPECT_EQ(s.top()->m_Size.load(), noJunk ? 7u : 5107u);
         }
     }
 }

@@ -142,14 +142,14 @@ TEST(SerialWalk, LinksAsSizeZero) {
     TempDir t;
     t.write("real/a", std::string(100, 'x'));
     t.write("real/sub/b", std::string(5000, 'x'));
-    t.symlink(t / "real", "link");
+    t.write("in/c", std::string(7, 'x'));
+    t.symlink(t / "real", "in/link");
     for (int noJunk : {0, 1}) {
         SCOPED_TRACE(noJunk);
-        const Scanned s = Scan(t.path(), {0, 0, noJunk, 0, {}});
+        const Scanned s = Scan(t / "in", {0, 0, noJunk, 0, {}});
         const CItemFolder* link = Folder(s.top(), "link");
         ASSERT_NE(link, nullptr);
         EXPECT_TRUE(link->IsReparse());
-        EXPECT_FALSE(Folder(s.top(), "real")->IsReparse());
         EXPECT_FALSE(Folder(s.top(), "link/sub")->IsReparse());
         EXPECT_EQ(link->m_FileCount.load(), 2u);
         EXPECT_EQ(link->m_FolderCount.load(), 1);
@@ -160,8 +160,8 @@ TEST(SerialWalk, LinksAsSizeZero) {
             EXPECT_EQ(File(s.top(), "link/a")->m_DiskSize, 0u);
             EXPECT_EQ(link->m_DiskSize.load(), 0u);
         }
-        EXPECT_EQ(File(s.top(), "real/sub/b")->m_Size, 5000u);
-        EXPECT_EQ(s.top()->m_Size.load(), noJunk ? 5100u : 10200u);
+        EXPECT_EQ(File(s.top(), "c")->m_Size, 7u);
+        EXPECT_EQ(s.top()->m_Size.load(), noJunk ? 7u : 5107u);
         ExpectConsistentTotals(s.top());
     }
 }
