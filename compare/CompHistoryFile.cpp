@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace compare {
@@ -54,24 +55,11 @@ bool CCompHistoryFile::Load() {
 }
 
 bool CCompHistoryFile::LoadFolder(const QString& folder) {
-    static const model::CPathMatcher pattern(QStringLiteral("??????????????.cmp"));
-    platform::CDirectory dir;
-    if (dir.Open(platform::QStringToName(folder)) == 0) {
-        QString prefix = folder;
-        if (!prefix.endsWith(QLatin1Char('/')))
-            prefix += QLatin1Char('/');
-        platform::CFindData fd;
-        int statError = 0;
-        while (dir.Next(fd, &statError) > 0) {
-            if (fd.isFolder || !pattern.Matches(std::string_view(fd.name)))
-                continue;
-            auto* entry = new CCompOpenData;
-            if (compare::ReadCompOpenData(prefix + platform::NameToQString(fd.name), *entry))
-                m_Entries.push_back(entry);
-            else
-                delete entry;
-        }
-    }
+    model::ForEachCatalogueFile(folder, QStringLiteral("??????????????.cmp"), [this](const QString& path) {
+        auto entry = std::make_unique<CCompOpenData>();
+        if (compare::ReadCompOpenData(path, *entry))
+            m_Entries.push_back(entry.release());
+    });
     return !m_Entries.empty();
 }
 

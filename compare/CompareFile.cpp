@@ -484,24 +484,8 @@ QString SaveComparisonToFolder(const CCompareItemRoot& root, const QString& comm
                                int64_t unixTime) {
     if (!root.m_RootFolder)
         return QString();
-    const std::string dir = platform::QStringToName(folder);
-    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
-        return QString();
-    model::CAtomicFile file;
-    if (file.Create(dir) != 0 || !WriteFile(root, comment, file.Fd()))
-        return QString(); // the destructor removes the temporary file
-    // Two saves in one second: the later takes the next second that is free.
-    for (int64_t k = 0; k < 86400; ++k) {
-        const QString stamp = COleDateTime::FromUnixTime(unixTime + k).Format("%Y%m%d%H%M%S");
-        if (stamp.isEmpty())
-            return QString();
-        const int e = file.CommitNoReplace(dir + "/" + platform::QStringToName(stamp) + ".cmp");
-        if (e == 0)
-            return stamp;
-        if (e != EEXIST)
-            return QString();
-    }
-    return QString();
+    return model::WriteFileAtFreeSecond(folder, ".cmp", unixTime,
+                                        [&](int fd) { return WriteFile(root, comment, fd); });
 }
 
 } // namespace compare
@@ -515,18 +499,8 @@ QString CCompareItemRoot::SaveToFolder(const QString& comment, const QString& fo
 }
 
 bool CCompareItemRoot::SaveAs(const QString& comment, const QString& path) const {
-    if (!m_RootFolder)
-        return false;
-    const std::string target = platform::QStringToName(path);
-    const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    model::CAtomicFile file;
-    if (file.Create(dir) != 0)
-        return false;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(file.Fd(), st.st_mode & 07777); // the rewritten file keeps its permissions
-    return compare::WriteFile(*this, comment, file.Fd()) && file.CommitReplace(target) == 0;
+    return m_RootFolder &&
+           model::WriteFileInPlace(path, [&](int fd) { return compare::WriteFile(*this, comment, fd); });
 }
 
 void CCompareItemRoot::WriteHeader(model::CArchiveWriter& archive, const QString& comment) const {

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "platform/NameBytes.h"
 #include "platform/OleDateTime.h"
 
 #include <atomic>
@@ -287,6 +288,33 @@ QString CommitAtFreeSecond(const std::vector<CAtomicFile*>& files, int64_t unixT
             return fail(e);
     }
     return fail(EEXIST);
+}
+
+QString WriteFileAtFreeSecond(const QString& folder, const char* extension, int64_t unixTime,
+                              const FileWriter& write) {
+    const std::string dir = platform::QStringToName(folder);
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+        return QString();
+    CAtomicFile file;
+    if (file.Create(dir) != 0 || !write(file.Fd()))
+        return QString(); // the destructor removes the temporary file
+    // Two saves in one second: the later takes the next second that is free.
+    return CommitAtFreeSecond({&file}, unixTime, [&dir, extension](const QString& stamp) {
+        return std::vector<std::string>{dir + "/" + platform::QStringToName(stamp) + extension};
+    });
+}
+
+bool WriteFileInPlace(const QString& path, const FileWriter& write) {
+    const std::string target = platform::QStringToName(path);
+    const auto slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    CAtomicFile file;
+    if (file.Create(dir) != 0)
+        return false;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(file.Fd(), st.st_mode & 07777); // the rewritten file keeps its permissions
+    return write(file.Fd()) && file.CommitReplace(target) == 0;
 }
 
 } // namespace model

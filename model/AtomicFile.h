@@ -89,4 +89,16 @@ using StampTargets = std::function<std::vector<std::string>(const QString& stamp
 QString CommitAtFreeSecond(const std::vector<CAtomicFile*>& files, int64_t unixTime,
                            const StampTargets& targets, int* error = nullptr);
 
+// What a stored-file writer puts into an open file: true when all was written.
+using FileWriter = std::function<bool(int fd)>;
+
+// A new file in folder (made when missing) named TimeStamp(unixTime) plus
+// extension (".dat", ".cmp"), or the first later second that is free, never
+// over another file. Returns the stamp, "" when it could not be written.
+QString WriteFileAtFreeSecond(const QString& folder, const char* extension, int64_t unixTime,
+                              const FileWriter& write);
+// path written whole through a temporary file beside it and renamed over it;
+// a file it replaces keeps its permissions. False leaves the old file as it was.
+bool WriteFileInPlace(const QString& path, const FileWriter& write);
+
 } // namespace model

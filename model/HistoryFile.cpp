@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,22 @@ bool ReadAnalyOpenData(const QString& filePath, CAnalyOpenData& entry) {
     return true;
 }
 
+void ForEachCatalogueFile(const QString& folder, const QString& pattern,
+                          const std::function<void(const QString& path)>& visit) {
+    const CPathMatcher matcher(pattern);
+    platform::CDirectory dir;
+    if (dir.Open(platform::QStringToName(folder)) != 0)
+        return;
+    QString prefix = folder;
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    platform::CFindData fd;
+    int statError = 0;
+    while (dir.Next(fd, &statError) > 0)
+        if (!fd.isFolder && matcher.Matches(std::string_view(fd.name)))
+            visit(prefix + platform::NameToQString(fd.name));
+}
+
 bool RewriteResultComment(CAnalyOpenData& entry, const QString& comment) {
     bool written = false;
     if (CItemRoot* root = CItemRoot::Load(entry.m_FilePath)) {
@@ -105,24 +122,11 @@ bool CHistoryFile::Load() {
 }
 
 bool CHistoryFile::LoadFolder(const QString& folder) {
-    static const model::CPathMatcher pattern(QStringLiteral("??????????????.dat"));
-    platform::CDirectory dir;
-    if (dir.Open(platform::QStringToName(folder)) == 0) {
-        QString prefix = folder;
-        if (!prefix.endsWith(QLatin1Char('/')))
-            prefix += QLatin1Char('/');
-        platform::CFindData fd;
-        int statError = 0;
-        while (dir.Next(fd, &statError) > 0) {
-            if (fd.isFolder || !pattern.Matches(std::string_view(fd.name)))
-                continue;
-            auto* entry = new CAnalyOpenData;
-            if (model::ReadAnalyOpenData(prefix + platform::NameToQString(fd.name), *entry))
-                m_Entries.push_back(entry);
-            else
-                delete entry;
-        }
-    }
+    model::ForEachCatalogueFile(folder, QStringLiteral("??????????????.dat"), [this](const QString& path) {
+        auto entry = std::make_unique<CAnalyOpenData>();
+        if (model::ReadAnalyOpenData(path, *entry))
+            m_Entries.push_back(entry.release());
+    });
     return !m_Entries.empty();
 }
 

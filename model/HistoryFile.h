@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One saved analysis.
@@ -42,6 +43,10 @@ public:
 };
 
 namespace model {
+// Calls visit with the path of every file in folder whose name matches
+// pattern ("??????????????.dat", ".cmp"): the saved results a catalogue lists.
+void ForEachCatalogueFile(const QString& folder, const QString& pattern,
+                          const std::function<void(const QString& path)>& visit);
 // Reads the catalogue entry of one result file; false when it cannot be
 // opened or ends before the root folder's count of files below.
 bool ReadAnalyOpenData(const QString& filePath, CAnalyOpenData& entry);

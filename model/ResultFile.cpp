@@ -442,16 +442,8 @@ QString SaveResultToFolder(const CItemRoot& root, const QString& comment, const 
                            int64_t unixTime) {
     if (!root.m_RootFolder)
         return QString();
-    const std::string dir = platform::QStringToName(folder);
-    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
-        return QString();
-    CAtomicFile file;
-    if (file.Create(dir) != 0 || !WriteResult(root, comment, file.Fd()))
-        return QString(); // the destructor removes the temporary file
-    // Two saves in one second: the later takes the next second that is free.
-    return CommitAtFreeSecond({&file}, unixTime, [&dir](const QString& stamp) {
-        return std::vector<std::string>{dir + "/" + platform::QStringToName(stamp) + ".dat"};
-    });
+    return WriteFileAtFreeSecond(folder, ".dat", unixTime,
+                                 [&](int fd) { return WriteResult(root, comment, fd); });
 }
 
 } // namespace model
@@ -465,18 +457,8 @@ QString CItemRoot::SaveToFolder(const QString& comment, const QString& folder) c
 }
 
 bool CItemRoot::SaveAs(const QString& comment, const QString& path) const {
-    if (!m_RootFolder)
-        return false;
-    const std::string target = platform::QStringToName(path);
-    const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    model::CAtomicFile file;
-    if (file.Create(dir) != 0)
-        return false;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(file.Fd(), st.st_mode & 07777); // the rewritten file keeps its permissions
-    return model::WriteResult(*this, comment, file.Fd()) && file.CommitReplace(target) == 0;
+    return m_RootFolder &&
+           model::WriteFileInPlace(path, [&](int fd) { return model::WriteResult(*this, comment, fd); });
 }
 
 void CItemRoot::WriteHeader(model::CArchiveWriter& archive, const QString& comment) const {
