@@ -17,9 +17,8 @@
 #include "support/MainFrameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
+#include "support/XlsxReader.h"
 #include "views/DirTreeView.h"
-
-#include "export/XlsxTestReader.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -12,9 +12,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/TreeBuilder.h"
+#include "support/XlsxReader.h"
 
 #include "ExportTestSupport.h"
-#include "XlsxTestReader.h"
 
 #include <gtest/gtest.h>
 
