@@ -13,6 +13,7 @@
 //                          SetMode, UpdateTitle, the name filter, SaveAnalysisResult
 //   MainFrameStatus.cpp    the status-bar panes and the disk-space thread
 //   MainFrameCommands.cpp  command and update-UI handlers, analysis-window registry
+//   MainFrameExport.cpp    the spreadsheet and text exports of the lists
 //   MainFrameViews.cpp     the lists' set-up, selection panes, size unit, graph
 //                          base, one level up and the column choosers
 //
@@ -215,6 +216,13 @@ private:
     void OnSaveResult();
     void OnUpdateSaveResult(CCmdUI* ui);
     void OnOpenResult();
+
+    // MainFrameExport.cpp
+    void MapExportCommands();
+    void OnExportExcel();
+    void OnExportText();
+    void OnUpdateNeedTreeSelection(CCmdUI* ui);
+    void OnUpdateNeedAnalysisTree(CCmdUI* ui);
 
     // MainFrameViews.cpp: the folder and file lists.
     void InitListViews();

@@ -21,6 +21,7 @@ void CMainFrame::MapCommands() {
     MapUpdateUI(ID_FILE_SAVE_RESULT, this, &CMainFrame::OnUpdateSaveResult);
     MapCommand(ID_FILE_OPEN_RESULT, this, &CMainFrame::OnOpenResult);
     MapHistoryCommands();
+    MapExportCommands();
 }
 
 void CMainFrame::OnSaveResult() {

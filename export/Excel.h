@@ -1,0 +1,102 @@
+#pragma once
+// The Excel writer behind every spreadsheet export: one workbook per call,
+// its sheets written by one sequence from the column layouts of the settings
+// (which columns, in which order, under which titles, frozen panes, ruled
+// lines), saved under the path the caller chose.
+//
+//   CExcel excel(GetIniData());
+//   if (!excel.ExportFolderFile(folder, path, frame->m_PerDisp))
+//       AfxMessageBox(excel.GetErrorText(), MB_ICONSTOP);
+//
+// The sequence, for each sheet (N data rows, C enabled columns): the sheet's
+// name; right alignment of the titles and data of the columns that have it;
+// the header row as text; each column's number format over its data; ruled
+// lines around and inside the table (for pairs of rows: around the header and
+// around each pair); frozen panes from the layout's freeze value (the header
+// row and the enabled columns before the editor's marker); one cell array of
+// the titles and every row, put in at once; fitted columns; A1 selected.
+//
+// A sheet holds 1,048,576 rows with its header. A list with more rows goes
+// on on further sheets, each with the same header and settings, named after
+// the first with " (2)", " (3)" ..., placed right after it (pairs of rows are
+// never split). So every row reaches the file, and nothing is cut.
+//
+// One export per call, on the calling thread; nothing is kept between calls
+// but the error text.
+#include "model/SettingsRecords.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class CIniData;
+class CItemFolder;
+
+// How one column id of a sheet shows.
+struct CExcelColumn {
+    bool titleRight = false;          // the header cell right-aligned
+    bool dataRight = false;           // the data cells right-aligned
+    const char16_t* format = nullptr; // number format of the data cells; none when null
+};
+
+// The rows of one sheet for the sequence. A row item fills RowsPerItem()
+// rows: one, or two for a compared pair (source, then target).
+class CExcelSheetSource {
+public:
+    virtual ~CExcelSheetSource();
+    // The column of id; null for an id the sheet does not fill (its column
+    // keeps its title and stays empty).
+    virtual const CExcelColumn* Column(int id) const = 0;
+    virtual size_t ItemCount() const = 0;
+    virtual int RowsPerItem() const { return 1; }
+    // Moves to item; Text and Color then answer for it.
+    virtual void SelectItem(size_t item) = 0;
+    // The text of column id in row `row` of the item (0 .. RowsPerItem() - 1).
+    virtual QString Text(int id, int row) = 0;
+    // The font colour (0x00BBGGRR) of column id over all rows of the item.
+    virtual std::optional<uint32_t> Color(int /*id*/) { return std::nullopt; }
+};
+
+// One sheet of an export: its name, its column layout with the freeze value
+// and ruled-lines flag, and its rows.
+struct CExcelSheet {
+    QString m_Name;
+    const std::vector<CExportData>* m_Layout = nullptr;
+    int m_Fixed = 0;
+    int m_Line = 0;
+    CExcelSheetSource* m_Source = nullptr;
+};
+
+class CExcel {
+public:
+    explicit CExcel(const CIniData* iniData);
+    virtual ~CExcel();
+    CExcel(const CExcel&) = delete;
+    CExcel& operator=(const CExcel&) = delete;
+
+    // The message of the last failed export ("Excelの保存に失敗しました。"
+    // and the reason); empty before.
+    QString GetErrorText() const { return m_Error; }
+
+    // The main window: the folder sheet ("フォルダ", the subfolders of folder
+    // and the "<Files>" row) and the file sheet ("ファイル", its files), each
+    // when its layout has an enabled column; basis: the PERDISP_* of the
+    // percentages.
+    bool ExportFolderFile(const CItemFolder* folder, QString path, int basis);
+
+    // The common sequence over sheets, for every export. twoSheets: the
+    // sheets that have no enabled column are left out (the main window's
+    // exports); otherwise every sheet is written.
+    bool WriteSheets(const std::vector<CExcelSheet>& sheets, const QString& path, bool twoSheets);
+
+    // Rows a sheet may hold, header included (the format's 1,048,576 unless
+    // set lower, as the tests of long lists do).
+    void SetSheetRows(int rows) { m_SheetRows = rows; }
+
+private:
+    const CIniData* m_IniData;
+    QString m_Error;
+    int m_SheetRows;
+};

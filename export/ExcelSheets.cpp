@@ -1,0 +1,203 @@
+// The main window's two sheets: the folder sheet (the subfolders of the
+// selected folder, then the "<Files>" row of its own files) and the file
+// sheet (its files), in the order the lists keep them.
+#include "export/Excel.h"
+
+#include "model/Format.h"
+#include "model/IniData.h"
+#include "model/ItemFile.h"
+#include "model/ItemFolder.h"
+#include "model/TreeQueries.h"
+#include "res/StringTable.h"
+
+#include <array>
+
+namespace {
+
+constexpr const char16_t* kText = u"@";
+constexpr const char16_t* kCount = u"#,##0";
+constexpr const char16_t* kUnit = u"#,##0.00";
+constexpr const char16_t* kDate = u"yyyy/mm/dd hh:mm:ss";
+
+constexpr CExcelColumn kName{false, false, kText};
+constexpr CExcelColumn kFigure{true, true, nullptr}; // percentages and automatic sizes
+constexpr CExcelColumn kBytes{true, true, kCount};
+constexpr CExcelColumn kInUnit{true, true, kUnit};
+constexpr CExcelColumn kTime{true, false, kDate};
+
+// Columns by id (EXPKIND_FOLDER).
+constexpr std::array<CExcelColumn, 22> kFolderColumns = {
+    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit, kInUnit,
+    kInUnit, kInUnit, kInUnit, kBytes,  kBytes, kBytes, kBytes,  kTime,   kName,   kTime,   kTime,
+};
+// Columns by id (EXPKIND_FILE).
+constexpr std::array<CExcelColumn, 20> kFileColumns = {
+    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
+    kInUnit, kInUnit, kInUnit, kInUnit, kTime,  kName,  kName,   kTime,   kTime,   kName,
+};
+
+template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, N>& table, int id) {
+    return id >= 0 && size_t(id) < N ? &table[size_t(id)] : nullptr;
+}
+
+QString Percent(double value) {
+    return FormatDecimal(value) + u'%';
+}
+
+// Ids 2 to 13 of both sheets: the automatic size and size on disk, then in
+// bytes, KB, MB, GB and TB (even ids the size, odd ids the size on disk).
+QString SizeText(int id, uint64_t size, uint64_t diskSize) {
+    const uint64_t bytes = id % 2 == 0 ? size : diskSize;
+    switch ((id - 2) / 2) {
+    case 0:
+        return FormatSizeAuto(bytes);
+    case 1:
+        return FormatNumberU64NoSep(bytes); // unsigned: no size turns negative
+    case 2:
+        return FormatSizeKBNoSep(bytes);
+    case 3:
+        return FormatSizeMBNoSep(bytes);
+    case 4:
+        return FormatSizeGBNoSep(bytes);
+    default:
+        return FormatSizeTBNoSep(bytes);
+    }
+}
+
+class CFolderSheet : public CExcelSheetSource {
+public:
+    CFolderSheet(const CItemFolder& folder, int basis)
+        : m_Folder(folder), m_Basis(basis), m_FilesSize(GetFilesSize(folder)),
+          m_FilesDiskSize(GetFilesDiskSize(folder)) {}
+
+    const CExcelColumn* Column(int id) const override { return ColumnOf(kFolderColumns, id); }
+    size_t ItemCount() const override { return m_Folder.m_Folders.size() + 1; }
+    void SelectItem(size_t item) override {
+        m_Sub = item < m_Folder.m_Folders.size() ? m_Folder.m_Folders[item] : nullptr;
+    }
+
+    QString Text(int id, int) override {
+        if (m_Sub)
+            return SubfolderText(*m_Sub, id);
+        // The "<Files>" row: the folder's own files.
+        if (id >= 2 && id <= 13)
+            return SizeText(id, m_FilesSize, m_FilesDiskSize);
+        switch (id) {
+        case 0:
+            return QStringLiteral("<Files>");
+        case 1:
+            return Percent(GetFilesPercent(m_Folder, m_Basis));
+        case 14:
+            return FormatNumberNoSep(int32_t(m_Folder.m_Files.size()));
+        default:
+            return {};
+        }
+    }
+
+private:
+    QString SubfolderText(const CItemFolder& f, int id) const {
+        if (id >= 2 && id <= 13)
+            return SizeText(id, f.m_Size.load(std::memory_order_relaxed),
+                            f.m_DiskSize.load(std::memory_order_relaxed));
+        switch (id) {
+        case 0:
+            return f.GetFullPath();
+        case 1:
+            return Percent(GetPercent(f, m_Basis));
+        case 14:
+            return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
+        case 15:
+            return FormatNumberUNoSep(f.m_FileCount.load(std::memory_order_relaxed));
+        case 16:
+            return FormatNumberUNoSep(uint32_t(f.m_Folders.size()));
+        case 17:
+            return FormatNumberUNoSep(uint32_t(f.m_FolderCount.load(std::memory_order_relaxed)));
+        case 18:
+            return GetLastWriteTimeText(f);
+        case 19:
+            return f.GetOwner();
+        case 20:
+            return GetCreationTimeText(f);
+        case 21:
+            return GetLastAccessTimeText(f);
+        default:
+            return {};
+        }
+    }
+
+    const CItemFolder& m_Folder;
+    int m_Basis;
+    uint64_t m_FilesSize;
+    uint64_t m_FilesDiskSize;
+    const CItemFolder* m_Sub = nullptr;
+};
+
+class CFileSheet : public CExcelSheetSource {
+public:
+    CFileSheet(const CItemFolder& folder, int basis)
+        : m_Folder(folder), m_Basis(basis), m_Base(GetFilesSize(folder)) {}
+
+    const CExcelColumn* Column(int id) const override { return ColumnOf(kFileColumns, id); }
+    size_t ItemCount() const override { return m_Folder.m_Files.size(); }
+    void SelectItem(size_t item) override { m_File = m_Folder.m_Files[item]; }
+
+    QString Text(int id, int) override {
+        const CItemFile& f = *m_File;
+        if (id >= 2 && id <= 13)
+            return SizeText(id, f.m_Size, f.m_DiskSize);
+        switch (id) {
+        case 0:
+            return f.GetName();
+        case 1:
+            return Percent(GetPercent(f, m_Basis, m_Base));
+        case 14:
+            return GetLastWriteTimeText(f);
+        case 15:
+            return GetAttributeText(f);
+        case 16:
+            return f.GetOwner();
+        case 17:
+            return GetCreationTimeText(f);
+        case 18:
+            return GetLastAccessTimeText(f);
+        case 19:
+            return FolderPath(f);
+        default:
+            return {};
+        }
+    }
+
+private:
+    // The files of a list mostly share their folder: its path is built once.
+    const QString& FolderPath(const CItemFile& f) {
+        if (f.m_Parent != m_PathOf) {
+            m_PathOf = f.m_Parent;
+            m_Path = f.GetFolderPath();
+        }
+        return m_Path;
+    }
+
+    const CItemFolder& m_Folder;
+    int m_Basis;
+    uint64_t m_Base;
+    const CItemFile* m_File = nullptr;
+    const CItemFolder* m_PathOf = nullptr;
+    QString m_Path;
+};
+
+} // namespace
+
+bool CExcel::ExportFolderFile(const CItemFolder* folder, QString path, int basis) {
+    m_Error.clear();
+    if (!folder || !m_IniData)
+        return false;
+    CFolderSheet folders(*folder, basis);
+    CFileSheet files(*folder, basis);
+    const std::vector<CExcelSheet> sheets = {
+        {LoadResString(195), &m_IniData->m_Option3Folder, m_IniData->m_FolderFixed, m_IniData->m_FolderLine,
+         &folders},
+        {LoadResString(226), &m_IniData->m_Option3File, m_IniData->m_FileFixed, m_IniData->m_FileLine,
+         &files},
+    };
+    return WriteSheets(sheets, path, true);
+}
