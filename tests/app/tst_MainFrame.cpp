@@ -19,6 +19,7 @@
 #include "model/TreeQueries.h"
 #include "model/globalhelper.h"
 #include "res/CommandIds.h"
+#include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
 #include "views/DirTreeView.h"
 
@@ -47,17 +48,11 @@ void WriteFile(const QString& path, int bytes) {
 
 // Answers the next message box with button and hands back its text.
 void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [button, text, poll] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (text)
-                *text = box->text();
-            box->button(button)->click();
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    dialogdriver::WhenModal<QMessageBox>([button, text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+    });
 }
 
 CItemFolder* Child(CItemFolder* folder, const QString& name) {

@@ -13,6 +13,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "platform/SingleInstance.h"
+#include "support/DialogDriver.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -52,16 +53,10 @@ void WriteText(const QString& path, const QByteArray& text) {
 
 // Answers the next message box with OK and hands back its text.
 void AnswerNextBox(QString* text) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [text, poll] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            box->accept();
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    dialogdriver::WhenModal<QMessageBox>([text](QMessageBox* box) {
+        *text = box->text();
+        box->accept();
+    });
 }
 
 } // namespace
@@ -229,16 +224,10 @@ void TestStartup::startupActionOpensDriveDialog() {
     CVelmorakApp app(RunFolder());
     const Argv args({QStringLiteral("velmorak")});
     QString shown;
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&shown, poll] {
-        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            shown = QString::fromLatin1(dlg->metaObject()->className());
-            dlg->reject();
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    dialogdriver::WhenModal<QDialog>([&shown](QDialog* dlg) {
+        shown = QString::fromLatin1(dlg->metaObject()->className());
+        dlg->reject();
+    });
     QVERIFY(app.InitInstance(args.argc(), args.argv()));
     QCOMPARE(shown, QStringLiteral("CSelectDrive"));
     // Cancelled: the window stays empty, and it now listens for later starts.

@@ -9,6 +9,7 @@
 #include "res/Commands.h"
 #include "res/Menus.h"
 #include "res/StringTable.h"
+#include "support/DialogDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -272,10 +273,7 @@ void TestCommands::contextMenuRoutesChosenItem() {
     unsigned defaultId = 0;
     bool bookmarkEnabled = false;
     QString bookmarkPrompt;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
+    dialogdriver::WhenPopupMenu([&](QMenu* menu) {
         defaultId = CCommandRouter::CommandId(menu->defaultAction());
         for (QAction* a : menu->actions())
             if (CCommandRouter::CommandId(a) == ID_EDIT_BOOKMARK_TOGGLE) {
