@@ -15,6 +15,7 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "model/SortKeys.h"
 #include "model/TreeQueries.h"
 #include "platform/DragFormat.h"
 #include "res/CommandIds.h"
@@ -178,6 +179,7 @@ private slots:
     void cleanup();
     void itemsAreMadeOnExpansionOnly();
     void childrenFollowTheTreesOwnOrder();
+    void treeAndListsAgreeInTheCLocale();
     void labelsCountsAndLinkMark_data();
     void labelsCountsAndLinkMark();
     void selectionsAreReportedAndRecorded();
@@ -199,6 +201,8 @@ private:
 };
 
 void TestDirTreeView::initTestCase() {
+    // Before anything collates: the order under test is that of the C locale.
+    qputenv("LC_ALL", "C.UTF-8");
     QApplication::setQuitOnLastWindowClosed(false);
     platform::RegisterPrivateDragFormat();
 }
@@ -310,15 +314,15 @@ void TestDirTreeView::childrenFollowTheTreesOwnOrder() {
     CDirTreeView& tree = *m_Host->m_Tree;
     tree.SetRoot(&root);
 
-    const QStringList expected = {"Alpha", "alpha", "beta", "CHARLIE", "Delta", "gamma", "many"};
+    const QStringList expected = {"alpha", "Alpha", "beta", "CHARLIE", "Delta", "gamma", "many"};
     QCOMPARE(TreeChildren(tree, top), expected);
     tree.expand(IndexOf(tree, many));
     QTRY_VERIFY(tree.Model()->AreChildrenMade(tree.GetFolderItem(many)));
-    // Case ignored, then the names' bytes; the node's vector is left in scan order.
+    // Case ignored, then as the lists sort names; the node's vector is left in scan order.
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end(), [](const QString& x, const QString& y) {
         const int c = x.compare(y, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : x.toUtf8() < y.toUtf8();
+        return c != 0 ? c < 0 : model::CompareText(x, y) < 0;
     });
     QCOMPARE(TreeChildren(tree, many), sorted);
     QStringList stored;
@@ -332,6 +336,28 @@ void TestDirTreeView::childrenFollowTheTreesOwnOrder() {
     QCOMPARE(TreeChildren(tree, top), expected);
     tree.SetRoot(&root);
     QCOMPARE(TreeChildren(tree, top), expected);
+}
+
+void TestDirTreeView::treeAndListsAgreeInTheCLocale() {
+    // LC_ALL is C.UTF-8 here (initTestCase): the lists showed "GConf,
+    // ImageMagick-6, ..., aclocal" while the tree showed "aclocal, ada, ...".
+    CItemRoot root("/usr/share");
+    CItemFolder* top = root.m_RootFolder;
+    for (const char* name :
+         {"readme", "GConf", "xdg", "README", "aclocal", "ImageMagick-6", "X11", "ada", "Readme"})
+        AddFolder(top, name);
+    ShowHost();
+    CDirTreeView& tree = *m_Host->m_Tree;
+    tree.SetRoot(&root);
+    std::vector<CItemFolder*> listed = top->m_Folders;
+    std::sort(listed.begin(), listed.end(),
+              [](const CItemFolder* a, const CItemFolder* b) { return a->LessByName(b); });
+    QStringList listOrder;
+    for (const CItemFolder* f : listed)
+        listOrder << f->GetName();
+    QCOMPARE(listOrder, (QStringList{"aclocal", "ada", "GConf", "ImageMagick-6", "readme", "Readme", "README",
+                                     "X11", "xdg"}));
+    QCOMPARE(TreeChildren(tree, top), listOrder);
 }
 
 void TestDirTreeView::labelsCountsAndLinkMark_data() {
