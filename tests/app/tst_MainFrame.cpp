@@ -1,9 +1,10 @@
 // The main frame: the mode table (caption, view set, menu bar, status
 // indicators, filter box and the commands each mode enables), an analysis of
 // a fixture tree taken over (status panes, caption, window given back, a
-// screenshot at /tmp/velmorak_mainframe.png), re-analysis and the failed
+// screenshot into $VELMORAK_SHOTS when set), re-analysis and the failed
 // delete (same kind of scan as every other path, totals kept), a vanished
-// folder dropped, the name filter, the status panes fitted to their texts,
+// folder dropped, the name filter, the status panes fitted to their texts and
+// whole at common window widths (also when labels have a font of their own),
 // and the disk-space thread (only the newest request reports; joined at exit).
 #include "app/FolderStatusBar.h"
 #include "app/MainFrame.h"
@@ -21,15 +22,19 @@
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
+#include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
+#include "views/FileInfoView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +100,8 @@ private slots:
     void vanishedTopFolderEmptiesTheWindow();
     void nameFilter();
     void panesFitTheirTexts();
+    void panesAreWholeAtCommonWidths_data();
+    void panesAreWholeAtCommonWidths();
     void olderDiskSpaceRequestNeverReports();
     void diskSpaceThreadsAreJoined();
 
@@ -253,7 +260,8 @@ void TestMainFrame::analysisOfFixtureTree() {
     QCOMPARE(m_Frame->GetPaneText(134), QStringLiteral("ﾃﾞｨﾚｸﾄﾘ=>"));
 
     m_Frame->SetMessageText(QStringLiteral("保存が正常終了しました。"));
-    QVERIFY(m_Frame->grab().save(QStringLiteral("/tmp/velmorak_mainframe.png")));
+    if (const QString shots = qEnvironmentVariable("VELMORAK_SHOTS"); !shots.isEmpty())
+        QVERIFY(m_Frame->grab().save(shots + QStringLiteral("/mainframe.png")));
 }
 
 void TestMainFrame::reanalysisKeepsTotals() {
@@ -403,6 +411,70 @@ void TestMainFrame::panesFitTheirTexts() {
     SendWindowMessage(m_Frame, UWM_DISK_SPACE_INFO, CStatusBarDiskSpaceThread::Newest(), ToLParam(&values));
     QCOMPARE(m_Frame->GetPaneText(130), QStringLiteral("容量 1"));
     QCOMPARE(m_Frame->GetPaneText(133), QStringLiteral("使用率 4%"));
+}
+
+void TestMainFrame::panesAreWholeAtCommonWidths_data() {
+    QTest::addColumn<bool>("labelFont");
+    QTest::newRow("the bar's font") << false;
+    QTest::newRow("labels with a font of their own") << true;
+}
+
+void TestMainFrame::panesAreWholeAtCommonWidths() {
+    QFETCH(bool, labelFont);
+    Analyze();
+    QTRY_VERIFY_WITH_TIMEOUT(m_Frame->GetPaneText(130) != QStringLiteral("容量 "), 15000);
+    // Every row selected in both lists, so the selection panes show sizes.
+    m_Frame->FileInfoView()->selectAll();
+    m_Frame->DirInfoView()->selectAll();
+    QTRY_VERIFY(m_Frame->GetPaneText(139).size() > 1);
+    // A desktop theme may give labels a font of their own, other than the
+    // status bar's, and change it while the window is open.
+    const QFont appFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(appFont, "QLabel"); });
+    if (labelFont) {
+        QFont larger = appFont;
+        larger.setPointSizeF(appFont.pointSizeF() * 1.3);
+        QApplication::setFont(larger, "QLabel");
+        QTRY_COMPARE(m_Frame->StatusBar()->Pane(1)->font().pointSizeF(), larger.pointSizeF());
+    }
+    for (const int width : {1000, 1200, 1600}) {
+        m_Frame->resize(width, 700);
+        QTRY_COMPARE(m_Frame->width(), width);
+        QTest::qWait(20); // the bars lay out their panes
+        for (CFolderStatusBar* bar : {m_Frame->StatusBar(), m_Frame->InfoBar()}) {
+            QVERIFY(bar->isVisible());
+            for (int i = 0; i < bar->GetCount(); ++i) {
+                const QLabel* pane = bar->Pane(i);
+                const QString what = QStringLiteral("%1 px, %2, pane %3 \"%4\"")
+                                         .arg(width)
+                                         .arg(bar->objectName())
+                                         .arg(bar->GetItemID(i))
+                                         .arg(pane->text());
+                const QRect inFrame(pane->mapTo(m_Frame, QPoint(0, 0)), pane->size());
+                QVERIFY2(pane->isVisible(), qPrintable(what));
+                QVERIFY2(m_Frame->rect().contains(inFrame), qPrintable(what));
+                if (bar->GetItemID(i) == 0)
+                    continue; // the message pane takes what is left
+                // What QLabel leaves for its text: the contents less the
+                // indent it gives a framed label (half an "x").
+                const QFontMetrics metrics(pane->font());
+                const int indent = pane->indent() >= 0      ? pane->indent()
+                                   : pane->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2
+                                                            : 0;
+                const int room = pane->contentsRect().width() - 2 * pane->margin() - indent;
+                QVERIFY2(
+                    room >= metrics.horizontalAdvance(pane->text()),
+                    qPrintable(
+                        what +
+                        QStringLiteral(": %1 < %2").arg(room).arg(metrics.horizontalAdvance(pane->text()))));
+            }
+        }
+        if (const QString shots = qEnvironmentVariable("VELMORAK_SHOTS"); !shots.isEmpty())
+            QVERIFY(m_Frame->grab().save(QStringLiteral("%1/mainframe_%2%3.png")
+                                             .arg(shots)
+                                             .arg(width)
+                                             .arg(labelFont ? "_labelfont" : "")));
+    }
 }
 
 void TestMainFrame::olderDiskSpaceRequestNeverReports() {
