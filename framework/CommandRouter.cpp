@@ -215,8 +215,12 @@ void CCommandRouter::UpdateActions() {
 void CCommandRouter::UpdateMenu(QMenu* menu) {
     for (QAction* a : menu->actions())
         if (!a->menu() && !a->isSeparator())
-            if (const unsigned id = CommandId(a))
+            if (const unsigned id = CommandId(a)) {
                 UpdateCommandUI(id, a);
+                // An item of its own: the frame action (keys, toolbars) says the same.
+                if (QAction* frameAction = FindAction(id); frameAction && frameAction != a)
+                    UpdateCommandUI(id, frameAction);
+            }
 }
 
 void CCommandRouter::RequestUpdate() {
@@ -265,10 +269,12 @@ QAction* CCommandRouter::MakeItemAction(QMenu* menu, unsigned id, const QString&
 QAction* CCommandRouter::ItemAction(QMenu* menu, const CMenuItemRes& item) {
     QAction* frameAction = Action(item.id);
     const bool sameText = item.Label() == frameAction->text();
-    // A key hint is shown by the frame action itself when it has the key.
-    const bool hintShown = item.KeyHint().isEmpty() || !frameAction->shortcut().isEmpty();
+    // A key hint reads as the menu gives it: a menu that shows the frame
+    // action's key gets Qt's name of it, translated, and Qt's Japanese
+    // translation names Backspace "Backspae".
+    const bool noHint = item.KeyHint().isEmpty();
     const bool sameIcon = !item.noIcon || frameAction->icon().isNull();
-    if (sameText && hintShown && sameIcon)
+    if (sameText && noHint && sameIcon)
         return frameAction;
     return MakeItemAction(menu, item.id, item.text, item.noIcon ? QIcon() : frameAction->icon());
 }

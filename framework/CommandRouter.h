@@ -88,7 +88,8 @@ public:
 
     // Menus from res/Menus.h. The items of a menu bar and of the popups use the
     // frame's actions where the item reads like the action; an item with a text
-    // or look of its own gets an item action that routes the same command.
+    // or look of its own, or with a key hint (shown as the menu writes it, not
+    // as Qt names the key), gets an item action that routes the same command.
     bool LoadMenuBar(QMenuBar* bar, unsigned menuId);
     // A new menu (owned by the caller; parent as given) from sub-menu subIndex
     // of menuId; nullptr when there is none.

@@ -13,14 +13,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,6 +138,7 @@ private slots:
     void mainMenusHaveTheirTitlesAndEveryCommand();
     void menuItemsHaveTextsPromptsAndNoDuplicates();
     void acceleratorsResolveToTheirCommands();
+    void keyHintsReadAsTheMenusWriteThem();
     void screenshotOfMainMenu();
 };
 
@@ -460,6 +464,54 @@ void TestCommands::acceleratorsResolveToTheirCommands() {
         };
         check(*LoadMenuRes(menuId));
     }
+}
+
+void TestCommands::keyHintsReadAsTheMenusWriteThem() {
+    // The program loads Qt's Japanese translation, which names Backspace
+    // "Backspae"; the menus must show their own hints whatever Qt calls a key.
+    QTranslator qtJapanese;
+    if (!qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Japanese translation (qt6-translations-l10n) is not installed");
+    QCoreApplication::installTranslator(&qtJapanese);
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&qtJapanese); });
+    // What QMenu draws right of an item: the text after a tab, else the
+    // action's key by Qt's name for it.
+    const auto shownHint = [](const QAction* a) {
+        if (a->text().contains(QLatin1Char('\t')))
+            return a->text().section(QLatin1Char('\t'), 1);
+        return a->shortcut().toString(QKeySequence::NativeText);
+    };
+    for (unsigned menuId : {unsigned(IDR_MAINFRAME), unsigned(IDR_MAINFRAME_COMPARE)}) {
+        Frame f;
+        QVERIFY(f.router->LoadMenuBar(f.menuBar(), menuId));
+        QHash<unsigned, QString> written;
+        std::function<void(const CMenuItemRes&)> collect = [&](const CMenuItemRes& popup) {
+            for (const CMenuItemRes& item : popup.items) {
+                if (item.kind == CMenuItemRes::Popup)
+                    collect(item);
+                else if (item.kind == CMenuItemRes::Command)
+                    written.insert(item.id, item.KeyHint());
+            }
+        };
+        collect(*LoadMenuRes(menuId));
+        QList<QAction*> items;
+        for (QAction* top : f.menuBar()->actions())
+            CollectItems(top->menu(), items);
+        int hints = 0;
+        for (const QAction* a : items)
+            if (CCommandRouter::CommandId(a) == ID_VIEW_UP_FOLDER)
+                QCOMPARE(shownHint(a), QStringLiteral("Backspace"));
+        for (const QAction* a : items) {
+            const unsigned id = CCommandRouter::CommandId(a);
+            QCOMPARE(shownHint(a), written.value(id));
+            hints += !written.value(id).isEmpty();
+        }
+        QVERIFY(hints >= 8);
+    }
+    // The frame's keys still run their commands.
+    Frame f;
+    QVERIFY(f.router->LoadMenuBar(f.menuBar(), IDR_MAINFRAME));
+    QCOMPARE(f.router->Action(ID_VIEW_UP_FOLDER)->shortcut(), QKeySequence(Qt::Key_Backspace));
 }
 
 void TestCommands::screenshotOfMainMenu() {
