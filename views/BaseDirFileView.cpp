@@ -531,12 +531,12 @@ void CBaseDirFileView::OnEditColumns() {
 }
 
 void CBaseDirFileView::OnSelectAll() {
-    if (hasFocus())
+    if (CCommandRouter::HasCommandFocus(this))
         selectAll();
 }
 
 void CBaseDirFileView::OnUpdateSelectAll(CCmdUI* ui) {
-    ui->Enable(hasFocus() && GetItemCount() > 0);
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && GetItemCount() > 0);
 }
 
 void CBaseDirFileView::OnHeaderItemClick(int section) {

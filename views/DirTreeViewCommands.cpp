@@ -57,7 +57,7 @@ void CDirTreeView::MapCommands() {
 }
 
 CItemFolder* CDirTreeView::FocusedSelection() const {
-    return hasFocus() ? GetSelectedFolder() : nullptr;
+    return CCommandRouter::HasCommandFocus(this) ? GetSelectedFolder() : nullptr;
 }
 
 void CDirTreeView::OnUpdateFocusSelection(CCmdUI* ui) {

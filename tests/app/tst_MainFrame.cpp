@@ -5,7 +5,8 @@
 // delete (same kind of scan as every other path, totals kept), a vanished
 // folder dropped, the name filter, the status panes fitted to their texts and
 // whole at common window widths (also when labels have a font of their own),
-// and the disk-space thread (only the newest request reports; joined at exit).
+// the menus opened from the keyboard offering what the mouse's offer, and the
+// disk-space thread (only the newest request reports; joined at exit).
 #include "app/FolderStatusBar.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg2.h"
@@ -27,6 +28,7 @@
 #include "views/FileInfoView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -102,6 +104,7 @@ private slots:
     void panesFitTheirTexts();
     void panesAreWholeAtCommonWidths_data();
     void panesAreWholeAtCommonWidths();
+    void keyboardMenusShowWhatMouseMenusShow();
     void olderDiskSpaceRequestNeverReports();
     void diskSpaceThreadsAreJoined();
 
@@ -475,6 +478,95 @@ void TestMainFrame::panesAreWholeAtCommonWidths() {
                                              .arg(width)
                                              .arg(labelFont ? "_labelfont" : "")));
     }
+}
+
+void TestMainFrame::keyboardMenusShowWhatMouseMenusShow() {
+    Analyze();
+    m_Frame->activateWindow(); // the progress dialog had it
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    CDirTreeView* tree = m_Frame->TreeView();
+    tree->SelectFolder(Child(m_Frame->m_Root->m_RootFolder, QStringLiteral("写真")));
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QMenuBar* bar = m_Frame->ActiveMenuBar();
+
+    struct Menu {
+        int index;
+        Qt::Key mnemonic;
+        std::vector<unsigned> ids; // the tree's commands in it
+    };
+    const Menu menus[] = {
+        {1, Qt::Key_E, {ID_EDIT_DELETE, ID_EDIT_COPY_NAME, ID_EDIT_COPY_FULL_PATH}},
+        {5, Qt::Key_T, {ID_TOOL_EXPLORER, ID_TOOL_COMMAND_PROMPT}},
+    };
+    enum Way { Mouse, AltLetter, AltThenLetter, F10ThenLetter };
+    const Way ways[] = {Mouse, AltLetter, AltThenLetter, F10ThenLetter};
+    const char* const wayNames[] = {"mouse", "Alt+letter", "Alt, then the letter", "F10, then the letter"};
+    for (const Menu& m : menus) {
+        QMenu* menu = bar->actions().at(m.index)->menu();
+        for (const Way way : ways) {
+            const QString what = menu->title() + QStringLiteral(" by ") + QLatin1String(wayNames[way]);
+            // Offscreen, a closed menu may have taken the activation along.
+            m_Frame->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+            tree->setFocus();
+            QTRY_VERIFY2(tree->hasFocus(), qPrintable(what));
+            switch (way) {
+            case Mouse:
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                                  bar->actionGeometry(bar->actions().at(m.index)).center());
+                break;
+            case AltLetter:
+                QTest::keyClick(tree, m.mnemonic, Qt::AltModifier);
+                break;
+            case AltThenLetter:
+                QTest::keyClick(tree, Qt::Key_Alt, Qt::AltModifier);
+                QTRY_VERIFY2(bar->hasFocus(), qPrintable(what));
+                QTest::keyClick(bar, m.mnemonic);
+                break;
+            case F10ThenLetter:
+                QTest::keyClick(tree, Qt::Key_F10);
+                QTRY_VERIFY2(bar->hasFocus(), qPrintable(what));
+                QTest::keyClick(bar, m.mnemonic);
+                break;
+            }
+            QTRY_VERIFY2(menu->isVisible(), qPrintable(what));
+            QTest::qWait(20); // the updates that a change of focus asks for have run
+            QList<QAction*> items;
+            for (QAction* a : menu->actions())
+                items << a;
+            for (const unsigned id : m.ids) {
+                const auto item = std::find_if(items.begin(), items.end(), [id](QAction* a) {
+                    return CCommandRouter::CommandId(a) == id;
+                });
+                QVERIFY2(item != items.end(), qPrintable(what));
+                QVERIFY2((*item)->isEnabled(), qPrintable(what + QLatin1Char(' ') + (*item)->text()));
+                // What the item shows is what its command does.
+                QVERIFY2(m_Frame->Router()->IsCommandEnabled(id),
+                         qPrintable(what + QLatin1Char(' ') + (*item)->text()));
+            }
+            // Esc closes the menu and leaves the bar in keyboard mode; a second
+            // one leaves the bar.
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY2(!menu->isVisible(), qPrintable(what));
+            if (bar->hasFocus())
+                QTest::keyClick(bar, Qt::Key_Escape);
+        }
+    }
+    // Chosen from the keyboard, an item runs on the tree as from the mouse.
+    m_Frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(tree, Qt::Key_E, Qt::AltModifier);
+    QMenu* edit = bar->actions().at(1)->menu();
+    QTRY_VERIFY(edit->isVisible());
+    for (QAction* a : edit->actions())
+        if (CCommandRouter::CommandId(a) == ID_EDIT_COPY_NAME)
+            edit->setActiveAction(a);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("写真"));
 }
 
 void TestMainFrame::olderDiskSpaceRequestNeverReports() {

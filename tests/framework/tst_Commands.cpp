@@ -1,7 +1,8 @@
 // Commands: routing to the active view, the frame and the application; the
 // update-UI handlers that enable and check items when a menu opens and after
-// focus changes; the menus and accelerators built from res/; a screenshot of
-// the main menu bar with its file menu open (/tmp/velmorak_main_menu.png).
+// focus changes, also while the menu bar holds the focus for the keyboard;
+// the menus, their key hints and accelerators built from res/; a screenshot of
+// the main menu bar with its file menu open (into $VELMORAK_SHOTS when set).
 #include "framework/CmdTarget.h"
 #include "framework/CommandRouter.h"
 #include "res/Accelerators.h"
@@ -60,7 +61,8 @@ public:
 
         // The tree copies only while it has the focus, like the real views.
         tree->MapCommand(ID_EDIT_COPY, tree, &View::OnCopy);
-        tree->MapUpdateUI(ID_EDIT_COPY, ID_EDIT_COPY, [this](CCmdUI* ui) { ui->Enable(tree->hasFocus()); });
+        tree->MapUpdateUI(ID_EDIT_COPY, ID_EDIT_COPY,
+                          [this](CCmdUI* ui) { ui->Enable(CCommandRouter::HasCommandFocus(tree)); });
         tree->MapCommand(ID_EDIT_BOOKMARK_TOGGLE, ID_EDIT_BOOKMARK_TOGGLE,
                          [](unsigned) { g_Log << QStringLiteral("tree:bookmark"); });
         MapCommand(ID_EDIT_COPY, ID_EDIT_COPY, [](unsigned) { g_Log << QStringLiteral("frame:copy"); });
@@ -133,6 +135,7 @@ private slots:
     void routesToActiveViewThenFrameThenApplication();
     void updateHandlersRunWhenMenuOpensAndAfterFocusChanges();
     void disabledCommandDoesNotRun();
+    void menuBarKeepsTheFocusForTheViewItTookItFrom();
     void contextMenuRoutesChosenItem();
     void menuResourcesAreWellFormed();
     void mainMenusHaveTheirTitlesAndEveryCommand();
@@ -237,6 +240,44 @@ void TestCommands::updateHandlersRunWhenMenuOpensAndAfterFocusChanges() {
     // A focus change updates every action without a menu opening.
     f.edit->setFocus();
     QTRY_VERIFY(!f.router->Action(ID_EDIT_COPY)->isEnabled()); // the tree lost the focus
+}
+
+void TestCommands::menuBarKeepsTheFocusForTheViewItTookItFrom() {
+    Frame f;
+    QVERIFY(f.router->LoadMenuBar(f.menuBar(), IDR_MAINFRAME));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QMenu* edit = TopMenu(f.menuBar(), 1);
+    for (const Qt::Key key : {Qt::Key_Alt, Qt::Key_F10}) {
+        f.activateWindow(); // offscreen, a closed drop-down may have taken the activation along
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.tree->setFocus();
+        QTRY_VERIFY(f.tree->hasFocus());
+        QTest::keyClick(f.tree, key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+        QTRY_VERIFY(f.menuBar()->hasFocus()); // keyboard mode
+        QVERIFY(CCommandRouter::HasCommandFocus(f.tree));
+        QVERIFY(!CCommandRouter::HasCommandFocus(f.list));
+        QTest::qWait(20); // the update the change of focus asked for
+        QVERIFY(f.router->Action(ID_EDIT_COPY)->isEnabled());
+        QTest::keyClick(f.menuBar(), Qt::Key_E); // the mnemonic opens 編集
+        QTRY_VERIFY(edit->isVisible());
+        QVERIFY(f.router->IsCommandEnabled(ID_EDIT_COPY));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTRY_VERIFY(!edit->isVisible());
+        if (f.menuBar()->hasFocus())
+            QTest::keyClick(f.menuBar(), Qt::Key_Escape); // leaves the bar
+    }
+    // Anywhere else the remembered view no longer counts.
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.edit->setFocus();
+    QTRY_VERIFY(f.edit->hasFocus());
+    QVERIFY(!CCommandRouter::HasCommandFocus(f.tree));
+    QTest::keyClick(f.edit, Qt::Key_Alt, Qt::AltModifier);
+    QTRY_VERIFY(f.menuBar()->hasFocus());
+    QVERIFY(!CCommandRouter::HasCommandFocus(f.tree));
+    QTest::keyClick(f.menuBar(), Qt::Key_Escape);
 }
 
 void TestCommands::disabledCommandDoesNotRun() {
@@ -540,7 +581,8 @@ void TestCommands::screenshotOfMainMenu() {
     all.drawPixmap(0, 0, shot);
     all.drawPixmap(at, popup);
     all.end();
-    QVERIFY(image.save(QStringLiteral("/tmp/velmorak_main_menu.png")));
+    if (const QString shots = qEnvironmentVariable("VELMORAK_SHOTS"); !shots.isEmpty())
+        QVERIFY(image.save(shots + QStringLiteral("/main_menu.png")));
     file->hide();
 }
 
