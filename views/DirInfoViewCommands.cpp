@@ -95,13 +95,13 @@ void CDirInfoView::OnToolExplorer() {
     if (!folder)
         return;
     const QString path = folder->GetFullPath();
-    if (!OpenExplorer(path, m_IniData->m_ExplorerTree))
+    if (!OpenExplorer(path, m_IniData->m_ExplorerTree, this))
         AfxMessageBox(WithPath(IDS_FOLDER_NOT_FOUND, path), MB_OK | MB_ICONSTOP, this);
 }
 
 void CDirInfoView::OnToolCommandPrompt() {
     if (const CItemFolder* folder = FocusedSubfolder())
-        OpenCommandPrompt(folder->GetFullPath());
+        OpenCommandPrompt(folder->GetFullPath(), this);
 }
 
 // --- Re-analysis ---

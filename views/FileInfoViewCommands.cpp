@@ -115,7 +115,7 @@ void CFileInfoView::OnToolExplorer() {
     if (!file)
         return;
     const QString path = file->GetFullPath();
-    if (!OpenExplorerSelect(path, m_IniData->m_ExplorerTree))
+    if (!OpenExplorerSelect(path, m_IniData->m_ExplorerTree, this))
         AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
 }
 

@@ -21,6 +21,7 @@
 #include "model/TreeQueries.h"
 #include "model/globalhelper.h"
 #include "res/CommandIds.h"
+#include "res/Commands.h"
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
 #include "views/DirInfoView.h"
@@ -105,6 +106,7 @@ private slots:
     void panesAreWholeAtCommonWidths_data();
     void panesAreWholeAtCommonWidths();
     void keyboardMenusShowWhatMouseMenusShow();
+    void toolsThatCannotStartSaySo();
     void olderDiskSpaceRequestNeverReports();
     void diskSpaceThreadsAreJoined();
 
@@ -567,6 +569,57 @@ void TestMainFrame::keyboardMenusShowWhatMouseMenusShow() {
             edit->setActiveAction(a);
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("写真"));
+}
+
+void TestMainFrame::toolsThatCannotStartSaySo() {
+    Analyze();
+    m_Frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    CDirTreeView* tree = m_Frame->TreeView();
+    tree->SelectFolder(Child(m_Frame->m_Root->m_RootFolder, QStringLiteral("docs")));
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    // No terminal anywhere; the offscreen platform opens no URL at all, so
+    // there is no file manager and no browser either.
+    const QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray terminal = qgetenv("TERMINAL");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    qunsetenv("TERMINAL");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        if (terminal.isEmpty())
+            qunsetenv("TERMINAL");
+        else
+            qputenv("TERMINAL", terminal);
+    });
+    struct Case {
+        unsigned id;
+        QString text;
+    };
+    const Case cases[] = {
+        {ID_TOOL_EXPLORER, QStringLiteral("ファイルマネージャの起動に失敗しました。")},
+        {ID_TOOL_COMMAND_PROMPT, QStringLiteral("ターミナル(x-terminal-emulator)の起動に失敗しました。")},
+        {ID_HELP_HOMEPAGE, QStringLiteral("ブラウザの起動に失敗しました。")},
+    };
+    for (const Case& c : cases) {
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        dialogdriver::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY2(m_Frame->Router()->Execute(c.id), CommandIdName(c.id));
+        QCOMPARE(text, c.text);
+        QCOMPARE(title, QStringLiteral("Velmorak"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        m_Frame->activateWindow(); // the box had it
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+    }
 }
 
 void TestMainFrame::olderDiskSpaceRequestNeverReports() {

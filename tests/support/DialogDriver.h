@@ -63,7 +63,8 @@ inline QByteArray CurrentTest() {
 // Calls tick every few milliseconds until it returns true, the test function
 // changes, or limitMs has passed.
 inline void Poll(int limitMs, std::function<bool()> tick) {
-    auto* timer = new QTimer;
+    // Owned by the application: a poller still waiting at exit goes with it.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(kPollMs);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
