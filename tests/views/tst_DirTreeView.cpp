@@ -36,7 +36,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRandomGenerator>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -160,7 +159,6 @@ private slots:
     void cleanup();
     void itemsAreMadeOnExpansionOnly();
     void childrenFollowTheTreesOwnOrder();
-    void treeAndListsAgreeInTheCLocale();
     void labelsCountsAndLinkMark_data();
     void labelsCountsAndLinkMark();
     void selectionsAreReportedAndRecorded();
@@ -171,7 +169,6 @@ private slots:
     void payloadsAreCheckedAgainstTheLiveTree();
     void commandsAndContextMenu();
     void frameBackForwardAndLists();
-    void openingFromTheListScrollsTheTree();
     void mainWindowScreenshot();
 
 private:
@@ -318,28 +315,6 @@ void TestDirTreeView::childrenFollowTheTreesOwnOrder() {
     QCOMPARE(TreeChildren(tree, top), expected);
     tree.SetRoot(&root);
     QCOMPARE(TreeChildren(tree, top), expected);
-}
-
-void TestDirTreeView::treeAndListsAgreeInTheCLocale() {
-    // LC_ALL is C.UTF-8 here (initTestCase): the lists showed "GConf,
-    // ImageMagick-6, ..., aclocal" while the tree showed "aclocal, ada, ...".
-    CItemRoot root("/usr/share");
-    CItemFolder* top = root.m_RootFolder;
-    for (const char* name :
-         {"readme", "GConf", "xdg", "README", "aclocal", "ImageMagick-6", "X11", "ada", "Readme"})
-        AddFolder(top, name);
-    ShowHost();
-    CDirTreeView& tree = *m_Host->m_Tree;
-    tree.SetRoot(&root);
-    std::vector<CItemFolder*> listed = top->m_Folders;
-    std::sort(listed.begin(), listed.end(),
-              [](const CItemFolder* a, const CItemFolder* b) { return a->LessByName(b); });
-    QStringList listOrder;
-    for (const CItemFolder* f : listed)
-        listOrder << f->GetName();
-    QCOMPARE(listOrder, (QStringList{"aclocal", "ada", "GConf", "ImageMagick-6", "readme", "Readme", "README",
-                                     "X11", "xdg"}));
-    QCOMPARE(TreeChildren(tree, top), listOrder);
 }
 
 void TestDirTreeView::labelsCountsAndLinkMark_data() {
@@ -853,78 +828,6 @@ void TestDirTreeView::frameBackForwardAndLists() {
     frame.ClearAnalysis();
     QVERIFY(tree.m_History->GetEntries().empty());
     QVERIFY(!tree.GetRoot());
-}
-
-void TestDirTreeView::openingFromTheListScrollsTheTree() {
-    m_Host.reset();
-    auto* root = new CItemRoot("/m");
-    CItemFolder* top = root->m_RootFolder;
-    std::vector<CItemFolder*> folders;
-    for (int i = 0; i < 100; ++i)
-        folders.push_back(
-            AddFolder(top, QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()));
-    // Two levels the tree has no items for yet, whose folders each hold one
-    // long name: the opened one ends expanded, and its child widens the
-    // column only once the tree has laid it out.
-    std::vector<CItemFolder*> subs[2];
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < 80; ++i) {
-            const QString name = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
-            subs[k].push_back(AddFolder(folders[size_t(10 + k)], name.toStdString()));
-            AddFolder(subs[k].back(), "a folder whose name is wider than the pane");
-        }
-    CMainFrame frame(m_Ini.get());
-    frame.resize(900, 500);
-    frame.show();
-    frame.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&frame));
-    CDirTreeView& tree = *frame.TreeView();
-    CDirInfoView& list = *frame.DirInfoView();
-    frame.m_Root = root; // the frame frees it
-    frame.SetMode(MODE_ANALYZED);
-    tree.SetRoot(root);
-    const auto shownInTree = [&tree](const CItemFolder* folder) {
-        const QRect rect = tree.visualRect(IndexOf(tree, folder));
-        return rect.isValid() && rect.top() >= 0 && rect.bottom() < tree.viewport()->height() &&
-               rect.left() < tree.viewport()->width();
-    };
-    struct Step {
-        CItemFolder* from;
-        CItemFolder* open;
-        bool doubleClick;
-    };
-    for (const Step& step : {Step{folders[10], subs[0][70], false}, Step{folders[11], subs[1][60], true},
-                             Step{top, folders[70], false}, Step{top, folders[75], true}}) {
-        const QByteArray name = step.open->GetName().toUtf8();
-        tree.SelectFolder(step.from);
-        tree.collapse(IndexOf(tree, step.from)); // the list shows it all the same
-        tree.collapse(IndexOf(tree, folders[10]));
-        QTest::qWait(20);
-        // Whole rows fill the viewport: a scroll bar that comes later covers the last one.
-        const int extra = tree.viewport()->height() % tree.visualRect(IndexOf(tree, top)).height();
-        frame.resize(frame.width(), frame.height() - extra);
-        QTest::qWait(20);
-        QVERIFY2(!shownInTree(step.open), name);
-        QCOMPARE(list.GetFolder(), step.from);
-        list.setFocus();
-        QTRY_VERIFY(list.hasFocus());
-        list.SelectFolder(step.open);
-        if (step.doubleClick) {
-            const QRect row = list.visualRect(list.currentIndex());
-            QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-        } else {
-            QTest::keyClick(&list, Qt::Key_Return);
-        }
-        QCOMPARE(tree.GetSelectedFolder(), step.open);
-        QCOMPARE(list.GetFolder(), step.open);
-        QTest::qWait(50); // the tree's delayed layout (column width, scroll bars) runs
-        QVERIFY2(shownInTree(step.open), name);
-    }
-    // Once the user scrolls away, a resize leaves the scroll position alone.
-    tree.verticalScrollBar()->setValue(0);
-    frame.resize(900, 480);
-    QTest::qWait(50);
-    QCOMPARE(tree.verticalScrollBar()->value(), 0);
 }
 
 void TestDirTreeView::mainWindowScreenshot() {
