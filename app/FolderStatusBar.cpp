@@ -2,16 +2,45 @@
 
 #include "res/StringTable.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
-// Room for the pane's frame and a little air on both sides of the text.
-constexpr int kPanePadding = 8;
+
+// The room a framed QLabel keeps around its text: its frame and margin on
+// both sides, and the indent it puts before the text (half an "x" of its
+// font when none is set), given again after the text so that it stands in
+// the middle of its pane.
+int PaneChrome(const QLabel* label) {
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0
+                     ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label->margin()
+                     : 0;
+    return 2 * (label->frameWidth() + label->margin() + std::max(indent, 0));
+}
+
+int TextWidthIn(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width());
+}
+
 } // namespace
 
 CFolderStatusBar::CFolderStatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
+}
+
+bool CFolderStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    // A pane got another font (the bar's, the desktop's or the application's
+    // changed): it takes the width of its text in that font.
+    if (event->type() == QEvent::FontChange)
+        for (int i = 0; i < GetCount(); ++i)
+            if (const PaneInfo& p = m_Panes[size_t(i)]; p.label == watched && !(p.style & SBPS_STRETCH))
+                SetPaneInfo(i, p.id, p.style, TextWidthIn(p.label->font(), p.label->text()));
+    return QStatusBar::eventFilter(watched, event);
 }
 
 bool CFolderStatusBar::SetIndicators(const std::vector<unsigned>& ids) {
@@ -27,6 +56,7 @@ bool CFolderStatusBar::SetIndicators(const std::vector<unsigned>& ids) {
         label->setObjectName(QStringLiteral("pane%1").arg(id));
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         label->setTextFormat(Qt::PlainText);
+        label->installEventFilter(this);
         const int index = static_cast<int>(m_Panes.size());
         m_Panes.push_back({id, SBPS_NORMAL, 0, label});
         addWidget(label, id == 0 && index == 0 ? 1 : 0);
@@ -79,7 +109,7 @@ void CFolderStatusBar::SetPaneInfo(int index, unsigned id, unsigned style, int w
         p.label->setMaximumWidth(QWIDGETSIZE_MAX);
         p.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     } else {
-        p.label->setFixedWidth(width + kPanePadding);
+        p.label->setFixedWidth(width + PaneChrome(p.label));
     }
 }
 
@@ -88,7 +118,9 @@ int CFolderStatusBar::GetPaneWidth(int index) const {
 }
 
 int CFolderStatusBar::TextWidth(const QString& text) const {
-    return QFontMetrics(font()).horizontalAdvance(text);
+    // In the font the panes draw with: a desktop may give labels a font of
+    // their own, other than the status bar's.
+    return TextWidthIn(m_Panes.empty() ? font() : m_Panes.front().label->font(), text);
 }
 
 QLabel* CFolderStatusBar::Pane(int index) const {

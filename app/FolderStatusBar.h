@@ -4,6 +4,9 @@
 // shows (0 for the message pane); no size grip. Pane 0 stretches; every other
 // pane is as wide as its text when the frame fits it (SetPaneInfo with the
 // width that TextWidth measures), and starts as wide as its initial text.
+// A pane's width is that of its text area: the pane itself adds its frame
+// and some air around it. After a change of font every fitted pane is
+// measured again.
 #include <QStatusBar>
 #include <vector>
 
@@ -32,10 +35,13 @@ public:
     void SetPaneInfo(int index, unsigned id, unsigned style, int width);
     // The width of the pane's text area (what SetPaneInfo set).
     int GetPaneWidth(int index) const;
-    // The width text takes in the bar's font.
+    // The width text takes in the panes' font.
     int TextWidth(const QString& text) const;
 
     QLabel* Pane(int index) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PaneInfo {

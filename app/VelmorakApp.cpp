@@ -11,6 +11,7 @@
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
+#include "framework/globalhelper_ui.h"
 #include "model/ErrorLog.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
@@ -20,7 +21,6 @@
 #include "scan/ParallelWalk.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -213,7 +213,7 @@ void CVelmorakApp::OnAppAbout() {
 }
 
 void CVelmorakApp::OnHelpHomepage() {
-    QDesktopServices::openUrl(QUrl(LoadResString(32773)));
+    OpenWebPage(QUrl(LoadResString(32773)), AfxGetMainWnd());
 }
 
 void CVelmorakApp::OnShellMenuAdd() {

@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -23,6 +25,12 @@ const char* const kWatchedProperty = "velmorakMenuWatched";
 std::vector<CCommandRouter*> g_Routers;
 CCmdTarget* g_AppTarget = nullptr;
 
+// The menu bar and its drop-downs take the focus only to move through the
+// menus; the commands are still meant for what had it before.
+bool IsMenuWidget(const QWidget* w) {
+    return qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w);
+}
+
 } // namespace
 
 CCommandRouter::CCommandRouter(QWidget* frame, CCmdTarget* frameTarget, unsigned accelTable)
@@ -33,6 +41,10 @@ CCommandRouter::CCommandRouter(QWidget* frame, CCmdTarget* frameTarget, unsigned
         Action(a.id);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         connect(app, &QApplication::focusChanged, this, &CCommandRouter::OnFocusChanged);
+    // F10 does what Alt alone does: the menu bar in keyboard mode.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame);
+    f10->setContext(Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, &CCommandRouter::EnterMenuBarKeyboardMode);
 }
 
 CCommandRouter::~CCommandRouter() {
@@ -47,6 +59,49 @@ CCommandRouter* CCommandRouter::ForWindow(const QWidget* w) {
         if (r->m_Frame == top)
             return r;
     return nullptr;
+}
+
+bool CCommandRouter::HasCommandFocus(const QWidget* w) {
+    if (!w)
+        return false;
+    if (w->hasFocus())
+        return true;
+    // In the menus: the bar or a drop-down has the focus, or a drop-down is
+    // open and has taken the activation (and with it every focus) along.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inMenus =
+        focus ? IsMenuWidget(focus) : qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+    if (!inMenus)
+        return false;
+    const CCommandRouter* router = ForWindow(w);
+    if (!router || (qobject_cast<const QMenuBar*>(focus) && focus->window() != router->m_Frame))
+        return false;
+    // As hasFocus() does: the widget that takes the focus for w.
+    const QWidget* target = w;
+    while (target->focusProxy())
+        target = target->focusProxy();
+    return router->m_FocusBeforeMenu == target;
+}
+
+void CCommandRouter::EnterMenuBarKeyboardMode() {
+    for (const QPointer<QMenuBar>& bar : m_MenuBars) {
+        if (!bar || !bar->isVisible())
+            continue;
+        // The bar's own keyboard mode, as Alt pressed and released alone
+        // gives it: the bar watches its window for these two events. The
+        // event of the Alt key itself reports Alt as held (QKeyEvent flips a
+        // modifier key's own flag), whatever it was built with.
+        Qt::KeyboardModifiers held = Qt::NoModifier;
+        if (QKeyEvent(QEvent::ShortcutOverride, Qt::Key_Alt, held).modifiers() != Qt::AltModifier)
+            held = Qt::AltModifier;
+        QWidget* window = bar->window();
+        QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, held);
+        altDown.ignore();
+        QCoreApplication::sendEvent(window, &altDown);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, held ^ Qt::AltModifier);
+        QCoreApplication::sendEvent(window, &altUp);
+        return;
+    }
 }
 
 void CCommandRouter::SetApplicationTarget(CCmdTarget* app) {
@@ -116,7 +171,17 @@ std::vector<CCmdTarget*> CCommandRouter::Route() const {
     return route;
 }
 
-void CCommandRouter::OnFocusChanged(QWidget*, QWidget* now) {
+void CCommandRouter::OnFocusChanged(QWidget* old, QWidget* now) {
+    if ((now && IsMenuWidget(now)) || (!now && qobject_cast<QMenu*>(QApplication::activePopupWidget()))) {
+        // Keep the first one: the focus may pass from the bar to a drop-down.
+        if (old && old->window() == m_Frame && !IsMenuWidget(old))
+            m_FocusBeforeMenu = old;
+        if (m_FocusBeforeMenu)
+            RequestUpdate();
+        return;
+    }
+    if (now)
+        m_FocusBeforeMenu = nullptr;
     if (!now || now->window() != m_Frame)
         return;
     for (QWidget* w = now; w && w != m_Frame; w = w->parentWidget()) {
@@ -215,8 +280,12 @@ void CCommandRouter::UpdateActions() {
 void CCommandRouter::UpdateMenu(QMenu* menu) {
     for (QAction* a : menu->actions())
         if (!a->menu() && !a->isSeparator())
-            if (const unsigned id = CommandId(a))
+            if (const unsigned id = CommandId(a)) {
                 UpdateCommandUI(id, a);
+                // An item of its own: the frame action (keys, toolbars) says the same.
+                if (QAction* frameAction = FindAction(id); frameAction && frameAction != a)
+                    UpdateCommandUI(id, frameAction);
+            }
 }
 
 void CCommandRouter::RequestUpdate() {
@@ -265,10 +334,12 @@ QAction* CCommandRouter::MakeItemAction(QMenu* menu, unsigned id, const QString&
 QAction* CCommandRouter::ItemAction(QMenu* menu, const CMenuItemRes& item) {
     QAction* frameAction = Action(item.id);
     const bool sameText = item.Label() == frameAction->text();
-    // A key hint is shown by the frame action itself when it has the key.
-    const bool hintShown = item.KeyHint().isEmpty() || !frameAction->shortcut().isEmpty();
+    // A key hint reads as the menu gives it: a menu that shows the frame
+    // action's key gets Qt's name of it, translated, and Qt's Japanese
+    // translation names Backspace "Backspae".
+    const bool noHint = item.KeyHint().isEmpty();
     const bool sameIcon = !item.noIcon || frameAction->icon().isNull();
-    if (sameText && hintShown && sameIcon)
+    if (sameText && noHint && sameIcon)
         return frameAction;
     return MakeItemAction(menu, item.id, item.text, item.noIcon ? QIcon() : frameAction->icon());
 }
@@ -299,6 +370,8 @@ bool CCommandRouter::LoadMenuBar(QMenuBar* bar, unsigned menuId) {
         if (QMenu* m = a->menu(); m && m->parent() == bar)
             m->deleteLater();
     bar->clear();
+    if (std::find(m_MenuBars.begin(), m_MenuBars.end(), bar) == m_MenuBars.end())
+        m_MenuBars.emplace_back(bar);
     for (const CMenuItemRes& item : res->items) {
         if (item.kind == CMenuItemRes::Popup)
             FillMenu(bar->addMenu(item.text), item);

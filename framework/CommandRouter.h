@@ -13,7 +13,12 @@
 //   toolBar->addAction(m_Router->Action(ID_FILE_OPEN));
 //
 // The active view is the registered view that last held the keyboard focus (it
-// stays active while the focus is in a bar or an edit of the frame). Update-UI
+// stays active while the focus is in a bar or an edit of the frame). A view
+// whose commands need the focus asks HasCommandFocus(this), not hasFocus():
+// while the menu bar holds the focus for the keyboard (Alt, F10, a mnemonic)
+// the widget that had it before still counts, so that a menu opened from the
+// keyboard offers what the same menu opened with the mouse offers. F10, like
+// Alt alone, takes the frame's menu bar into keyboard mode. Update-UI
 // handlers run for a menu's items when it is about to show, for every action
 // after a focus change in the frame and after every command, when the frame or
 // a view calls RequestUpdate() (mode or selection changed), and on the idle
@@ -50,6 +55,9 @@ public:
     // The router of the frame that holds w (w's top-level window); nullptr when
     // that window has none.
     static CCommandRouter* ForWindow(const QWidget* w);
+    // w has the keyboard focus, or had it when the menu bar of its frame (or a
+    // menu of it) took the focus for keyboard navigation.
+    static bool HasCommandFocus(const QWidget* w);
     // The application's handlers: the last stop of every frame's routing.
     static void SetApplicationTarget(CCmdTarget* app);
     static CCmdTarget* ApplicationTarget();
@@ -88,7 +96,8 @@ public:
 
     // Menus from res/Menus.h. The items of a menu bar and of the popups use the
     // frame's actions where the item reads like the action; an item with a text
-    // or look of its own gets an item action that routes the same command.
+    // or look of its own, or with a key hint (shown as the menu writes it, not
+    // as Qt names the key), gets an item action that routes the same command.
     bool LoadMenuBar(QMenuBar* bar, unsigned menuId);
     // A new menu (owned by the caller; parent as given) from sub-menu subIndex
     // of menuId; nullptr when there is none.
@@ -115,6 +124,7 @@ private:
     QAction* MakeItemAction(QMenu* menu, unsigned id, const QString& text, const QIcon& icon);
     void WatchMenu(QMenu* menu);
     void OnFocusChanged(QWidget* old, QWidget* now);
+    void EnterMenuBarKeyboardMode();
     void OnTriggered(unsigned id);
     void Forget(const CCmdTarget* target);
 
@@ -128,6 +138,9 @@ private:
     };
     std::vector<View> m_Views;
     QPointer<QWidget> m_ActiveView;
+    // The widget of the frame that had the focus when a menu bar or menu took it.
+    QPointer<QWidget> m_FocusBeforeMenu;
+    std::vector<QPointer<QMenuBar>> m_MenuBars; // loaded by LoadMenuBar
     bool m_UpdatePending = false;
     QTimer* m_IdleTimer = nullptr;
     unsigned* m_TrackChosen = nullptr; // while TrackPopupMenu runs: where the chosen id goes

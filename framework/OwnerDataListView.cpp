@@ -494,12 +494,12 @@ void COwnerDataListView::OnEditColumns() {
 }
 
 void COwnerDataListView::OnSelectAll() {
-    if (hasFocus() || !m_SelectAllNeedsFocus)
+    if (CCommandRouter::HasCommandFocus(this) || !m_SelectAllNeedsFocus)
         selectAll();
 }
 
 void COwnerDataListView::OnUpdateSelectAll(CCmdUI* ui) {
-    ui->Enable((hasFocus() || !m_SelectAllNeedsFocus) && GetItemCount() > 0);
+    ui->Enable((CCommandRouter::HasCommandFocus(this) || !m_SelectAllNeedsFocus) && GetItemCount() > 0);
 }
 
 void COwnerDataListView::OnHeaderItemClick(int section) {

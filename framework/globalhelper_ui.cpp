@@ -1,9 +1,11 @@
 #include "framework/globalhelper_ui.h"
 
 #include "framework/IconCache.h"
+#include "framework/MessageBox.h"
 #include "platform/FileOps.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
+#include "res/StringTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyle>
@@ -119,8 +122,14 @@ bool FindMountPoint(const QString& name, platform::CVolume& out) {
     return false;
 }
 
-void OpenFolderUrl(const QString& folder) {
-    QDesktopServices::openUrl(LocalFileUrl(folder));
+// What could not be started: a stop-icon box, as every failure of the program.
+void ReportNotStarted(QWidget* owner, const QString& text) {
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP, owner);
+}
+
+void OpenFolderUrl(const QString& folder, QWidget* owner) {
+    if (!QDesktopServices::openUrl(LocalFileUrl(folder)))
+        ReportNotStarted(owner, LoadResString(IDS_FILE_MANAGER_NOT_STARTED));
 }
 
 } // namespace
@@ -153,23 +162,23 @@ QUrl LocalFileUrl(const QString& path) {
     return QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode);
 }
 
-int OpenExplorer(const QString& path, int /*tree*/) {
+int OpenExplorer(const QString& path, int /*tree*/, QWidget* owner) {
     bool isFolder = false;
     if (path.isEmpty() || !HaveGuiApp() || !EntryExists(platform::QStringToName(path), &isFolder))
         return 0;
     // Opening a file's URL would run the file's application; a file manager
     // window on its folder is what was asked for.
-    OpenFolderUrl(isFolder ? path : ParentFolder(path));
+    OpenFolderUrl(isFolder ? path : ParentFolder(path), owner);
     return 1;
 }
 
-int OpenExplorerSelect(const QString& path, int /*tree*/) {
+int OpenExplorerSelect(const QString& path, int /*tree*/, QWidget* owner) {
     if (path.isEmpty() || !HaveGuiApp() || !EntryExists(platform::QStringToName(path)))
         return 0;
     const QString parent = ParentFolder(path);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        OpenFolderUrl(parent);
+        OpenFolderUrl(parent, owner);
         return 1;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -179,29 +188,41 @@ int OpenExplorerSelect(const QString& path, int /*tree*/) {
     // Not waited for: the bus starts an activatable file manager itself, and when
     // there is none (or it refuses), the reply is an error and the folder opens instead.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [parent](QDBusPendingCallWatcher* w) {
-        const QDBusError error = w->error();
-        w->deleteLater();
-        // No reply in time: the file manager may still show it; a second window would be worse.
-        if (error.isValid() && error.type() != QDBusError::NoReply && error.type() != QDBusError::Timeout &&
-            error.type() != QDBusError::TimedOut)
-            OpenFolderUrl(parent);
-    });
+    // The owner may be gone by the time the answer comes.
+    const QPointer<QWidget> laterOwner(owner);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [parent, laterOwner](QDBusPendingCallWatcher* w) {
+                         const QDBusError error = w->error();
+                         w->deleteLater();
+                         // No reply in time: the file manager may still show it; a second window would be
+                         // worse.
+                         if (error.isValid() && error.type() != QDBusError::NoReply &&
+                             error.type() != QDBusError::Timeout && error.type() != QDBusError::TimedOut)
+                             OpenFolderUrl(parent, laterOwner);
+                     });
     return 1;
 }
 
-int OpenCommandPrompt(const QString& path) {
-    QString program = qEnvironmentVariable("TERMINAL");
-    if (program.isEmpty())
-        program = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
-    if (program.isEmpty())
-        return 1;
+int OpenCommandPrompt(const QString& path, QWidget* owner) {
+    const QString terminal = qEnvironmentVariable("TERMINAL");
+    const QString named = terminal.isEmpty() ? QStringLiteral("x-terminal-emulator") : terminal;
+    const QString program = terminal.isEmpty() ? QStandardPaths::findExecutable(named) : terminal;
     bool isFolder = false;
     QString workingDirectory;
     if (!path.isEmpty() && EntryExists(platform::QStringToName(path), &isFolder) && isFolder)
         workingDirectory = path;
-    QProcess::startDetached(program, {}, workingDirectory);
+    if (program.isEmpty() || !QProcess::startDetached(program, {}, workingDirectory)) {
+        ReportNotStarted(owner, LoadResString(IDS_TERMINAL_NOT_STARTED).replace(QStringLiteral("%s"), named));
+        return 0;
+    }
     return 1;
+}
+
+int OpenWebPage(const QUrl& url, QWidget* owner) {
+    if (QDesktopServices::openUrl(url))
+        return 1;
+    ReportNotStarted(owner, LoadResString(IDS_BROWSER_NOT_STARTED));
+    return 0;
 }
 
 int GetFolderIconIndexes(const QString& name, int* closedIndex, int* openIndex) {

@@ -1,19 +1,39 @@
 #include "Collation.h"
 
-#include <QLocale>
+#include <QByteArray>
 #include <unicode/ucol.h>
 
 namespace platform {
 
-CCollator::CCollator()
-    : CCollator(QLocale::system().language() == QLocale::C ? QStringLiteral("C") : QLocale::system().name()) {
+namespace {
+
+// "ja_JP.UTF-8@mod" -> "ja_JP"; "C", "C.UTF-8", "POSIX" and "" -> "root".
+QString IcuLocaleOf(const QString& posixName) {
+    QString name = posixName;
+    for (const char16_t mark : {u'.', u'@'})
+        if (const qsizetype cut = name.indexOf(QChar(mark)); cut >= 0)
+            name.truncate(cut);
+    if (name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX"))
+        return QStringLiteral("root");
+    return name;
 }
 
+} // namespace
+
+QString SystemCollationLocale() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return IcuLocaleOf(value);
+    }
+    return IcuLocaleOf(QString());
+}
+
+CCollator::CCollator() : CCollator(SystemCollationLocale()) {}
+
 CCollator::CCollator(const QString& localeName) {
-    if (localeName == QLatin1String("C") || localeName == QLatin1String("POSIX"))
-        return; // code-unit order, as the C locale sorts
     UErrorCode status = U_ZERO_ERROR;
-    const QByteArray name = localeName.toLatin1();
+    const QByteArray name = IcuLocaleOf(localeName).toLatin1();
     UCollator* c = ucol_open(name.constData(), &status);
     if (U_FAILURE(status)) {
         if (c)

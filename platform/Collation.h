@@ -1,8 +1,10 @@
 #pragma once
 // Text order of the user's locale (the Linux stand-in for CompareStringW with
-// the user's default locale): ICU collation of the system locale, or, for the
-// C/POSIX locale, plain UTF-16 code-unit order. Compare and sort keys come from
-// the same collator, so an order built from keys is the order Compare gives.
+// the user's default locale): ICU collation of the system's collation locale.
+// The C and POSIX locales collate with ICU's root locale: a Windows user's
+// locale always collates linguistically, and code-unit order would put "Zoo"
+// before "apple". Compare and sort keys come from the same collator, so an
+// order built from keys is the order Compare gives.
 // Not thread-safe: each thread uses its own (ThreadCollator()).
 #include <QString>
 #include <QStringView>
@@ -14,8 +16,9 @@ namespace platform {
 
 class CCollator {
 public:
-    CCollator(); // the system locale
-    // A named locale ("ja_JP"; "C" or "POSIX" for code-unit order).
+    CCollator(); // SystemCollationLocale()
+    // A named ICU locale ("ja_JP", "root"); "C", "POSIX" and their codeset
+    // forms ("C.UTF-8") mean the root locale.
     explicit CCollator(const QString& localeName);
     ~CCollator();
     CCollator(const CCollator&) = delete;
@@ -28,8 +31,14 @@ public:
     void AppendSortKey(QStringView text, std::string& out) const;
 
 private:
-    UCollator* m_Collator = nullptr; // null: code-unit order
+    UCollator* m_Collator = nullptr; // null (ICU could not open one): code-unit order
 };
+
+// The ICU locale that collation follows, from the environment as the C library
+// reads LC_COLLATE: LC_ALL, else LC_COLLATE, else LANG, the first one set and
+// not empty, without its codeset and modifier ("ja_JP.UTF-8" -> "ja_JP");
+// "root" for C, POSIX or nothing set.
+QString SystemCollationLocale();
 
 // This thread's collator of the system locale.
 const CCollator& ThreadCollator();

@@ -18,5 +18,8 @@ enum : unsigned {
     IDS_DELETE_FAILED_REASON = 1004,
     IDS_SETTINGS_UNREADABLE = 1006, // the settings file at start-up
     IDS_FILES_NOT_DELETED = 1010,   // the file list names the files it could not delete
+    IDS_FILE_MANAGER_NOT_STARTED = 1031,
+    IDS_TERMINAL_NOT_STARTED = 1032, // %s: the terminal's program
+    IDS_BROWSER_NOT_STARTED = 1033,
     AFX_IDS_APP_TITLE = 57344,
 };

@@ -55,12 +55,13 @@ void CDirInfoView::MapCommands() {
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirInfoView::OnExtTool);
     MapUpdateUI(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, [this](CCmdUI* ui) {
         const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
-        ui->Enable(hasFocus() && !SelectedSubfolders().empty() && tool < m_IniData->m_ToolFolderTitle.size());
+        ui->Enable(CCommandRouter::HasCommandFocus(this) && !SelectedSubfolders().empty() &&
+                   tool < m_IniData->m_ToolFolderTitle.size());
     });
 }
 
 CItemFolder* CDirInfoView::FocusedSubfolder() const {
-    if (!hasFocus())
+    if (!CCommandRouter::HasCommandFocus(this))
         return nullptr;
     const int row = GetFocusedSelectedRow();
     return RowToIndex(row) >= 0 ? RowFolder(row) : nullptr;
@@ -79,7 +80,7 @@ void CDirInfoView::OnUpdateFocusedSubfolder(CCmdUI* ui) {
 }
 
 void CDirInfoView::OnUpdateSelectedSubfolders(CCmdUI* ui) {
-    ui->Enable(hasFocus() && GetSelectedFolderCount() > 0);
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && GetSelectedFolderCount() > 0);
 }
 
 // --- Opening ---
@@ -94,13 +95,13 @@ void CDirInfoView::OnToolExplorer() {
     if (!folder)
         return;
     const QString path = folder->GetFullPath();
-    if (!OpenExplorer(path, m_IniData->m_ExplorerTree))
+    if (!OpenExplorer(path, m_IniData->m_ExplorerTree, this))
         AfxMessageBox(WithPath(IDS_FOLDER_NOT_FOUND, path), MB_OK | MB_ICONSTOP, this);
 }
 
 void CDirInfoView::OnToolCommandPrompt() {
     if (const CItemFolder* folder = FocusedSubfolder())
-        OpenCommandPrompt(folder->GetFullPath());
+        OpenCommandPrompt(folder->GetFullPath(), this);
 }
 
 // --- Re-analysis ---
@@ -118,7 +119,7 @@ void CDirInfoView::OnUpdateFileReanalyze(CCmdUI* ui) {
 // --- Copy ---
 
 void CDirInfoView::OnEditCopyName() {
-    if (!hasFocus())
+    if (!CCommandRouter::HasCommandFocus(this))
         return;
     QStringList lines;
     for (const CItemFolder* folder : SelectedSubfolders())
@@ -128,7 +129,7 @@ void CDirInfoView::OnEditCopyName() {
 }
 
 void CDirInfoView::OnEditCopyFullPath() {
-    if (!hasFocus())
+    if (!CCommandRouter::HasCommandFocus(this))
         return;
     QStringList lines;
     for (const CItemFolder* folder : SelectedSubfolders())
@@ -138,7 +139,7 @@ void CDirInfoView::OnEditCopyFullPath() {
 }
 
 void CDirInfoView::OnEditCopy() {
-    if (!hasFocus())
+    if (!CCommandRouter::HasCommandFocus(this))
         return;
     const QStringList lines = GetCopyLines(GetSelectedRows(), m_IniData->m_CopyHeader != 0);
     if (!lines.isEmpty())
@@ -146,18 +147,18 @@ void CDirInfoView::OnEditCopy() {
 }
 
 void CDirInfoView::OnUpdateEditCopy(CCmdUI* ui) {
-    ui->Enable(hasFocus() && GetSelectedCount() > 0);
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && GetSelectedCount() > 0);
 }
 
 // --- Delete ---
 
 void CDirInfoView::OnUpdateEditDelete(CCmdUI* ui) {
-    ui->Enable(hasFocus() && !(m_IniData->m_DeleteRecycle & 2) && IsEditableMode() && m_Folder &&
-               !m_Folder->IsMirror() && GetSelectedFolderCount() > 0);
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && !(m_IniData->m_DeleteRecycle & 2) &&
+               IsEditableMode() && m_Folder && !m_Folder->IsMirror() && GetSelectedFolderCount() > 0);
 }
 
 void CDirInfoView::OnEditDelete() {
-    if (!hasFocus() || !m_Folder || m_Folder->IsMirror())
+    if (!CCommandRouter::HasCommandFocus(this) || !m_Folder || m_Folder->IsMirror())
         return;
     const std::vector<CItemFolder*> folders = SelectedSubfolders();
     if (folders.empty())

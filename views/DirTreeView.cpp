@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -122,6 +124,10 @@ CDirTreeView::CDirTreeView(QWidget* parent)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnCurrentChanged(current); });
     connect(this, &QTreeView::collapsed, this, &CDirTreeView::OnCollapsed);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_Scrolling)
+            m_KeepInView = QPersistentModelIndex();
+    });
     MapCommands();
 }
 
@@ -201,7 +207,21 @@ void CDirTreeView::Select(HTREEITEM item) {
     if (!index.isValid())
         return;
     setCurrentIndex(index); // reports through OnCurrentChanged when it is a change
+    KeepInView(index);
+}
+
+void CDirTreeView::KeepInView(const QModelIndex& index) {
+    m_KeepInView = index;
+    const QScopedValueRollback<bool> ours(m_Scrolling, true);
     scrollTo(index);
+}
+
+void CDirTreeView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    if (m_KeepInView.isValid() && m_KeepInView == currentIndex()) {
+        const QScopedValueRollback<bool> ours(m_Scrolling, true);
+        scrollTo(m_KeepInView);
+    }
 }
 
 bool CDirTreeView::SelectItem(HTREEITEM item) {
@@ -371,7 +391,7 @@ void CDirTreeView::ApplyToSelectedBranch(void (CDirTreeView::*apply)(HTREEITEM))
         CTreeBusy busy(this);
         (this->*apply)(item);
     }
-    scrollTo(m_Model->GetIndex(item));
+    KeepInView(m_Model->GetIndex(item));
 }
 
 void CDirTreeView::ExpandAll() {

@@ -96,11 +96,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void OnCurrentChanged(const QModelIndex& current);
     void OnCollapsed(const QModelIndex& index);
     void Select(HTREEITEM item);
+    // Scrolls index into view and keeps it there while the view's layout
+    // settles (see m_KeepInView).
+    void KeepInView(const QModelIndex& index);
     void Expand(HTREEITEM item);
     // Visits item and every item below it, each before its children (visit
     // may make an item's children).
@@ -140,4 +144,11 @@ private:
     CItemRoot* m_Root = nullptr;     // not owned
     QPersistentModelIndex m_Pressed; // where the last mouse press hit (the dragged item)
     int m_Quiet = 0;                 // > 0: selection changes made by the model itself are not reported
+    // The item the program last scrolled to. The layout settles after the
+    // scroll: a deeper level widens the column only later, and the
+    // horizontal scroll bar then appears over the bottom row. Each resize of
+    // the viewport scrolls to it again, until the user scrolls elsewhere or
+    // the selection moves.
+    QPersistentModelIndex m_KeepInView;
+    bool m_Scrolling = false; // our own scroll: m_KeepInView stays
 };

@@ -57,7 +57,7 @@ void CDirTreeView::MapCommands() {
 }
 
 CItemFolder* CDirTreeView::FocusedSelection() const {
-    return hasFocus() ? GetSelectedFolder() : nullptr;
+    return CCommandRouter::HasCommandFocus(this) ? GetSelectedFolder() : nullptr;
 }
 
 void CDirTreeView::OnUpdateFocusSelection(CCmdUI* ui) {
@@ -73,13 +73,13 @@ void CDirTreeView::OnExplorer() {
     if (!folder)
         return;
     const QString path = folder->GetFullPath();
-    if (!OpenExplorer(path, m_Settings ? m_Settings->m_ExplorerTree : 1))
+    if (!OpenExplorer(path, m_Settings ? m_Settings->m_ExplorerTree : 1, this))
         AfxMessageBox(WithPath(IDS_FOLDER_NOT_FOUND, path), MB_OK | MB_ICONSTOP, this);
 }
 
 void CDirTreeView::OnCommandPrompt() {
     if (const CItemFolder* folder = FocusedSelection())
-        OpenCommandPrompt(folder->GetFullPath());
+        OpenCommandPrompt(folder->GetFullPath(), this);
 }
 
 void CDirTreeView::OnReanalyze() {

@@ -3,6 +3,7 @@
 #include "framework/IconCache.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ItemFolder.h"
+#include "model/SortKeys.h"
 #include "model/TreeQueries.h"
 #include "platform/Collation.h"
 #include "views/ListIcons.h"
@@ -277,6 +278,10 @@ std::vector<uint32_t> CDirTreeModel::OrderByName(const std::vector<CItemFolder*>
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         if (const int c = key(a).compare(key(b)))
+            return c < 0;
+        // Names alike but for case: as the lists order them (small letters
+        // first), so that "readme" and "README" stand alike in both.
+        if (const int c = model::CompareText(folders[a]->GetName(), folders[b]->GetName()))
             return c < 0;
         if (const int c = folders[a]->GetNameBytes().compare(folders[b]->GetNameBytes()))
             return c < 0;

@@ -81,7 +81,9 @@ public:
     // the files (1) or folders (2) below, or the files (3) or subfolders (4)
     // directly in the folder; empty for any other value.
     QString GetCountText(const QModelIndex& index, int info) const;
-    // The order in which the tree shows folders: indexes into folders.
+    // The order in which the tree shows folders: indexes into folders. Case
+    // is ignored (collation of the case-folded names); names alike but for
+    // case follow the lists' name order (model::CompareText), then their bytes.
     static std::vector<uint32_t> OrderByName(const std::vector<CItemFolder*>& folders);
 
 private:

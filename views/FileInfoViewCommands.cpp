@@ -88,11 +88,11 @@ void CFileInfoView::OnUpdateFocusedFile(CCmdUI* ui) {
 }
 
 void CFileInfoView::OnUpdateListFocusedFile(CCmdUI* ui) {
-    ui->Enable(hasFocus() && FocusedFile() != nullptr);
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && FocusedFile() != nullptr);
 }
 
 void CFileInfoView::OnUpdateSelection(CCmdUI* ui) {
-    ui->Enable(hasFocus() && GetSelectedCount() > 0);
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && GetSelectedCount() > 0);
 }
 
 // --- Opening ---
@@ -111,18 +111,18 @@ void CFileInfoView::OnItemOpen() {
 }
 
 void CFileInfoView::OnToolExplorer() {
-    const CItemFile* file = hasFocus() ? FocusedFile() : nullptr;
+    const CItemFile* file = CCommandRouter::HasCommandFocus(this) ? FocusedFile() : nullptr;
     if (!file)
         return;
     const QString path = file->GetFullPath();
-    if (!OpenExplorerSelect(path, m_IniData->m_ExplorerTree))
+    if (!OpenExplorerSelect(path, m_IniData->m_ExplorerTree, this))
         AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
 }
 
 // --- Copy ---
 
 void CFileInfoView::OnEditCopyName() {
-    if (!hasFocus())
+    if (!CCommandRouter::HasCommandFocus(this))
         return;
     QStringList lines;
     for (const CItemFile* file : SelectedFiles())
@@ -131,7 +131,7 @@ void CFileInfoView::OnEditCopyName() {
 }
 
 void CFileInfoView::OnEditCopyFullPath() {
-    if (!hasFocus())
+    if (!CCommandRouter::HasCommandFocus(this))
         return;
     QStringList lines;
     for (const CItemFile* file : SelectedFiles())
@@ -140,7 +140,7 @@ void CFileInfoView::OnEditCopyFullPath() {
 }
 
 void CFileInfoView::OnEditCopy() {
-    if (!hasFocus())
+    if (!CCommandRouter::HasCommandFocus(this))
         return;
     const QStringList lines = GetCopyLines(GetSelectedRows(), m_IniData->m_CopyHeader != 0);
     if (!lines.isEmpty())
@@ -151,11 +151,12 @@ void CFileInfoView::OnEditCopy() {
 
 void CFileInfoView::OnUpdateEditDelete(CCmdUI* ui) {
     // A name filter does not stop it: the file leaves the mirror and the real tree.
-    ui->Enable(hasFocus() && !(m_IniData->m_DeleteRecycle & 2) && IsEditableMode() && GetSelectedCount() > 0);
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && !(m_IniData->m_DeleteRecycle & 2) &&
+               IsEditableMode() && GetSelectedCount() > 0);
 }
 
 void CFileInfoView::OnEditDelete() {
-    if (!hasFocus() || !m_Folder || GetSelectedCount() == 0)
+    if (!CCommandRouter::HasCommandFocus(this) || !m_Folder || GetSelectedCount() == 0)
         return;
     if (AfxMessageBox(IDS_ASK_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
         return;

@@ -6,6 +6,7 @@
 #include "app/BackGroundDlg.h"
 #include "model/IniData.h"
 #include "platform/NameBytes.h"
+#include "support/DialogDriver.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -120,14 +121,10 @@ void TestBackGroundDlg::missingTargetWithReport() {
     Parse(info, {missing, "-S", "-R"});
     CBackGroundDlg dlg(&info);
     QString seen;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&seen] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
+    dialogdriver::WhenModal<QMessageBox>([&seen](QMessageBox* box) {
+        seen = box->text();
+        box->button(QMessageBox::Ok)->click();
     });
-    poll.start(10);
     dlg.OnInitDialog();
     QVERIFY(WaitDestroyed(dlg));
     QCOMPARE(seen, missing + QStringLiteral(" が見つかりません。"));

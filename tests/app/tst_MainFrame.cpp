@@ -3,8 +3,10 @@
 // a fixture tree taken over (status panes, caption, window given back; a
 // picture of it when VELMORAK_SHOTS is set), re-analysis and the failed
 // delete (same kind of scan as every other path, totals kept), a vanished
-// folder dropped, the name filter, the status panes fitted to their texts,
-// and the disk-space thread (only the newest request reports; joined at exit).
+// folder dropped, the name filter, the status panes fitted to their texts and
+// whole at common window widths (also when labels have a font of their own),
+// the menus opened from the keyboard offering what the mouse's offer, and the
+// disk-space thread (only the newest request reports; joined at exit).
 #include "app/FolderStatusBar.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg2.h"
@@ -19,18 +21,25 @@
 #include "model/TreeQueries.h"
 #include "model/globalhelper.h"
 #include "res/CommandIds.h"
+#include "res/Commands.h"
+#include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
+#include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
+#include "views/FileInfoView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -49,17 +58,11 @@ void WriteFile(const QString& path, int bytes) {
 
 // Answers the next message box with button and hands back its text.
 void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [button, text, poll] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            if (text)
-                *text = box->text();
-            box->button(button)->click();
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    dialogdriver::WhenModal<QMessageBox>([button, text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+    });
 }
 
 CItemFolder* Child(CItemFolder* folder, const QString& name) {
@@ -102,6 +105,10 @@ private slots:
     void vanishedTopFolderEmptiesTheWindow();
     void nameFilter();
     void panesFitTheirTexts();
+    void panesAreWholeAtCommonWidths_data();
+    void panesAreWholeAtCommonWidths();
+    void keyboardMenusShowWhatMouseMenusShow();
+    void toolsThatCannotStartSaySo();
     void olderDiskSpaceRequestNeverReports();
     void diskSpaceThreadsAreJoined();
 
@@ -409,6 +416,210 @@ void TestMainFrame::panesFitTheirTexts() {
     SendWindowMessage(m_Frame, UWM_DISK_SPACE_INFO, CStatusBarDiskSpaceThread::Newest(), ToLParam(&values));
     QCOMPARE(m_Frame->GetPaneText(130), QStringLiteral("容量 1"));
     QCOMPARE(m_Frame->GetPaneText(133), QStringLiteral("使用率 4%"));
+}
+
+void TestMainFrame::panesAreWholeAtCommonWidths_data() {
+    QTest::addColumn<bool>("labelFont");
+    QTest::newRow("the bar's font") << false;
+    QTest::newRow("labels with a font of their own") << true;
+}
+
+void TestMainFrame::panesAreWholeAtCommonWidths() {
+    QFETCH(bool, labelFont);
+    Analyze();
+    QTRY_VERIFY_WITH_TIMEOUT(m_Frame->GetPaneText(130) != QStringLiteral("容量 "), 15000);
+    // Every row selected in both lists, so the selection panes show sizes.
+    m_Frame->FileInfoView()->selectAll();
+    m_Frame->DirInfoView()->selectAll();
+    QTRY_VERIFY(m_Frame->GetPaneText(139).size() > 1);
+    // A desktop theme may give labels a font of their own, other than the
+    // status bar's, and change it while the window is open.
+    const QFont appFont = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(appFont, "QLabel"); });
+    if (labelFont) {
+        QFont larger = appFont;
+        larger.setPointSizeF(appFont.pointSizeF() * 1.3);
+        QApplication::setFont(larger, "QLabel");
+        QTRY_COMPARE(m_Frame->StatusBar()->Pane(1)->font().pointSizeF(), larger.pointSizeF());
+    }
+    for (const int width : {1000, 1200, 1600}) {
+        m_Frame->resize(width, 700);
+        QTRY_COMPARE(m_Frame->width(), width);
+        QTest::qWait(20); // the bars lay out their panes
+        for (CFolderStatusBar* bar : {m_Frame->StatusBar(), m_Frame->InfoBar()}) {
+            QVERIFY(bar->isVisible());
+            for (int i = 0; i < bar->GetCount(); ++i) {
+                const QLabel* pane = bar->Pane(i);
+                const QString what = QStringLiteral("%1 px, %2, pane %3 \"%4\"")
+                                         .arg(width)
+                                         .arg(bar->objectName())
+                                         .arg(bar->GetItemID(i))
+                                         .arg(pane->text());
+                const QRect inFrame(pane->mapTo(m_Frame, QPoint(0, 0)), pane->size());
+                QVERIFY2(pane->isVisible(), qPrintable(what));
+                QVERIFY2(m_Frame->rect().contains(inFrame), qPrintable(what));
+                if (bar->GetItemID(i) == 0)
+                    continue; // the message pane takes what is left
+                // What QLabel leaves for its text: the contents less the
+                // indent it gives a framed label (half an "x").
+                const QFontMetrics metrics(pane->font());
+                const int indent = pane->indent() >= 0      ? pane->indent()
+                                   : pane->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2
+                                                            : 0;
+                const int room = pane->contentsRect().width() - 2 * pane->margin() - indent;
+                QVERIFY2(
+                    room >= metrics.horizontalAdvance(pane->text()),
+                    qPrintable(
+                        what +
+                        QStringLiteral(": %1 < %2").arg(room).arg(metrics.horizontalAdvance(pane->text()))));
+            }
+        }
+        if (const QString shots = qEnvironmentVariable("VELMORAK_SHOTS"); !shots.isEmpty())
+            QVERIFY(m_Frame->grab().save(QStringLiteral("%1/mainframe_%2%3.png")
+                                             .arg(shots)
+                                             .arg(width)
+                                             .arg(labelFont ? "_labelfont" : "")));
+    }
+}
+
+void TestMainFrame::keyboardMenusShowWhatMouseMenusShow() {
+    Analyze();
+    m_Frame->activateWindow(); // the progress dialog had it
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    CDirTreeView* tree = m_Frame->TreeView();
+    tree->SelectFolder(Child(m_Frame->m_Root->m_RootFolder, QStringLiteral("写真")));
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QMenuBar* bar = m_Frame->ActiveMenuBar();
+
+    struct Menu {
+        int index;
+        Qt::Key mnemonic;
+        std::vector<unsigned> ids; // the tree's commands in it
+    };
+    const Menu menus[] = {
+        {1, Qt::Key_E, {ID_EDIT_DELETE, ID_EDIT_COPY_NAME, ID_EDIT_COPY_FULL_PATH}},
+        {5, Qt::Key_T, {ID_TOOL_EXPLORER, ID_TOOL_COMMAND_PROMPT}},
+    };
+    enum Way { Mouse, AltLetter, AltThenLetter, F10ThenLetter };
+    const Way ways[] = {Mouse, AltLetter, AltThenLetter, F10ThenLetter};
+    const char* const wayNames[] = {"mouse", "Alt+letter", "Alt, then the letter", "F10, then the letter"};
+    for (const Menu& m : menus) {
+        QMenu* menu = bar->actions().at(m.index)->menu();
+        for (const Way way : ways) {
+            const QString what = menu->title() + QStringLiteral(" by ") + QLatin1String(wayNames[way]);
+            // Offscreen, a closed menu may have taken the activation along.
+            m_Frame->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+            tree->setFocus();
+            QTRY_VERIFY2(tree->hasFocus(), qPrintable(what));
+            switch (way) {
+            case Mouse:
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                                  bar->actionGeometry(bar->actions().at(m.index)).center());
+                break;
+            case AltLetter:
+                QTest::keyClick(tree, m.mnemonic, Qt::AltModifier);
+                break;
+            case AltThenLetter:
+                QTest::keyClick(tree, Qt::Key_Alt, Qt::AltModifier);
+                QTRY_VERIFY2(bar->hasFocus(), qPrintable(what));
+                QTest::keyClick(bar, m.mnemonic);
+                break;
+            case F10ThenLetter:
+                QTest::keyClick(tree, Qt::Key_F10);
+                QTRY_VERIFY2(bar->hasFocus(), qPrintable(what));
+                QTest::keyClick(bar, m.mnemonic);
+                break;
+            }
+            QTRY_VERIFY2(menu->isVisible(), qPrintable(what));
+            QTest::qWait(20); // the updates that a change of focus asks for have run
+            QList<QAction*> items;
+            for (QAction* a : menu->actions())
+                items << a;
+            for (const unsigned id : m.ids) {
+                const auto item = std::find_if(items.begin(), items.end(), [id](QAction* a) {
+                    return CCommandRouter::CommandId(a) == id;
+                });
+                QVERIFY2(item != items.end(), qPrintable(what));
+                QVERIFY2((*item)->isEnabled(), qPrintable(what + QLatin1Char(' ') + (*item)->text()));
+                // What the item shows is what its command does.
+                QVERIFY2(m_Frame->Router()->IsCommandEnabled(id),
+                         qPrintable(what + QLatin1Char(' ') + (*item)->text()));
+            }
+            // Esc closes the menu and leaves the bar in keyboard mode; a second
+            // one leaves the bar.
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY2(!menu->isVisible(), qPrintable(what));
+            if (bar->hasFocus())
+                QTest::keyClick(bar, Qt::Key_Escape);
+        }
+    }
+    // Chosen from the keyboard, an item runs on the tree as from the mouse.
+    m_Frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(tree, Qt::Key_E, Qt::AltModifier);
+    QMenu* edit = bar->actions().at(1)->menu();
+    QTRY_VERIFY(edit->isVisible());
+    for (QAction* a : edit->actions())
+        if (CCommandRouter::CommandId(a) == ID_EDIT_COPY_NAME)
+            edit->setActiveAction(a);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("写真"));
+}
+
+void TestMainFrame::toolsThatCannotStartSaySo() {
+    Analyze();
+    m_Frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    CDirTreeView* tree = m_Frame->TreeView();
+    tree->SelectFolder(Child(m_Frame->m_Root->m_RootFolder, QStringLiteral("docs")));
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    // No terminal anywhere; the offscreen platform opens no URL at all, so
+    // there is no file manager and no browser either.
+    const QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray terminal = qgetenv("TERMINAL");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    qunsetenv("TERMINAL");
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        if (terminal.isEmpty())
+            qunsetenv("TERMINAL");
+        else
+            qputenv("TERMINAL", terminal);
+    });
+    struct Case {
+        unsigned id;
+        QString text;
+    };
+    const Case cases[] = {
+        {ID_TOOL_EXPLORER, QStringLiteral("ファイルマネージャの起動に失敗しました。")},
+        {ID_TOOL_COMMAND_PROMPT, QStringLiteral("ターミナル(x-terminal-emulator)の起動に失敗しました。")},
+        {ID_HELP_HOMEPAGE, QStringLiteral("ブラウザの起動に失敗しました。")},
+    };
+    for (const Case& c : cases) {
+        QString text, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        dialogdriver::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY2(m_Frame->Router()->Execute(c.id), CommandIdName(c.id));
+        QCOMPARE(text, c.text);
+        QCOMPARE(title, QStringLiteral("Velmorak"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        m_Frame->activateWindow(); // the box had it
+        QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+    }
 }
 
 void TestMainFrame::olderDiskSpaceRequestNeverReports() {

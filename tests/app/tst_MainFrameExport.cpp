@@ -84,8 +84,7 @@ void AnswerSaveDialog(SeenPicker* seen, const QString& folder, const QString& na
                 *filters = dialog->nameFilters();
             dialog->selectNameFilter(dialog->nameFilters().value(filter));
             emit dialog->filterSelected(dialog->nameFilters().value(filter));
-            dialog->setDirectory(folder);
-            dialog->selectFile(name);
+            ChooseFile(dialog, folder, name);
             static_cast<QDialog*>(dialog)->accept();
         },
         &seen->found);
@@ -315,8 +314,7 @@ void TestMainFrameExport::textExportWritesCommaOrTabSeparatedFiles() {
                 filters = dialog->nameFilters();
                 dialog->selectNameFilter(filters.value(c.filter));
                 emit dialog->filterSelected(filters.value(c.filter));
-                dialog->setDirectory(Out(QString()));
-                dialog->selectFile(c.typed);
+                ChooseFile(dialog, Out(QString()), c.typed);
                 AnswerNextBox(&done); // after the dialog: the notice
                 static_cast<QDialog*>(dialog)->accept();
             },

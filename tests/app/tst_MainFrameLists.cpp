@@ -5,8 +5,9 @@
 // up to the top consistent (a folder that cannot be removed stops the rest and
 // is offered for a re-analysis); a folder re-analysed from the list; one level
 // up and the "<Files>" row; the size unit, graph base and column chooser
-// commands; a new window whose lists open sorted as the settings say (a
-// picture of it when VELMORAK_SHOTS is set).
+// commands; the tree ordering names as the folder list does in the C locale,
+// and keeping a folder opened from the list in view; a new window whose lists
+// open sorted as the settings say (a picture of it when VELMORAK_SHOTS is set).
 #include "app/MainFrame.h"
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -70,6 +72,15 @@ bool SetImmutable(const QString& path, bool on) {
     return ok;
 }
 
+CItemFolder* AddFolder(CItemFolder* parent, const std::string& name) {
+    return new CItemFolder(0, parent->GetFullPathBytes() + "/" + name, parent->m_Root, parent->GetLevel() + 1,
+                           nullptr, parent);
+}
+
+QModelIndex IndexOf(const CDirTreeView* tree, const CItemFolder* folder) {
+    return tree->Model()->GetIndex(tree->GetFolderItem(folder));
+}
+
 QStringList TreeChildren(const CDirTreeView* tree, CItemFolder* folder) {
     QStringList names;
     for (HTREEITEM child : tree->Model()->GetChildren(tree->GetFolderItem(folder)))
@@ -93,6 +104,8 @@ private slots:
     void folderReanalysedFromTheList();
     void upOneLevelAndTheFilesRow();
     void sizeUnitGraphBaseAndColumns();
+    void treeAndListsAgreeInTheCLocale();
+    void openingFromTheListScrollsTheTree();
     void listsOpenSortedAsTheSettingsSay();
 
 private:
@@ -112,6 +125,8 @@ private:
 
 void TestMainFrameLists::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before anything collates: the name order under test is the C locale's.
+    qputenv("LC_ALL", "C.UTF-8");
 }
 
 void TestMainFrameLists::init() {
@@ -385,6 +400,93 @@ void TestMainFrameLists::sizeUnitGraphBaseAndColumns() {
     QVERIFY(found);
     QCOMPARE(Dirs()->FindColumnById(COL_DIR_OWNER), -1);
     QCOMPARE(m_Ini->m_DirColumnInfo.m_Visible[COL_DIR_OWNER], 0);
+}
+
+void TestMainFrameLists::treeAndListsAgreeInTheCLocale() {
+    // LC_ALL is C.UTF-8 here (initTestCase): the folder list showed "GConf,
+    // ImageMagick-6, ..., aclocal" while the tree showed "aclocal, ada, ...".
+    const QString path = m_Dir->path() + QStringLiteral("/share");
+    for (const char* name :
+         {"readme", "GConf", "xdg", "README", "aclocal", "ImageMagick-6", "X11", "ada", "Readme"})
+        QVERIFY(QDir().mkpath(path + QLatin1Char('/') + QLatin1String(name)));
+    Analyze(path);
+    QCOMPARE(Dirs()->GetFolder(), Top()); // sorted by name, as it starts
+    QStringList listed;
+    for (int row = 0; row < Dirs()->GetItemCount(); ++row)
+        if (Dirs()->RowToIndex(row) >= 0)
+            listed << Dirs()->RowFolder(row)->GetName();
+    QCOMPARE(listed, (QStringList{"aclocal", "ada", "GConf", "ImageMagick-6", "readme", "Readme", "README",
+                                  "X11", "xdg"}));
+    QCOMPARE(TreeChildren(m_Frame->TreeView(), Top()), listed);
+}
+
+void TestMainFrameLists::openingFromTheListScrollsTheTree() {
+    auto* root = new CItemRoot("/m");
+    CItemFolder* top = root->m_RootFolder;
+    std::vector<CItemFolder*> folders;
+    for (int i = 0; i < 100; ++i)
+        folders.push_back(
+            AddFolder(top, QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()));
+    // Two levels the tree has no items for yet, whose folders each hold one
+    // long name: the opened one ends expanded, and its child widens the
+    // column only once the tree has laid it out.
+    std::vector<CItemFolder*> subs[2];
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < 80; ++i) {
+            const QString name = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
+            subs[k].push_back(AddFolder(folders[size_t(10 + k)], name.toStdString()));
+            AddFolder(subs[k].back(), "a folder whose name is wider than the pane");
+        }
+    CMainFrame& frame = *m_Frame;
+    frame.resize(900, 500);
+    QTRY_COMPARE(frame.height(), 500);
+    CDirTreeView& tree = *frame.TreeView();
+    CDirInfoView& list = *frame.DirInfoView();
+    frame.m_Root = root; // the frame frees it
+    frame.SetMode(MODE_ANALYZED);
+    tree.SetRoot(root);
+    const auto shownInTree = [&tree](const CItemFolder* folder) {
+        const QRect rect = tree.visualRect(IndexOf(&tree, folder));
+        return rect.isValid() && rect.top() >= 0 && rect.bottom() < tree.viewport()->height() &&
+               rect.left() < tree.viewport()->width();
+    };
+    struct Step {
+        CItemFolder* from;
+        CItemFolder* open;
+        bool doubleClick;
+    };
+    for (const Step& step : {Step{folders[10], subs[0][70], false}, Step{folders[11], subs[1][60], true},
+                             Step{top, folders[70], false}, Step{top, folders[75], true}}) {
+        const QByteArray name = step.open->GetName().toUtf8();
+        tree.SelectFolder(step.from);
+        tree.collapse(IndexOf(&tree, step.from)); // the list shows it all the same
+        tree.collapse(IndexOf(&tree, folders[10]));
+        QTest::qWait(20);
+        // Whole rows fill the viewport: a scroll bar that comes later covers the last one.
+        const int extra = tree.viewport()->height() % tree.visualRect(IndexOf(&tree, top)).height();
+        frame.resize(frame.width(), frame.height() - extra);
+        QTest::qWait(20);
+        QVERIFY2(!shownInTree(step.open), name);
+        QCOMPARE(list.GetFolder(), step.from);
+        list.setFocus();
+        QTRY_VERIFY(list.hasFocus());
+        list.SelectFolder(step.open);
+        if (step.doubleClick) {
+            const QRect row = list.visualRect(list.currentIndex());
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        } else {
+            QTest::keyClick(&list, Qt::Key_Return);
+        }
+        QCOMPARE(tree.GetSelectedFolder(), step.open);
+        QCOMPARE(list.GetFolder(), step.open);
+        QTest::qWait(50); // the tree's delayed layout (column width, scroll bars) runs
+        QVERIFY2(shownInTree(step.open), name);
+    }
+    // Once the user scrolls away, a resize leaves the scroll position alone.
+    tree.verticalScrollBar()->setValue(0);
+    frame.resize(900, 480);
+    QTest::qWait(50);
+    QCOMPARE(tree.verticalScrollBar()->value(), 0);
 }
 
 void TestMainFrameLists::listsOpenSortedAsTheSettingsSay() {

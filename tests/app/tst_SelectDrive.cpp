@@ -579,16 +579,14 @@ void TestSelectDrive::networkDrivesStayDisabled() {
     // The row menu's "切断" is there, disabled, with the same reason.
     QString seenText, seenTip;
     bool seenEnabled = true;
-    QTimer::singleShot(50, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            const QList<QAction*> actions = menu->actions();
-            if (!actions.isEmpty()) {
-                seenText = actions.first()->text();
-                seenEnabled = actions.first()->isEnabled();
-                seenTip = actions.first()->toolTip();
-            }
-            menu->close();
+    WhenPopupMenu([&](QMenu* menu) {
+        const QList<QAction*> actions = menu->actions();
+        if (!actions.isEmpty()) {
+            seenText = actions.first()->text();
+            seenEnabled = actions.first()->isEnabled();
+            seenTip = actions.first()->toolTip();
         }
+        menu->close();
     });
     CListCtrlSelectDrive* list = List(&dlg);
     const QPoint at = list->visualRect(list->Model()->index(0, 0)).center();

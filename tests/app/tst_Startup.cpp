@@ -13,6 +13,8 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "platform/SingleInstance.h"
+#include "support/DialogDriver.h"
+#include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -55,19 +57,12 @@ void WriteText(const QString& path, const QByteArray& text) {
 // Answers the next message box with OK and hands back its text; with
 // VELMORAK_SHOTS naming a folder, a picture of the box goes there as shot.
 void AnswerNextBox(QString* text, const QString& shot = QString()) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [text, poll, shot] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            if (const QString folder = qEnvironmentVariable("VELMORAK_SHOTS");
-                !folder.isEmpty() && !shot.isEmpty())
-                box->grab().save(folder + u'/' + shot);
-            box->accept();
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    dialogdriver::WhenModal<QMessageBox>([text, shot](QMessageBox* box) {
+        *text = box->text();
+        if (!shot.isEmpty())
+            testshot::SaveShot(box, shot);
+        box->accept();
+    });
 }
 
 } // namespace
@@ -231,7 +226,7 @@ void TestStartup::unreadableSettingsFile() {
         CVelmorakApp app(RunFolder());
         const Argv args({QStringLiteral("velmorak")});
         QString text;
-        AnswerNextBox(&text, QStringLiteral("settings_unreadable.png"));
+        AnswerNextBox(&text, QStringLiteral("settings_unreadable"));
         QVERIFY(app.InitInstance(args.argc(), args.argv()));
         QCOMPARE(text, QStringLiteral("設定ファイル[%1]を読み込めませんでした。\n既定の設定で起動します。"
                                       "このファイルは終了時にも書き換えません。")
@@ -249,16 +244,10 @@ void TestStartup::startupActionOpensDriveDialog() {
     CVelmorakApp app(RunFolder());
     const Argv args({QStringLiteral("velmorak")});
     QString shown;
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [&shown, poll] {
-        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            shown = QString::fromLatin1(dlg->metaObject()->className());
-            dlg->reject();
-            return;
-        }
-        QTimer::singleShot(20, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+    dialogdriver::WhenModal<QDialog>([&shown](QDialog* dlg) {
+        shown = QString::fromLatin1(dlg->metaObject()->className());
+        dlg->reject();
+    });
     QVERIFY(app.InitInstance(args.argc(), args.argv()));
     QCOMPARE(shown, QStringLiteral("CSelectDrive"));
     // Cancelled: the window stays empty, and it now listens for later starts.

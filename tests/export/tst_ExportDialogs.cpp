@@ -4,6 +4,7 @@
 #include "export/ExportKinds.h"
 #include "export/ui/ExcelEditDlg.h"
 #include "export/ui/FolderFileDlg.h"
+#include "support/DialogDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -242,10 +243,10 @@ void TestExportDialogs::textExportDialogKeepsTheChoice() {
     QCOMPARE(g_TextExportLevels, 12);
     {
         CFolderFile dlg; // opens with the last choice
-        QTimer::singleShot(0, &dlg, [&dlg] {
-            QVERIFY(dlg.findChild<QRadioButton*>(QStringLiteral("id1093"))->isChecked());
-            QCOMPARE(dlg.findChild<QSpinBox*>(QStringLiteral("id1111"))->value(), 12);
-            dlg.findChild<QPushButton*>(QStringLiteral("id1"))->click();
+        dialogdriver::WhenModal<CFolderFile>([](CFolderFile* dlg) {
+            QVERIFY(dlg->findChild<QRadioButton*>(QStringLiteral("id1093"))->isChecked());
+            QCOMPARE(dlg->findChild<QSpinBox*>(QStringLiteral("id1111"))->value(), 12);
+            dlg->findChild<QPushButton*>(QStringLiteral("id1"))->click();
         });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     }

@@ -1,6 +1,7 @@
 // Commands: routing to the active view, the frame and the application; the
 // update-UI handlers that enable and check items when a menu opens and after
-// focus changes; the menus and accelerators built from res/; the file menu
+// focus changes, also while the menu bar holds the focus for the keyboard;
+// the menus, their key hints and accelerators built from res/; the file menu
 // opened from the menu bar (a picture of it when VELMORAK_SHOTS is set).
 #include "framework/CmdTarget.h"
 #include "framework/CommandRouter.h"
@@ -9,18 +10,22 @@
 #include "res/Commands.h"
 #include "res/Menus.h"
 #include "res/StringTable.h"
+#include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +62,8 @@ public:
 
         // The tree copies only while it has the focus, like the real views.
         tree->MapCommand(ID_EDIT_COPY, tree, &View::OnCopy);
-        tree->MapUpdateUI(ID_EDIT_COPY, ID_EDIT_COPY, [this](CCmdUI* ui) { ui->Enable(tree->hasFocus()); });
+        tree->MapUpdateUI(ID_EDIT_COPY, ID_EDIT_COPY,
+                          [this](CCmdUI* ui) { ui->Enable(CCommandRouter::HasCommandFocus(tree)); });
         tree->MapCommand(ID_EDIT_BOOKMARK_TOGGLE, ID_EDIT_BOOKMARK_TOGGLE,
                          [](unsigned) { g_Log << QStringLiteral("tree:bookmark"); });
         MapCommand(ID_EDIT_COPY, ID_EDIT_COPY, [](unsigned) { g_Log << QStringLiteral("frame:copy"); });
@@ -130,11 +136,13 @@ private slots:
     void routesToActiveViewThenFrameThenApplication();
     void updateHandlersRunWhenMenuOpensAndAfterFocusChanges();
     void disabledCommandDoesNotRun();
+    void menuBarKeepsTheFocusForTheViewItTookItFrom();
     void contextMenuRoutesChosenItem();
     void menuResourcesAreWellFormed();
     void mainMenusHaveTheirTitlesAndEveryCommand();
     void menuItemsHaveTextsPromptsAndNoDuplicates();
     void acceleratorsResolveToTheirCommands();
+    void keyHintsReadAsTheMenusWriteThem();
     void fileMenuOpensFromTheMenuBar();
 };
 
@@ -235,6 +243,44 @@ void TestCommands::updateHandlersRunWhenMenuOpensAndAfterFocusChanges() {
     QTRY_VERIFY(!f.router->Action(ID_EDIT_COPY)->isEnabled()); // the tree lost the focus
 }
 
+void TestCommands::menuBarKeepsTheFocusForTheViewItTookItFrom() {
+    Frame f;
+    QVERIFY(f.router->LoadMenuBar(f.menuBar(), IDR_MAINFRAME));
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QMenu* edit = TopMenu(f.menuBar(), 1);
+    for (const Qt::Key key : {Qt::Key_Alt, Qt::Key_F10}) {
+        f.activateWindow(); // offscreen, a closed drop-down may have taken the activation along
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.tree->setFocus();
+        QTRY_VERIFY(f.tree->hasFocus());
+        QTest::keyClick(f.tree, key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+        QTRY_VERIFY(f.menuBar()->hasFocus()); // keyboard mode
+        QVERIFY(CCommandRouter::HasCommandFocus(f.tree));
+        QVERIFY(!CCommandRouter::HasCommandFocus(f.list));
+        QTest::qWait(20); // the update the change of focus asked for
+        QVERIFY(f.router->Action(ID_EDIT_COPY)->isEnabled());
+        QTest::keyClick(f.menuBar(), Qt::Key_E); // the mnemonic opens 編集
+        QTRY_VERIFY(edit->isVisible());
+        QVERIFY(f.router->IsCommandEnabled(ID_EDIT_COPY));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTRY_VERIFY(!edit->isVisible());
+        if (f.menuBar()->hasFocus())
+            QTest::keyClick(f.menuBar(), Qt::Key_Escape); // leaves the bar
+    }
+    // Anywhere else the remembered view no longer counts.
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.edit->setFocus();
+    QTRY_VERIFY(f.edit->hasFocus());
+    QVERIFY(!CCommandRouter::HasCommandFocus(f.tree));
+    QTest::keyClick(f.edit, Qt::Key_Alt, Qt::AltModifier);
+    QTRY_VERIFY(f.menuBar()->hasFocus());
+    QVERIFY(!CCommandRouter::HasCommandFocus(f.tree));
+    QTest::keyClick(f.menuBar(), Qt::Key_Escape);
+}
+
 void TestCommands::disabledCommandDoesNotRun() {
     Frame f;
     f.show();
@@ -273,10 +319,7 @@ void TestCommands::contextMenuRoutesChosenItem() {
     unsigned defaultId = 0;
     bool bookmarkEnabled = false;
     QString bookmarkPrompt;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
+    dialogdriver::WhenPopupMenu([&](QMenu* menu) {
         defaultId = CCommandRouter::CommandId(menu->defaultAction());
         for (QAction* a : menu->actions())
             if (CCommandRouter::CommandId(a) == ID_EDIT_BOOKMARK_TOGGLE) {
@@ -465,6 +508,54 @@ void TestCommands::acceleratorsResolveToTheirCommands() {
     }
 }
 
+void TestCommands::keyHintsReadAsTheMenusWriteThem() {
+    // The program loads Qt's Japanese translation, which names Backspace
+    // "Backspae"; the menus must show their own hints whatever Qt calls a key.
+    QTranslator qtJapanese;
+    if (!qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Japanese translation (qt6-translations-l10n) is not installed");
+    QCoreApplication::installTranslator(&qtJapanese);
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&qtJapanese); });
+    // What QMenu draws right of an item: the text after a tab, else the
+    // action's key by Qt's name for it.
+    const auto shownHint = [](const QAction* a) {
+        if (a->text().contains(QLatin1Char('\t')))
+            return a->text().section(QLatin1Char('\t'), 1);
+        return a->shortcut().toString(QKeySequence::NativeText);
+    };
+    for (unsigned menuId : {unsigned(IDR_MAINFRAME), unsigned(IDR_MAINFRAME_COMPARE)}) {
+        Frame f;
+        QVERIFY(f.router->LoadMenuBar(f.menuBar(), menuId));
+        QHash<unsigned, QString> written;
+        std::function<void(const CMenuItemRes&)> collect = [&](const CMenuItemRes& popup) {
+            for (const CMenuItemRes& item : popup.items) {
+                if (item.kind == CMenuItemRes::Popup)
+                    collect(item);
+                else if (item.kind == CMenuItemRes::Command)
+                    written.insert(item.id, item.KeyHint());
+            }
+        };
+        collect(*LoadMenuRes(menuId));
+        QList<QAction*> items;
+        for (QAction* top : f.menuBar()->actions())
+            CollectItems(top->menu(), items);
+        int hints = 0;
+        for (const QAction* a : items)
+            if (CCommandRouter::CommandId(a) == ID_VIEW_UP_FOLDER)
+                QCOMPARE(shownHint(a), QStringLiteral("Backspace"));
+        for (const QAction* a : items) {
+            const unsigned id = CCommandRouter::CommandId(a);
+            QCOMPARE(shownHint(a), written.value(id));
+            hints += !written.value(id).isEmpty();
+        }
+        QVERIFY(hints >= 8);
+    }
+    // The frame's keys still run their commands.
+    Frame f;
+    QVERIFY(f.router->LoadMenuBar(f.menuBar(), IDR_MAINFRAME));
+    QCOMPARE(f.router->Action(ID_VIEW_UP_FOLDER)->shortcut(), QKeySequence(Qt::Key_Backspace));
+}
+
 void TestCommands::fileMenuOpensFromTheMenuBar() {
     Frame f;
     f.setWindowTitle(LoadResString(AFX_IDS_APP_TITLE));
@@ -480,8 +571,11 @@ void TestCommands::fileMenuOpensFromTheMenuBar() {
     QTRY_VERIFY(file->isVisible());
     QCOMPARE(file->menuAction()->text(), LoadMenuRes(IDR_MAINFRAME)->items.front().text);
     // Opened from the bar: the update handlers ran, and it hangs below its title.
-    QAction* save = f.router->FindAction(ID_FILE_SAVE_RESULT);
-    QVERIFY(save && file->actions().contains(save));
+    QAction* save = nullptr;
+    for (QAction* item : file->actions())
+        if (CCommandRouter::CommandId(item) == ID_FILE_SAVE_RESULT)
+            save = item;
+    QVERIFY(save);
     QVERIFY(save->isEnabled());
     const QRect title = f.menuBar()->actionGeometry(file->menuAction());
     const QPoint below = f.menuBar()->mapToGlobal(QPoint(title.left(), title.bottom()));

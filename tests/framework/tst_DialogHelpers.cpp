@@ -7,6 +7,7 @@
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
 #include "res/StringTable.h"
+#include "support/DialogDriver.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,10 +33,7 @@ struct SeenBox {
 // Reads the box that is about to run and answers it with press (or with Escape
 // when press is NoButton).
 void AnswerNextBox(SeenBox* seen, QMessageBox::StandardButton press) {
-    QTimer::singleShot(0, [seen, press] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    dialogdriver::WhenModal<QMessageBox>([seen, press](QMessageBox* box) {
         seen->found = true;
         seen->title = box->windowTitle();
         seen->text = box->text();
@@ -136,10 +134,7 @@ void TestDialogHelpers::messageBoxShowsTextAsPlainTextWithOwnCaption() {
     QCOMPARE(seen.text, text);
     // Plain text: the label shows the angle brackets instead of bold text.
     SeenBox again;
-    QTimer::singleShot(0, [&again, &owner] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    dialogdriver::WhenModal<QMessageBox>([&again, &owner](QMessageBox* box) {
         again.found = box->textFormat() == Qt::PlainText && box->parentWidget() == &owner;
         box->button(QMessageBox::Ok)->click();
     });

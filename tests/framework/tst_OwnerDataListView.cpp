@@ -18,6 +18,7 @@
 #include "model/IniData.h"
 #include "model/Units.h"
 #include "res/CommandIds.h"
+#include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -661,19 +662,10 @@ void TestOwnerDataListView::headerMenuOpensTheChooser() {
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QString item;
-    QTimer::singleShot(0, [&item] {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&item, poll] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) {
-                QTimer::singleShot(20, *poll);
-                return;
-            }
-            item = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
-            QTest::keyClick(menu, Qt::Key_Down);
-            QTest::keyClick(menu, Qt::Key_Return);
-        };
-        (*poll)();
+    dialogdriver::WhenPopupMenu([&item](QMenu* menu) {
+        item = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5),
                             list->header()->mapToGlobal(QPoint(20, 5)));

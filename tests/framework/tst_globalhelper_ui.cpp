@@ -6,6 +6,7 @@
 #include "framework/globalhelper_ui.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
+#include "support/DialogDriver.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
 
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
@@ -398,12 +401,70 @@ private slots:
         QCOMPARE(written().chopped(1), folder);
     }
 
+    // Nothing to start: a stop-icon box names what could not be started.
+    void openCommandPromptWithoutTerminal_data() {
+        QTest::addColumn<QByteArray>("terminal");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("none on PATH") << QByteArray() << "x-terminal-emulator";
+        QTest::newRow("$TERMINAL not there") << QByteArray("/nonexistent/term") << "/nonexistent/term";
+    }
     void openCommandPromptWithoutTerminal() {
+        QFETCH(QByteArray, terminal);
+        QFETCH(QString, named);
         TempDir dir; // an empty PATH: no x-terminal-emulator to be found
         ScopedEnv path("PATH", QByteArray::fromStdString(dir.path()));
-        ScopedEnv terminal("TERMINAL", "");
+        ScopedEnv terminalEnv("TERMINAL", terminal);
         QVERIFY(QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator")).isEmpty());
-        QCOMPARE(OpenCommandPrompt(QString::fromStdString(dir.path())), 1);
+        dialogdriver::SeenBox seen;
+        dialogdriver::AnswerNextBox(&seen);
+        QCOMPARE(OpenCommandPrompt(QString::fromStdString(dir.path())), 0);
+        QVERIFY(seen.found);
+        QCOMPARE(seen.text, QStringLiteral("ターミナル(%1)の起動に失敗しました。").arg(named));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+    }
+
+    // Without a file manager or browser (no handler here: the offscreen
+    // platform opens nothing), each helper says what could not be started;
+    // a missing path stays the caller's message.
+    void fileManagerAndBrowserThatCannotStart() {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const auto restore = qScopeGuard(
+            [this] { QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_Opened, "record"); });
+        TempDir dir;
+        const QString file = QString::fromStdString(dir / "item.txt");
+        QVERIFY(WriteFile(file, "x"));
+        const QString fileManager = QStringLiteral("ファイルマネージャの起動に失敗しました。");
+        dialogdriver::SeenBox folderBox;
+        dialogdriver::AnswerNextBox(&folderBox);
+        QCOMPARE(OpenExplorer(QString::fromStdString(dir.path()), 1), 1);
+        QVERIFY(folderBox.found);
+        QCOMPARE(folderBox.text, fileManager);
+        QCOMPARE(folderBox.icon, QMessageBox::Critical);
+        QCOMPARE(OpenExplorer(QString::fromStdString(dir / "gone"), 1), 0); // nothing to say here
+
+        // Selecting: no file manager on the bus, and the folder cannot be opened either.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kFileManagerService)) {
+            dialogdriver::SeenBox selectBox;
+            dialogdriver::AnswerNextBox(&selectBox);
+            QCOMPARE(OpenExplorerSelect(file, 0), 1);
+            QTRY_VERIFY(selectBox.found); // the answer of the bus comes later
+            QCOMPARE(selectBox.text, fileManager);
+        }
+
+        dialogdriver::SeenBox browserBox;
+        dialogdriver::AnswerNextBox(&browserBox);
+        QCOMPARE(OpenWebPage(QUrl(QStringLiteral("https://velmorak.example.org/"))), 0);
+        QVERIFY(browserBox.found);
+        QCOMPARE(browserBox.text, QStringLiteral("ブラウザの起動に失敗しました。"));
+        QCOMPARE(browserBox.icon, QMessageBox::Critical);
+        // Where a browser takes the address, nothing is said.
+        UrlRecorder browser;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "record");
+        const auto noBrowser =
+            qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        QCOMPARE(OpenWebPage(QUrl(QStringLiteral("https://velmorak.example.org/"))), 1);
+        QCOMPARE(browser.urls, QList<QUrl>{QUrl(QStringLiteral("https://velmorak.example.org/"))});
     }
 
     void pumpsRunWaitingEvents() {

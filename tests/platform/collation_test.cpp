@@ -1,15 +1,58 @@
-// Collation: Compare and the sort keys must give one order, in the C locale
-// (code units) and in a real one.
+// Collation: Compare and the sort keys must give one order; the C locale
+// collates linguistically (ICU's root locale), as every Windows locale does;
+// the collation locale comes from LC_ALL, LC_COLLATE and LANG.
 #include "platform/Collation.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 int Sign(int v) {
     return (v > 0) - (v < 0);
+}
+
+// The three variables collation reads, set for one scope and put back after.
+class CollationEnv {
+public:
+    CollationEnv(const char* all, const char* collate, const char* lang) {
+        Set("LC_ALL", all);
+        Set("LC_COLLATE", collate);
+        Set("LANG", lang);
+    }
+    ~CollationEnv() {
+        for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it) {
+            if (it->second)
+                setenv(it->first, it->second->c_str(), 1);
+            else
+                unsetenv(it->first);
+        }
+    }
+    CollationEnv(const CollationEnv&) = delete;
+    CollationEnv& operator=(const CollationEnv&) = delete;
+
+private:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        m_Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::vector<std::pair<const char*, std::optional<std::string>>> m_Saved;
+};
+
+QStringList Sorted(const platform::CCollator& collator, QStringList texts) {
+    std::sort(texts.begin(), texts.end(),
+              [&](const QString& a, const QString& b) { return collator.Compare(a, b) < 0; });
+    return texts;
 }
 } // namespace
 
@@ -35,12 +78,54 @@ TEST(Collation, KeysOrderAsCompareDoes) {
     }
 }
 
-TEST(Collation, CLocaleIsCodeUnitOrderAndJapaneseIsLinguistic) {
-    const platform::CCollator c{QStringLiteral("C")};
-    EXPECT_LT(c.Compare(u"B", u"a"), 0); // upper case first, as the code units say
-    EXPECT_LT(c.Compare(u"10", u"9"), 0);
+TEST(Collation, TheCLocaleCollatesLinguistically) {
+    // The order users saw under LANG=C.UTF-8 in the lists was "GConf,
+    // ImageMagick-6, ..., aclocal": code units, capitals first.
+    const QStringList names = {"aclocal", "GConf", "ada", "ImageMagick-6", "zsh", "Xorg", "bash"};
+    const QStringList expected = {"aclocal", "ada", "bash", "GConf", "ImageMagick-6", "Xorg", "zsh"};
+    for (const char* locale : {"C", "POSIX", "C.UTF-8", "C.utf8", "", "root"}) {
+        const platform::CCollator c{QString::fromLatin1(locale)};
+        EXPECT_EQ(Sorted(c, names), expected) << locale;
+        EXPECT_LT(c.Compare(u"a", u"B"), 0) << locale;
+        EXPECT_LT(c.Compare(u"readme", u"README"), 0) << locale; // case decides last, small letters first
+        EXPECT_LT(c.Compare(u"10", u"9"), 0) << locale;          // digits one by one, as on Windows
+    }
     const platform::CCollator ja{QStringLiteral("ja_JP")};
     EXPECT_LT(ja.Compare(u"a", u"B"), 0); // letters before case
     EXPECT_LT(ja.Compare(u"a", u"A"), 0);
     EXPECT_EQ(ja.Compare(u"a\u0301", u"á"), 0); // decomposed and composed forms alike
+}
+
+TEST(Collation, TheLocaleComesFromLcAllThenLcCollateThenLang) {
+    struct Case {
+        const char* all;
+        const char* collate;
+        const char* lang;
+        const char* locale;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "root"},
+        {nullptr, nullptr, "C.UTF-8", "root"},
+        {nullptr, nullptr, "POSIX", "root"},
+        {nullptr, nullptr, "ja_JP.UTF-8", "ja_JP"},
+        {nullptr, "de_DE.UTF-8@euro", "ja_JP.UTF-8", "de_DE"},
+        {"C.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "root"},
+        {"", "", "sv_SE.ISO-8859-1", "sv_SE"}, // empty counts as not set
+    };
+    for (const Case& c : cases) {
+        const CollationEnv env(c.all, c.collate, c.lang);
+        EXPECT_EQ(platform::SystemCollationLocale(), QString::fromLatin1(c.locale))
+            << (c.all ? c.all : "-") << " " << (c.collate ? c.collate : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
+    // The default collator follows it: Swedish puts "ä" after "z", the root locale next to "a".
+    {
+        const CollationEnv env(nullptr, nullptr, "sv_SE.UTF-8");
+        EXPECT_GT(platform::CCollator().Compare(u"ä", u"z"), 0);
+    }
+    {
+        const CollationEnv env("C.UTF-8", nullptr, "sv_SE.UTF-8");
+        EXPECT_LT(platform::CCollator().Compare(u"ä", u"z"), 0);
+        EXPECT_LT(platform::CCollator().Compare(u"apple", u"Zoo"), 0);
+    }
 }

@@ -14,6 +14,7 @@
 #include "res/CommandIds.h"
 #include "scan/AnalyContext.h"
 #include "scan/AnalyzeThreadProc.h"
+#include "support/DialogDriver.h"
 #include "views/DirInfoView.h"
 #include "views/FileInfoView.h"
 
@@ -45,29 +46,11 @@ struct CBoxSeen {
 };
 
 // Answers the next message boxes in turn, one button each, recording what
-// each showed into seen; gives up after about five seconds.
+// each showed into seen.
 inline void AnswerBoxes(std::vector<QMessageBox::StandardButton> buttons, std::vector<CBoxSeen>* seen) {
-    auto* timer = new QTimer;
-    auto last = std::make_shared<QPointer<QMessageBox>>();
-    auto ticks = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [=]() mutable {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box != last->data() && seen->size() < buttons.size()) {
-            *last = box;
-            seen->push_back({box->text(), box->icon(), box->defaultButton() == box->button(QMessageBox::No)});
-            QAbstractButton* button = box->button(buttons[seen->size() - 1]);
-            if (button)
-                button->click();
-            else
-                box->reject();
-        }
-        if (seen->size() == buttons.size() || ++*ticks > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
+    dialogdriver::AnswerBoxesInTurn(std::move(buttons), [seen](QMessageBox* box) {
+        seen->push_back({box->text(), box->icon(), box->defaultButton() == box->button(QMessageBox::No)});
     });
-    timer->start();
 }
 
 // Sets the last-write and last-access times of path (local times).

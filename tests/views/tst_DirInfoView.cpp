@@ -467,10 +467,7 @@ void TestDirInfoView::contextMenusOfferTheTools() {
         QStringList tools;
         QString defaultItem;
         bool openEnabled = false;
-        QTimer::singleShot(50, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
+        dialogdriver::WhenPopupMenu([&](QMenu* menu) {
             defaultItem = menu->defaultAction() ? menu->defaultAction()->text() : QString();
             openEnabled = menu->defaultAction() && menu->defaultAction()->isEnabled();
             for (QAction* a : menu->actions())

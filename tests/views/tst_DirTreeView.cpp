@@ -15,6 +15,7 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "model/SortKeys.h"
 #include "model/TreeQueries.h"
 #include "platform/DragFormat.h"
 #include "res/CommandIds.h"
@@ -141,26 +142,6 @@ std::unique_ptr<QMimeData> Mime(const QString& format, const QByteArray& block) 
     return mime;
 }
 
-// Runs act on the next popup menu, then closes it.
-void WhenPopup(std::function<void(QMenu*)> act, bool* found) {
-    auto tries = std::make_shared<int>(0);
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, act, found] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu && ++*tries < 200)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (menu) {
-            *found = true;
-            act(menu);
-            menu->close();
-        }
-    });
-    timer->start();
-}
-
 } // namespace
 
 class TestDirTreeView : public QObject {
@@ -192,6 +173,8 @@ private:
 };
 
 void TestDirTreeView::initTestCase() {
+    // Before anything collates: the order under test is that of the C locale.
+    qputenv("LC_ALL", "C.UTF-8");
     QApplication::setQuitOnLastWindowClosed(false);
     platform::RegisterPrivateDragFormat();
 }
@@ -303,15 +286,15 @@ void TestDirTreeView::childrenFollowTheTreesOwnOrder() {
     CDirTreeView& tree = *m_Host->m_Tree;
     tree.SetRoot(&root);
 
-    const QStringList expected = {"Alpha", "alpha", "beta", "CHARLIE", "Delta", "gamma", "many"};
+    const QStringList expected = {"alpha", "Alpha", "beta", "CHARLIE", "Delta", "gamma", "many"};
     QCOMPARE(TreeChildren(tree, top), expected);
     tree.expand(IndexOf(tree, many));
     QTRY_VERIFY(tree.Model()->AreChildrenMade(tree.GetFolderItem(many)));
-    // Case ignored, then the names' bytes; the node's vector is left in scan order.
+    // Case ignored, then as the lists sort names; the node's vector is left in scan order.
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end(), [](const QString& x, const QString& y) {
         const int c = x.compare(y, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : x.toUtf8() < y.toUtf8();
+        return c != 0 ? c < 0 : model::CompareText(x, y) < 0;
     });
     QCOMPARE(TreeChildren(tree, many), sorted);
     QStringList stored;
@@ -730,10 +713,11 @@ void TestDirTreeView::commandsAndContextMenu() {
     // folder tools before the separator of 外部ツール.
     QStringList toolItems;
     bool popup = false;
-    WhenPopup(
+    dialogdriver::WhenPopupMenu(
         [&](QMenu* menu) {
             for (QAction* a : menu->actions().at(3)->menu()->actions())
                 toolItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            menu->close();
         },
         &popup);
     const QPoint at = tree.visualRect(IndexOf(tree, gone)).center();
