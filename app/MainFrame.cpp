@@ -65,6 +65,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     CreateBars();
     CreateClient();
     MapCommands();
+    MapOptionCommands();
     InitListViews();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);

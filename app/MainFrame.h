@@ -263,4 +263,17 @@ private:
     CFolderStatusBar* m_wndCompareInfoBar = nullptr;
     bool m_NameFilterEnabled = false;
     std::array<std::vector<QPointer<QWidget>>, ANALYSIS_KIND_COUNT> m_AnalysisWindows;
+
+    // --- Options (MainFrameOptions.cpp): ツール > オプション, the external-
+    // tools settings, and UWM_SETTINGS_CHANGED refreshing the views and every
+    // open window once per apply ---
+public:
+    void RegisterSettingsWindow(QWidget* window) override;
+    void ShowExternalToolSettings(bool folderTools) override;
+
+private:
+    void MapOptionCommands();
+    void OnOptions();
+    LRESULT OnSettingsChanged(WPARAM, LPARAM);
+    std::vector<QPointer<QWidget>> m_SettingsWindows;
 };

@@ -13,6 +13,7 @@
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
+#include "options/OptionsSheet.h"
 #include "platform/VolumeQuery.h"
 #include "platform/Volumes.h"
 #include "res/CommandIds.h"
@@ -60,11 +61,6 @@ constexpr int kDefaultWidths[5] = {100, 90, 90, 80, 80};
 // network one is listed with 0 bytes.
 constexpr std::chrono::milliseconds kVolumeTimeout{2000};
 
-std::function<void(QWidget*)>& ExcludeHandler() {
-    static std::function<void(QWidget*)> handler;
-    return handler;
-}
-
 QColor FromColorRef(int colorRef) {
     const auto c = static_cast<unsigned>(colorRef);
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -100,10 +96,6 @@ CSelectDrive::~CSelectDrive() {
     delete m_Layout;
 }
 
-void CSelectDrive::SetExcludeSettingsHandler(std::function<void(QWidget*)> handler) {
-    ExcludeHandler() = std::move(handler);
-}
-
 void CSelectDrive::BuildControls() {
     setWindowTitle(QStringLiteral("ドライブ選択"));
     setWindowIcon(LoadIconRes(kIconDialog));
@@ -136,7 +128,6 @@ void CSelectDrive::BuildControls() {
     // Mapping and disconnecting network drives is the desktop's business here.
     m_Network->setEnabled(false);
     m_Network->setToolTip(LoadResString(IDS_NETWORK_DRIVE_UNAVAILABLE));
-    m_Exclude->setEnabled(static_cast<bool>(ExcludeHandler()));
 
     // Top to bottom as the template: drive radio, list, the two buttons under
     // it, folder radio, the box with "..." and "履歴消去" under it, then the
@@ -461,8 +452,8 @@ void CSelectDrive::OnClearHistory() {
 }
 
 void CSelectDrive::OnExclude() {
-    if (ExcludeHandler())
-        ExcludeHandler()(this);
+    // The list the page stores is the one the analysis started next uses.
+    RunSinglePageSheet(OptionsSinglePage::Exclude, this, m_IniData ? m_IniData : GetIniData());
 }
 
 void CSelectDrive::accept() {

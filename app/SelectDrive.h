@@ -29,13 +29,15 @@
 // dead network mount is listed with 0 bytes, a local one that does not answer
 // is left out.
 //
+// "除外フォルダの設定・確認..." opens the options sheet with the exclusion
+// page alone, over the same settings object.
+//
 // Control ids are object names ("id1000" ...): 1058 radio "ドライブ", 1000 the
 // list, 1025 network drive (disabled here), 1063 exclusions, 1059 radio
 // "フォルダ", 1057 the folder box, 1051 "...", 1115 "履歴消去", 1112
 // "フィルター...", 1100 "有効", 1 OK, 2 Cancel, 101 the size grip.
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class CDlgLayout;
 class CIniData;
@@ -74,11 +76,6 @@ public:
     // The filter summary of the tooltip: three lines (name, date, size)
     // joined by "\r\n", without a line end after the last.
     static QString GetFilterSummary(const CIniData& ini);
-
-    // What "除外フォルダの設定・確認..." opens: the options dialog with its
-    // exclusion page alone, which lives above this layer and registers
-    // itself here. Without one the button is disabled.
-    static void SetExcludeSettingsHandler(std::function<void(QWidget* parent)> handler);
 
     // Lists the drives again (also after a mount change).
     void ListDrives();

@@ -73,6 +73,18 @@ public:
     // The open windows of a kind.
     virtual int AnalysisWindowCount(AnalysisWindowKind kind) const = 0;
 
+    // After the options changed what lists show, the frame refreshes its own
+    // views and then sends UWM_SETTINGS_CHANGED (wParam 0, lParam 0; the main
+    // frame's number, framework/UserMessages.h) once per apply to every
+    // registered analysis window and to every window registered here (the
+    // compare lists, say), each of which re-reads its settings in its handler.
+    // A window that goes drops out by itself; one registered both ways is
+    // told once.
+    virtual void RegisterSettingsWindow(QWidget* window) = 0;
+    // The options sheet with the external-tools page alone: the folder tools'
+    // or the file tools' (the "設定..." item of a 外部ツール submenu).
+    virtual void ShowExternalToolSettings(bool folderTools) = 0;
+
     // The main window selects folder in its tree and its lists follow (what a
     // folder list or an analysis list asks for). Nothing in MODE_NONE or on
     // the compare side.

@@ -210,15 +210,15 @@ void TestMainFrame::modeTable() {
         if (r.mode != MODE_ANALYZED && r.mode != MODE_OPENED)
             QVERIFY2(m_Frame->IsNameFilterEnabled() == r.filter, where);
         QVERIFY2(router->IsCommandEnabled(ID_FILE_SAVE_RESULT) == r.save, where);
-        // Commands of the application work in every mode; commands whose window
-        // or action does not exist (size by extension, leaving a comparison,
-        // the options) stay disabled in every mode.
+        // Commands of the application and the options work in every mode;
+        // commands whose window or action does not exist (size by extension,
+        // leaving a comparison) stay disabled in every mode.
         QVERIFY2(router->IsCommandEnabled(ID_FILE_OPEN), where);
         QVERIFY2(router->IsCommandEnabled(ID_APP_ABOUT), where);
         QVERIFY2(router->IsCommandEnabled(ID_FILE_SHELL_MENU_ADD), where);
+        QVERIFY2(router->IsCommandEnabled(ID_TOOL_OPTIONS), where);
         QVERIFY2(!router->IsCommandEnabled(ID_VIEW_EXT_INFO), where);
         QVERIFY2(!router->IsCommandEnabled(ID_FILE_COMPARE_EXIT), where);
-        QVERIFY2(!router->IsCommandEnabled(ID_TOOL_OPTIONS), where);
         // The drive panes keep their texts across the two layouts.
         QCOMPARE(m_Frame->GetPaneText(129), QStringLiteral("/"));
         QCOMPARE(m_Frame->GetPaneText(133), QStringLiteral("使用率 42.00%"));

@@ -1,8 +1,8 @@
 // The drive-selection dialog on this machine's real mount points and on real
 // temporary folders: OK with a drive, a typed folder and the history; the
 // scan filter written into g_ScanFilter; the "有効" box after the filter
-// dialog; the stored layout; the painted rows; the folder picker; and the
-// drive question of the drive menu.
+// dialog; the stored layout; the painted rows; the folder picker; the
+// exclusion settings it opens; and the drive question of the drive menu.
 #include "support/DialogDriver.h"
 #include "support/TestEnvironment.h"
 
@@ -16,6 +16,8 @@
 #include "framework/MessageBox.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
+#include "options/ProExcludePage.h"
+#include "options/PropertySheetEx2.h"
 #include "res/StringTable.h"
 #include "scan/ScanFilter.h"
 #include "scan/ui/FilterDlg.h"
@@ -29,8 +31,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace dialogdriver;
 
@@ -85,7 +89,7 @@ private slots:
     void dividerDoubleClickGivesTheFitWidth();
     void rowsArePaintedWithTheUsageBar();
     void networkDrivesStayDisabled();
-    void excludeButtonOpensTheRegisteredSettings();
+    void excludeButtonOpensTheExclusionPage();
     void folderPickerFillsTheBox();
     void driveQuestionSwitchesItselfOff();
 
@@ -597,20 +601,38 @@ void TestSelectDrive::networkDrivesStayDisabled() {
     QCOMPARE(seenTip, LoadResString(IDS_NETWORK_DRIVE_UNAVAILABLE));
 }
 
-void TestSelectDrive::excludeButtonOpensTheRegisteredSettings() {
+void TestSelectDrive::excludeButtonOpensTheExclusionPage() {
     CIniData ini(nullptr);
-    {
-        CSelectDrive dlg(nullptr, &ini);
-        QVERIFY(!FindControl<QPushButton>(&dlg, CSelectDrive::IDC_EXCLUDE)->isEnabled());
-    }
-    QWidget* seenParent = nullptr;
-    CSelectDrive::SetExcludeSettingsHandler([&](QWidget* parent) { seenParent = parent; });
+    ini.SetDefaults();
+    ini.m_ExcludeFolder = {QStringLiteral("1/srv/old")};
     CSelectDrive dlg(nullptr, &ini);
     auto* exclude = FindControl<QPushButton>(&dlg, CSelectDrive::IDC_EXCLUDE);
     QVERIFY(exclude->isEnabled());
+    bool found = false;
+    QString caption;
+    QStringList tabs, rows;
+    DriveNextDialog<CPropertySheetEx2>(
+        [&](CPropertySheetEx2* sheet) {
+            caption = sheet->windowTitle();
+            for (int i = 0; i < sheet->Tabs()->count(); ++i)
+                tabs << sheet->Tabs()->tabText(i);
+            auto* page = qobject_cast<CProExcludePage*>(sheet->Page(0));
+            for (int i = 0; page && i < page->List()->topLevelItemCount(); ++i)
+                rows << page->List()->topLevelItem(i)->text(0);
+            if (page) {
+                page->OnReset();
+                page->OnDropFiles({m_Folder});
+            }
+            sheet->accept();
+        },
+        &found);
     exclude->click();
-    QCOMPARE(seenParent, &dlg);
-    CSelectDrive::SetExcludeSettingsHandler(nullptr);
+    QVERIFY(found);
+    QCOMPARE(caption, QStringLiteral("オプション"));
+    QCOMPARE(tabs, QStringList{QStringLiteral("除外フォルダ")});
+    QCOMPARE(rows, QStringList{QStringLiteral("/srv/old")});
+    // The page wrote into the dialog's own settings, which the coming scan reads.
+    QCOMPARE(ini.m_ExcludeFolder, QStringList{QStringLiteral("1") + m_Folder});
 }
 
 void TestSelectDrive::folderPickerFillsTheBox() {

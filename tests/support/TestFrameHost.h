@@ -13,6 +13,8 @@ public:
     void CloseAnalysisWindows(AnalysisWindowKind) override {}
     void CloseAllAnalysisWindows(bool) override {}
     int AnalysisWindowCount(AnalysisWindowKind) const override { return 0; }
+    void RegisterSettingsWindow(QWidget*) override {}
+    void ShowExternalToolSettings(bool folderTools) override { m_ToolSettingsShown.push_back(folderTools); }
     void ShowFolder(CItemFolder* folder) override { m_ShownFolders.push_back(folder); }
     void ShowFile(CItemFile* file) override { m_ShownFiles.push_back(file); }
 
@@ -20,4 +22,5 @@ public:
     CItemRoot* m_Root = nullptr;
     std::vector<CItemFolder*> m_ShownFolders;
     std::vector<CItemFile*> m_ShownFiles;
+    std::vector<bool> m_ToolSettingsShown; // folderTools of each request
 };
