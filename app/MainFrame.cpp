@@ -67,6 +67,8 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     MapCommands();
     MapOptionCommands();
     InitListViews();
+    MapNavigationCommands();
+    MapBarCommands();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
     MapMessage(this, UWM_SHOW_FILE, &CMainFrame::OnShowFile);
@@ -116,23 +118,11 @@ void CMainFrame::CreateBars() {
     setMenuWidget(menus);
     m_ActiveMenuBar = m_wndMenuBar;
 
-    // Toolbar row and address-bar row, each on a row of its own, no gripper.
-    // Their contents come with the toolbars and the address bar.
-    m_wndToolBar = new QToolBar(this);
-    m_wndToolBar->setObjectName(IdName(AFX_IDW_TOOLBAR));
-    m_wndToolBar->setMovable(false);
-    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    // Toolbar row and address-bar row, each on a row of its own, no gripper
+    // (MainFrameBars.cpp).
+    CreateToolBarRow();
     addToolBarBreak(Qt::TopToolBarArea);
-    m_wndAddressBar = new QToolBar(this);
-    m_wndAddressBar->setObjectName(IdName(IDD_ADDRESS_BAR));
-    m_wndAddressBar->setMovable(false);
-    auto* address = new QWidget(m_wndAddressBar);
-    address->setObjectName(QStringLiteral("CAddressDlgBar"));
-    address->setMinimumHeight(m_wndMenuBar->sizeHint().height());
-    address->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_wndAddressBar->addWidget(address);
-    addToolBar(Qt::TopToolBarArea, m_wndAddressBar);
+    CreateAddressBarRow();
     if (m_Settings && !m_Settings->m_Tool)
         m_wndToolBar->hide();
     if (m_Settings && !m_Settings->m_Address)

@@ -16,6 +16,9 @@
 //   MainFrameExport.cpp    the spreadsheet and text exports of the lists
 //   MainFrameViews.cpp     the lists' set-up, selection panes, size unit, graph
 //                          base, one level up and the column choosers
+//   MainFrameNavigation.cpp bookmarks, expand and collapse all, the focus cycle
+//   MainFrameBars.cpp      the toolbar and address-bar rows, the bar toggles of
+//                          the 表示 menu, the analysis-info panes
 //
 // The views and the analysis windows reach it as a CFrameHost
 // (framework/FrameHost.h) and through its private messages
@@ -25,6 +28,7 @@
 #include "framework/FrameHost.h"
 #include "framework/WindowMessage.h"
 #include "platform/OleDateTime.h"
+#include "views/Bookmark.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -33,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+class CAddressDlgBar;
 class CCommandRouter;
 class CDirInfoView;
 class CDirTreeView;
@@ -155,6 +160,36 @@ public:
     static const std::vector<unsigned>& NormalIndicators();
     static const std::vector<unsigned>& CompareIndicators();
 
+    // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---
+    CAddressDlgBar* AddressDlgBar() const { return m_AddressDlgBar; }
+    // The bookmarks of the folder tree (the compare tree's pairs come with it).
+    CBookMark m_BookMark;
+    // The panes 107 to 116 of the two info bars as their idle update sets them.
+    void UpdateInfoPanes();
+    QString InfoPaneText(unsigned id) const;
+
+private:
+    void CreateToolBarRow();
+    void CreateAddressBarRow();
+    void MapBarCommands();
+    void OnViewBar(unsigned id);
+    void OnUpdateViewBar(CCmdUI* ui);
+    void OnUpdateInfoPane(CCmdUI* ui);
+    void MapNavigationCommands();
+    void OnBookmarkList();
+    void OnBookmarkToggle();
+    void OnBookmarkNext();
+    void OnBookmarkPrev();
+    void OnBookmarkClear();
+    void OnUpdateBookmarkCommands(CCmdUI* ui);
+    void OnUpdateTreeSelectionCommands(CCmdUI* ui);
+    void OnExpandAll();
+    void OnCollapseAll();
+    void OnFocusNext();
+    void OnFocusPrev();
+    void FocusPane(QWidget* view);
+    CAddressDlgBar* m_AddressDlgBar = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -192,8 +227,8 @@ private:
     void ShowViewSet(bool normal);
     void ClearNameFilter();
     void EnableNameFilter(bool on);
-    // Bookmarks and the back/forward histories come with the views; these are
-    // the places that forget them.
+    // Where the bookmarks (MainFrameNavigation.cpp) and the back/forward
+    // histories are forgotten, before the folders they name go.
     void ResetBookmarks();
     void RemoveBookmarksBelow(CItemFolder* folder);
     void ClearHistories();

@@ -15,6 +15,7 @@
 #include "model/ItemRoot.h"
 #include "model/TreeQueries.h"
 #include "res/StringTable.h"
+#include "views/AddressBar.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
 #include "views/FileInfoView.h"
@@ -126,6 +127,7 @@ LRESULT CMainFrame::OnReanalysisDone(WPARAM, LPARAM) {
 // --- Releasing ---
 
 void CMainFrame::ClearViews() {
+    m_AddressDlgBar->Clear();
     m_wndDirInfo->DeleteAllItems();
     m_wndFileInfo->DeleteAllItems();
     m_wndTree->DeleteAllItems();
@@ -141,6 +143,7 @@ void CMainFrame::ReleaseComparison() {
 }
 
 void CMainFrame::ClearAnalysis() {
+    ResetBookmarks();
     ClearHistories();
     ClearViews();
     delete m_Root;
@@ -149,14 +152,6 @@ void CMainFrame::ClearAnalysis() {
     ReleaseComparison();
     SetMode(MODE_NONE);
     UpdateTitle();
-}
-
-void CMainFrame::ResetBookmarks() {
-    // CBookMark comes with the views; until then there is none to forget.
-}
-
-void CMainFrame::RemoveBookmarksBelow(CItemFolder* folder) {
-    Q_UNUSED(folder); // as ResetBookmarks
 }
 
 void CMainFrame::ClearHistories() {
@@ -208,10 +203,12 @@ void CMainFrame::SetMode(int mode) {
 
 void CMainFrame::ClearNameFilter() {
     m_NameFilterText.clear();
+    m_AddressDlgBar->ClearFilter();
 }
 
 void CMainFrame::EnableNameFilter(bool on) {
     m_NameFilterEnabled = on;
+    m_AddressDlgBar->EnableFilter(on);
 }
 
 QString CMainFrame::FormatCaption(int mode, const QString& path, const QString& date1, const QString& date2) {
@@ -275,6 +272,7 @@ LRESULT CMainFrame::OnShowFolder(WPARAM from, LPARAM lParam) {
     else
         m_wndTree->SelectFolder(folder);
     m_wndFileInfo->SetFolder(folder);
+    m_AddressDlgBar->SetFolder(folder);
     return 0;
 }
 
@@ -296,7 +294,7 @@ void CMainFrame::ShowFile(CItemFile* file) {
     CItemFolder* folder = m_FilterRoot ? file->m_FilterParent : file->m_Parent;
     if (!folder)
         return;
-    // The address bar shows the folder chain here once it exists.
+    m_AddressDlgBar->SetFolder(folder);
     m_wndTree->SelectFolder(folder);
     m_wndFileInfo->SetFolder(folder);
     m_wndFileInfo->SelectFile(file);

@@ -77,7 +77,8 @@ constexpr Picture kPictures[] = {
     {414, Shape::Document, kGreen}, {415, Shape::Document, kYellow}, {416, Shape::Document, kPurple},
     {417, Shape::Bars, kGreen},     {418, Shape::Bars, kPurple},     {423, Shape::ArrowRight, kGreen},
     {424, Shape::Check, kGreen},    {425, Shape::Cross, kGrey},      {427, Shape::Folder, kGrey},
-    {187, Shape::Copy, kBlue},      {340, Shape::Open, kYellow},
+    {187, Shape::Copy, kBlue},      {340, Shape::Open, kYellow},     {420, Shape::ArrowRight, kBlue},
+    {419, Shape::ArrowLeft, kBlue},
 };
 
 const Picture* FindPicture(unsigned icon) {

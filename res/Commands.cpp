@@ -232,6 +232,8 @@ constexpr IconName kIconNames[] = {
     {416, "document-open-recent"},   // last access time
     {417, "zoom-in"},                // size unit
     {418, "view-statistics"},        // graph base
+    {419, "go-previous"},            // address bar back
+    {420, "go-next"},                // address bar forward
     {423, "go-jump"},                // address bar go
     {424, "emblem-default"},         // include
     {425, "action-unavailable"},     // exclude

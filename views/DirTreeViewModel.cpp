@@ -8,6 +8,7 @@
 #include "platform/Collation.h"
 #include "views/ListIcons.h"
 
+#include <QFont>
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -257,6 +258,33 @@ void CDirTreeModel::FreezeItem(HTREEITEM item) {
     m_Items[slot].frozen = true;
 }
 
+// --- Bold (bookmarks) ---
+
+void CDirTreeModel::SetFolderBold(const CItemFolder* folder, bool bold) {
+    if (!folder || m_Bold.contains(folder) == bold)
+        return;
+    if (bold)
+        m_Bold.insert(folder);
+    else
+        m_Bold.remove(folder);
+    if (const QModelIndex index = GetIndex(GetItem(folder)); index.isValid())
+        emit dataChanged(index, index, {Qt::FontRole});
+}
+
+void CDirTreeModel::ClearBold() {
+    if (m_Bold.isEmpty())
+        return;
+    // The folders may be freed already: their items are found by pointer
+    // among the live items, whose folders are alive.
+    const QSet<const CItemFolder*> bold = std::move(m_Bold);
+    m_Bold.clear();
+    for (uint32_t slot = 0; slot < m_Items.size(); ++slot)
+        if (m_Items[slot].live && bold.contains(m_Items[slot].folder)) {
+            const QModelIndex index = IndexOfSlot(slot);
+            emit dataChanged(index, index, {Qt::FontRole});
+        }
+}
+
 // --- Order, label, count ---
 
 std::vector<uint32_t> CDirTreeModel::OrderByName(const std::vector<CItemFolder*>& folders) {
@@ -418,6 +446,14 @@ QVariant CDirTreeModel::data(const QModelIndex& index, int role) const {
         return GetLabel(*folder);
     case Qt::DecorationRole:
         return IconOf(*folder);
+    case Qt::FontRole:
+        if (m_Bold.contains(folder)) {
+            // Only the weight is set: the view's own font gives the rest.
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return QVariant();
     default:
         return QVariant();
     }

@@ -16,12 +16,18 @@
 // folder checks that the handle is live and shows that very folder). Nothing
 // here dereferences a folder of a deleted item.
 //
+// Bookmarked folders are shown in bold wherever their item is, also an item
+// made after the bookmark was set: the bold state belongs to the folder, kept
+// here by the bookmark set (views/Bookmark.h), which forgets a folder before
+// it is freed.
+//
 // UI thread only.
 #include "views/HistoryOperation.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QIcon>
+#include <QSet>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +80,12 @@ public:
     // tree is reset: a worker rebuilds them meanwhile.
     void FreezeItem(HTREEITEM item);
 
+    // The bold state of a folder's item (Qt::FontRole), its item repainted;
+    // folder must be alive. ClearBold reads none of the folders it forgets.
+    void SetFolderBold(const CItemFolder* folder, bool bold);
+    bool IsFolderBold(const CItemFolder* folder) const { return m_Bold.contains(folder); }
+    void ClearBold();
+
     // The label: the folder's name, at most 259 UTF-16 units (a surrogate pair
     // is never cut in two).
     static QString GetLabel(const CItemFolder& folder);
@@ -113,4 +125,5 @@ private:
     uint32_t m_Top = kNone;
     uint32_t m_Generation = 0;             // of the last item made
     mutable QHash<quint64, QIcon> m_Icons; // by closed icon, open icon and link overlay
+    QSet<const CItemFolder*> m_Bold;       // only compared, never read through
 };
