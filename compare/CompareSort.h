@@ -22,6 +22,7 @@
 // source's or minus its target's value): ascending from the largest decrease
 // to the largest increase. Time spans that are not valid come after every
 // valid one instead of tying with all of them.
+#include "model/SortState.h"
 #include <cstdint>
 
 class CCompareItemFolder;
@@ -42,6 +43,9 @@ enum : int {
 struct CCompareSortOrder {
     CCompareSortOrder(int sortColumn = 0, int sortAscending = 1, int sortPercentBase = 0)
         : column(sortColumn), ascending(sortAscending), percentBase(sortPercentBase) {}
+    // A list's sort request (COwnerDataListView::GetSortState) as the compare order.
+    explicit CCompareSortOrder(const CSortState& sort)
+        : CCompareSortOrder(sort.column, sort.ascending ? 1 : 0, sort.percentBase) {}
 
     int column;      // the list's column id
     int ascending;   // 1 ascending, 0 descending
