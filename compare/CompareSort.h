@@ -23,6 +23,7 @@
 // to the largest increase. Time spans that are not valid come after every
 // valid one instead of tying with all of them.
 #include "model/SortState.h"
+
 #include <cstdint>
 
 class CCompareItemFolder;
