@@ -3,11 +3,12 @@
 // A command that acts on the list's rows does nothing (and shows disabled)
 // unless the list has the keyboard focus, so that the same keys reach the tree
 // and the file list when they have it. The commands that open analysis
-// windows, compare, add favourites or to the capacity estimate, and the
+// windows, add favourites or to the capacity estimate, and the
 // properties come with those windows and stay disabled until then.
 #include "views/DirInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
@@ -57,6 +58,17 @@ void CDirInfoView::MapCommands() {
         const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
         ui->Enable(CCommandRouter::HasCommandFocus(this) && !SelectedSubfolders().empty() &&
                    tool < m_IniData->m_ToolFolderTitle.size());
+    });
+    // 比較...: the focused subfolder, else the folder shown, the real one
+    // behind a name filter; the focus is not asked for.
+    MapCommand(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](unsigned) {
+        const int row = GetFocusedSelectedRow();
+        CItemFolder* folder = RowToIndex(row) >= 0 ? RowFolder(row) : m_Folder;
+        if (folder && m_FrameHost)
+            m_FrameHost->StartCompare(folder->GetRealFolder());
+    });
+    MapUpdateUI(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && CanStartCompare(m_FrameHost->CurrentMode()) && m_Folder);
     });
 }
 

@@ -3,11 +3,12 @@
 // A command that acts on the tree's selection does nothing (and shows
 // disabled) unless the tree has the keyboard focus, so that the same keys and
 // menu items reach the lists when they have it. The commands that open
-// analysis windows, compare, add favourites or to the capacity estimate, and
+// analysis windows, add favourites or to the capacity estimate, and
 // the properties come with those windows and stay disabled until then.
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -54,6 +55,14 @@ void CDirTreeView::MapCommands() {
     MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::OnUpdateSelection);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnFolderTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnUpdateFolderTool);
+    // 比較...: the selected folder, the real one behind a name filter.
+    MapCommand(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](unsigned) {
+        if (CItemFolder* folder = GetSelectedFolder(); folder && m_FrameHost)
+            m_FrameHost->StartCompare(folder->GetRealFolder());
+    });
+    MapUpdateUI(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && CanStartCompare(m_FrameHost->CurrentMode()) && GetSelectedFolder());
+    });
 }
 
 CItemFolder* CDirTreeView::FocusedSelection() const {

@@ -3,11 +3,12 @@
 // Commands on the selection need the list's keyboard focus (so that the same
 // keys reach the tree and the folder list when they have it); opening a file
 // and the file tools need only a focused row. The commands that open analysis
-// windows, compare, add favourites or to the capacity estimate, and the
+// windows, add favourites or to the capacity estimate, and the
 // properties come with those windows and stay disabled until then.
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -69,6 +70,14 @@ void CFileInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_DELETE, this, &CFileInfoView::OnUpdateEditDelete);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnUpdateExtTool);
+    // 比較...: the folder shown, the real one behind a name filter.
+    MapCommand(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](unsigned) {
+        if (m_Folder && m_FrameHost)
+            m_FrameHost->StartCompare(m_Folder->GetRealFolder());
+    });
+    MapUpdateUI(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && CanStartCompare(m_FrameHost->CurrentMode()) && m_Folder);
+    });
 }
 
 CItemFile* CFileInfoView::FocusedFile() const {
