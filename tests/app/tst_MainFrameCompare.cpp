@@ -314,6 +314,22 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QVERIFY(Execute(ID_EDIT_BOOKMARK_NEXT));
     QCOMPARE(tree->GetSelectedFolder(), docs);
 
+    // "<Files>" opened: the compare file list takes the focus, every row selected.
+    m_Frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Frame));
+    SendWindowMessage(m_Frame, UWM_FOCUS_FILE_LIST);
+    QTRY_VERIFY(files->hasFocus());
+    QCOMPARE(files->GetSelectedCount(), files->GetItemCount());
+    // Tab goes round the compare panes.
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QVERIFY(Execute(ID_FOCUS_NEXT));
+    QTRY_VERIFY(folders->hasFocus());
+    QVERIFY(Execute(ID_FOCUS_NEXT));
+    QTRY_VERIFY(files->hasFocus());
+    QVERIFY(Execute(ID_FOCUS_PREV));
+    QTRY_VERIFY(folders->hasFocus());
+
     // Exports: the pair sheets of the pair the tree selects; no text export.
     QVERIFY(!router->IsCommandEnabled(ID_FILE_EXPORT_TEXT));
     QVERIFY(router->IsCommandEnabled(ID_FILE_EXPORT_EXCEL));
