@@ -3,8 +3,12 @@
 #include "analysis/SortComparators.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "platform/Collation.h"
+
+#include <QString>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -35,9 +39,44 @@ template <class Visit> bool VisitSubtreeFiles(const CItemFolder& top, Visit&& vi
     return true;
 }
 
+// Of files of one size, the count whose names come first in the ranking
+// order (the name that compares greater first, as CompareFileRankKeys; equal
+// names in the order met), in the order met. The names are ranked once by
+// their collation keys: a big group of equal sizes (empty files) would cost
+// a collation per comparison otherwise.
+std::vector<CItemFile*> GreatestNames(const std::vector<CItemFile*>& files, size_t count) {
+    struct Key {
+        std::string collation;
+        QString name;
+        size_t index;
+    };
+    const platform::CCollator& collator = platform::ThreadCollator();
+    std::vector<Key> keys(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        keys[i].name = files[i]->GetName();
+        collator.AppendSortKey(keys[i].name, keys[i].collation);
+        keys[i].index = i;
+    }
+    auto first = [](const Key& a, const Key& b) {
+        if (a.collation != b.collation)
+            return a.collation > b.collation;
+        if (a.name != b.name)
+            return a.name > b.name; // then by code units, as CompareText
+        return a.index < b.index;
+    };
+    std::nth_element(keys.begin(), keys.begin() + std::ptrdiff_t(count), keys.end(), first);
+    keys.resize(count);
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.index < b.index; });
+    std::vector<CItemFile*> out;
+    out.reserve(count);
+    for (const Key& k : keys)
+        out.push_back(files[k.index]);
+    return out;
+}
+
 // The first count files in the ranking order, ties of the order kept as
-// they were met. Only the files at least as large as the count-th largest
-// need the order's name comparisons.
+// they were met. Only the files as large as the count-th largest compete by
+// name.
 void KeepLargest(std::vector<CItemFile*>& files, uint32_t count) {
     if (files.size() > count) {
         std::vector<uint64_t> sizes;
@@ -46,11 +85,21 @@ void KeepLargest(std::vector<CItemFile*>& files, uint32_t count) {
             sizes.push_back(f->m_Size);
         std::nth_element(sizes.begin(), sizes.begin() + (count - 1), sizes.end(), std::greater<>());
         const uint64_t threshold = sizes[count - 1];
-        std::erase_if(files, [threshold](const CItemFile* f) { return f->m_Size < threshold; });
+        std::vector<CItemFile*> kept, ties;
+        for (CItemFile* f : files) {
+            if (f->m_Size > threshold)
+                kept.push_back(f);
+            else if (f->m_Size == threshold)
+                ties.push_back(f);
+        }
+        // Fewer than count are larger than the threshold: the rest are ties.
+        const size_t needed = count - kept.size();
+        if (ties.size() > needed)
+            ties = GreatestNames(ties, needed);
+        kept.insert(kept.end(), ties.begin(), ties.end());
+        files = std::move(kept);
     }
     std::stable_sort(files.begin(), files.end(), CompareFileRankKeys);
-    if (files.size() > count)
-        files.resize(count);
 }
 
 } // namespace

@@ -71,6 +71,17 @@ TEST(FileRanking, TiesAtTheCutDifferByMode) {
     EXPECT_EQ(Names(RankFiles(*top, false, 2).m_Files), (N{"B", "A"}));
     EXPECT_EQ(Names(RankFiles(*top, true, 2).m_Files), (N{"C", "B"}));
 
+    // Over a subtree the larger files stay, then of the size at the cut the
+    // names that compare greater (Japanese names included).
+    CItemRoot mixed("/m");
+    CItemFolder* m = mixed.m_RootFolder;
+    for (const char* name : {"m", "a", "z", "b"})
+        AddFile(AddFolder(m, std::string("d") + name), name, 10);
+    AddFile(m, "x", 50);
+    AddFile(m, "あ", 10);
+    EXPECT_EQ(Names(RankFiles(*m, true, 3).m_Files), (N{"x", "あ", "z"}));
+    EXPECT_EQ(Names(RankFiles(*m, true, 5).m_Files), (N{"x", "あ", "z", "m", "b"}));
+
     // A larger file met late displaces the smallest held one; a smaller one does not.
     AddFile(top, "big", 500);
     AddFile(top, "tiny", 1);
