@@ -141,6 +141,8 @@ void CMainFrame::ReleaseComparison() {
 }
 
 void CMainFrame::ClearAnalysis() {
+    // Whoever frees the tree: no analysis window keeps pointing into it.
+    CloseAllAnalysisWindows();
     ClearHistories();
     ClearViews();
     delete m_Root;

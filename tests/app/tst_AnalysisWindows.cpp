@@ -286,6 +286,7 @@ void TestAnalysisWindows::treeChangesCloseTheWindowsFirst() {
          }},
         {"re-analysis", [this] { SendWindowMessage(m_Frame, UWM_REANALYZE_FOLDER, 1, ToLParam(Photos())); }},
         {"new analysis", [this] { m_Frame->StartAnalysis(m_Path, -1, -1, 0); }},
+        {"analysis released", [this] { m_Frame->ClearAnalysis(); }},
     };
     for (const auto& c : changes) {
         QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->ProgressDlg() && m_Frame->m_Root, 60000);
@@ -303,7 +304,7 @@ void TestAnalysisWindows::treeChangesCloseTheWindowsFirst() {
             QVERIFY2(!f || (!f->isVisible() && !f->Folder() && f->List()->GetItemCount() == 0), c.what);
         QVERIFY2(m_Ini->m_HasRnkPos, c.what);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(m_Frame->CurrentMode() == MODE_ANALYZED && !m_Frame->ProgressDlg(), 60000);
+    Analyze();
     // The main window closing closes them too.
     m_Frame->OpenRnkInfo(Top());
     QPointer<CRnkInfoFrame> last(RankingWindows().front());
