@@ -218,15 +218,15 @@ void TestRnkInfoView::contextMenuAndTypeAhead() {
     SelectRows(List(), {1}, 1);
     QStringList items;
     QString bold;
-    bool toolEnabled = false, capacity = true, properties = true;
+    bool toolListed = false, capacity = true, properties = true;
     QTimer::singleShot(100, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         for (QAction* a : menu->actions()) {
             items << a->text();
             if (a->menu() && a->text() == QStringLiteral("外部ツール"))
-                toolEnabled = a->menu()->actions().value(0) &&
-                              a->menu()->actions().value(0)->text() == QStringLiteral("ビューア");
+                toolListed = a->menu()->actions().value(0) &&
+                             a->menu()->actions().value(0)->text() == QStringLiteral("ビューア");
             if (CCommandRouter::CommandId(a) == ID_TOOL_ADD_TO_CAPACITY)
                 capacity = a->isEnabled();
             if (CCommandRouter::CommandId(a) == ID_FILE_PROPERTIES)
@@ -241,7 +241,7 @@ void TestRnkInfoView::contextMenuAndTypeAhead() {
     QCOMPARE(items.first(), QStringLiteral("メイン画面を開く\tEnter"));
     QCOMPARE(bold, items.first());
     QVERIFY(items.contains(QStringLiteral("パス名をコピー")));
-    QVERIFY(toolEnabled);
+    QVERIFY(toolListed);
     // The capacity estimate and the properties are not there to open.
     QVERIFY(!capacity);
     QVERIFY(!properties);
