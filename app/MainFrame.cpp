@@ -69,6 +69,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     InitListViews();
     MapNavigationCommands();
     MapBarCommands();
+    MapAnalysisMessages();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
     MapMessage(this, UWM_SHOW_FILE, &CMainFrame::OnShowFile);
@@ -86,6 +87,8 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
 }
 
 CMainFrame::~CMainFrame() {
+    // The analysis windows point into the tree freed below.
+    CloseAllAnalysisWindows();
     // A scan still running stops first: it writes into the tree freed below.
     DeleteProgressDlg();
     ClearViews();

@@ -19,6 +19,7 @@
 //   MainFrameNavigation.cpp bookmarks, expand and collapse all, the focus cycle
 //   MainFrameBars.cpp      the toolbar and address-bar rows, the bar toggles of
 //                          the 表示 menu, the analysis-info panes
+//   MainFrameAnalysis.cpp  opening the analysis windows, deleted files in them
 //
 // The views and the analysis windows reach it as a CFrameHost
 // (framework/FrameHost.h) and through its private messages
@@ -160,6 +161,29 @@ public:
     static const std::vector<unsigned>& NormalIndicators();
     static const std::vector<unsigned>& CompareIndicators();
 
+    // --- Analysis windows (MainFrameAnalysis.cpp) ---
+    // In modes 1 and 2, for the kinds whose windows exist.
+    bool CanOpenAnalysisWindow(AnalysisWindowKind kind) const override;
+    // A new window of kind for folder: created, its saved placement applied,
+    // shown and given the folder at once.
+    void OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) override;
+    void CloseBusyAnalysisWindows() override;
+    void OpenExtInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_EXT, folder); }
+    void OpenPeriodInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_PERIOD, folder); }
+    void OpenRnkInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_RNK, folder); }
+    void OpenDirRnkInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_DIRRNK, folder); }
+    void OpenDirEmptyInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_DIREMPTY, folder); }
+    void OpenFindInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_FIND, folder); }
+    // UWM_FILES_DELETED, lParam: the vector of the CItemFile* the file list is
+    // deleting (still allocated during the send). The windows whose folder
+    // and the files' folder lie on one chain drop them, the capacity estimate
+    // always. Returns 0.
+    LRESULT OnFilesDeleted(WPARAM, LPARAM files);
+
+private:
+    void MapAnalysisMessages();
+
+public:
     // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---
     CAddressDlgBar* AddressDlgBar() const { return m_AddressDlgBar; }
     // The bookmarks of the folder tree (the compare tree's pairs come with it).

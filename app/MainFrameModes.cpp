@@ -143,6 +143,8 @@ void CMainFrame::ReleaseComparison() {
 }
 
 void CMainFrame::ClearAnalysis() {
+    // Whoever frees the tree: no analysis window keeps pointing into it.
+    CloseAllAnalysisWindows();
     ResetBookmarks();
     ClearHistories();
     ClearViews();

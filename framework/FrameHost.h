@@ -84,6 +84,22 @@ public:
     // The options sheet with the external-tools page alone: the folder tools'
     // or the file tools' (the "設定..." item of a 外部ツール submenu).
     virtual void ShowExternalToolSettings(bool folderTools) = 0;
+    // Whether a new window of kind can be opened now: its window exists and
+    // an analysis is shown on the normal side. By default none can.
+    virtual bool CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
+        (void)kind;
+        return false;
+    }
+    // Opens a new analysis window of kind for folder (the capacity estimate
+    // is brought forward instead when it is open); nothing when it cannot be
+    // opened now.
+    virtual void OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) {
+        (void)kind;
+        (void)folder;
+    }
+    // Closes the analysis windows whose worker or modal dialog still reads the
+    // tree, before something changes it in place (a file delete).
+    virtual void CloseBusyAnalysisWindows() {}
 
     // The main window selects folder in its tree and its lists follow (what a
     // folder list or an analysis list asks for). Nothing in MODE_NONE or on

@@ -151,6 +151,7 @@ enum : unsigned {
     IDR_POPUP_FILE = 163,         // file list context menu
     IDR_POPUP_DRIVE_SELECT = 164, // drive list of the drive-selection dialog
     IDR_RNKINFO = 165,
+    IDR_POPUP_RANK = 166,   // file rows of the analysis windows
     IDR_POPUP_HEADER = 183, // list header context menu
     IDR_FINDINFO = 186,
     IDR_POPUP_DRIVE_LIST = 191,

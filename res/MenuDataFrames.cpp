@@ -145,6 +145,24 @@ POPUP 表示(&V)
     ID_VIEW_FILE_COLUMNS ファイル一覧...
 )";
 
+// The file rows of the analysis windows (the files of an extension, of a
+// period, of a ranked folder, the file-size ranking). The file tools are
+// inserted at the top of 外部ツール.
+const char* const kRank = R"(
+POPUP Rank
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く\tEnter
+  ID_ITEM_OPEN 開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FILE_SETUP 設定...
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_FILE_PROPERTIES プロパティ
+)";
+
 // The folder tree. The folder tools are inserted at the top of 外部ツール.
 const char* const kTree = R"(
 POPUP Tree
@@ -275,6 +293,6 @@ std::vector<CMenuSource> FrameMenuSources() {
         {IDR_PERIODINFO, kPeriodInfo},  {IDR_RNKINFO, kRnkInfo},           {IDR_FINDINFO, kFindInfo},
         {IDR_POPUP_COMP_DIR, kCompDir}, {IDR_POPUP_COMP_FILE, kCompFile},  {IDR_POPUP_COMP_TREE, kCompTree},
         {IDR_DIRRNKINFO, kDirRnkInfo},  {IDR_CAPACITY, kCapacity},         {IDR_DIREMPTYINFO, kDirEmptyInfo},
-        {IDR_POPUP_DIR, kDirList},      {IDR_POPUP_FILE, kFileList},
+        {IDR_POPUP_DIR, kDirList},      {IDR_POPUP_FILE, kFileList},       {IDR_POPUP_RANK, kRank},
     };
 }

@@ -3,8 +3,9 @@
 // A command that acts on the list's rows does nothing (and shows disabled)
 // unless the list has the keyboard focus, so that the same keys reach the tree
 // and the file list when they have it. The commands that open analysis
-// windows, compare, add favourites or to the capacity estimate, and the
-// properties come with those windows and stay disabled until then.
+// windows are enabled for the kinds the main frame can open
+// (views/AnalysisCommands.h); compare, add favourites or to the capacity
+// estimate, and the properties stay disabled while their windows do not exist.
 #include "views/DirInfoView.h"
 
 #include "framework/CommandRouter.h"
@@ -20,6 +21,7 @@
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "scan/FolderDelete.h"
+#include "views/AnalysisCommands.h"
 #include "views/ExternalTools.h"
 
 #include <QApplication>
@@ -58,6 +60,14 @@ void CDirInfoView::MapCommands() {
         ui->Enable(CCommandRouter::HasCommandFocus(this) && !SelectedSubfolders().empty() &&
                    tool < m_IniData->m_ToolFolderTitle.size());
     });
+    // The analysis windows open for the focused subfolder, else for the shown
+    // folder (also from the two special rows), whatever has the focus.
+    MapAnalysisWindowCommands(
+        *this, [this] { return m_FrameHost; },
+        [this] {
+            const int row = GetFocusedRow();
+            return RowToIndex(row) >= 0 ? RowFolder(row) : m_Folder;
+        });
 }
 
 CItemFolder* CDirInfoView::FocusedSubfolder() const {

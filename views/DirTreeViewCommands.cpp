@@ -3,8 +3,9 @@
 // A command that acts on the tree's selection does nothing (and shows
 // disabled) unless the tree has the keyboard focus, so that the same keys and
 // menu items reach the lists when they have it. The commands that open
-// analysis windows, compare, add favourites or to the capacity estimate, and
-// the properties come with those windows and stay disabled until then.
+// analysis windows are enabled for the kinds the main frame can open
+// (views/AnalysisCommands.h); compare, add favourites or to the capacity
+// estimate, and the properties stay disabled while their windows do not exist.
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
@@ -19,6 +20,7 @@
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "scan/FolderDelete.h"
+#include "views/AnalysisCommands.h"
 #include "views/DirTreeViewModel.h"
 #include "views/ExternalTools.h"
 
@@ -54,6 +56,9 @@ void CDirTreeView::MapCommands() {
     MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::OnUpdateSelection);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnFolderTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnUpdateFolderTool);
+    // The analysis windows open for the selected folder, whatever has the focus.
+    MapAnalysisWindowCommands(
+        *this, [this] { return m_FrameHost; }, [this] { return GetSelectedFolder(); });
 }
 
 CItemFolder* CDirTreeView::FocusedSelection() const {

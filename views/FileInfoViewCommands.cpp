@@ -3,8 +3,9 @@
 // Commands on the selection need the list's keyboard focus (so that the same
 // keys reach the tree and the folder list when they have it); opening a file
 // and the file tools need only a focused row. The commands that open analysis
-// windows, compare, add favourites or to the capacity estimate, and the
-// properties come with those windows and stay disabled until then.
+// windows are enabled for the kinds the main frame can open
+// (views/AnalysisCommands.h); compare, add favourites or to the capacity
+// estimate, and the properties stay disabled while their windows do not exist.
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
@@ -19,6 +20,7 @@
 #include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
+#include "views/AnalysisCommands.h"
 #include "views/ExternalTools.h"
 
 #include <QApplication>
@@ -69,6 +71,9 @@ void CFileInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_DELETE, this, &CFileInfoView::OnUpdateEditDelete);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnUpdateExtTool);
+    // The analysis windows open for the shown folder, whatever is selected.
+    MapAnalysisWindowCommands(
+        *this, [this] { return m_FrameHost; }, [this] { return m_Folder; });
 }
 
 CItemFile* CFileInfoView::FocusedFile() const {
@@ -160,6 +165,9 @@ void CFileInfoView::OnEditDelete() {
         return;
     if (AfxMessageBox(IDS_ASK_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
         return;
+    // A window whose worker or dialog still reads the tree goes before it changes.
+    if (m_FrameHost)
+        m_FrameHost->CloseBusyAnalysisWindows();
     const int recycle = m_IniData->m_DeleteRecycle & 1;
     const bool filtered = m_Folder->IsMirror();
     std::vector<CItemFile*> deleted;

@@ -1,0 +1,31 @@
+#include "analysis/ui/DirRnkInfoFrame.h"
+
+#include "model/ColumnIds.h"
+#include "model/IniData.h"
+#include "res/CommandIds.h"
+
+namespace {
+
+CInfoFrameDesc DirRnkDesc() {
+    CInfoFrameDesc d;
+    d.kind = ANALYSIS_DIRRNK;
+    d.templateId = IDR_DIRRNKINFO;
+    d.titleId = 325; // "フォルダサイズランキング"
+    d.iconId = 379;
+    d.indicators = {334, 335, 336, 337, 338, 339};
+    d.hasPos = &CIniData::m_HasDirRnkPos;
+    d.pos = &CIniData::m_DirRnkPos;
+    d.height = &CIniData::m_DirRnkInfoHeight;
+    d.toolbar = {ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT};
+    d.choosers = {{ID_VIEW_FOLDER_COLUMNS, COLSET_DIR_RNK, 0},
+                  {ID_VIEW_FILE_COLUMNS, COLSET_DIR_RNK_FILE, 1}};
+    return d;
+}
+
+} // namespace
+
+CDirRnkInfoFrame::CDirRnkInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* upper,
+                                   CBaseInfoView* lower)
+    : CInfoFrame(DirRnkDesc(), settings, host, upper, lower) {
+    setObjectName(QStringLiteral("CDirRnkInfoFrame"));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The find window: one list (CFindInfoView), which asks for the criteria and
+// searches; the status bar shows the conditions of the last search, and the
+// selection's count and size.
+//
+// UI thread only.
+#include "views/InfoFrame.h"
+
+class CFindInfoFrame : public CInfoFrame {
+    Q_OBJECT
+public:
+    CFindInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* list);
+
+    // The conditions of a search in the pane of indicator 147, sized to them.
+    void SetConditionText(const QString& text, int pane);
+};
