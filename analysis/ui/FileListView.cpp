@@ -3,7 +3,7 @@
 #include "analysis/SortComparators.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
-#include "export/ui/TextExportPath.h"
+#include "export/ui/ExportPaths.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
