@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,23 @@
 #include <cstdio>
 
 namespace {
+
+// The line on standard error; paths keep their bytes, also where they are
+// not UTF-8.
+void Report(const CBackgroundOutcome& outcome) {
+    const QString line = outcome.ReportLine();
+    if (line.isEmpty())
+        return;
+    const std::string text = "velmorak: " + platform::QStringToName(line) + "\n";
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+CBackgroundOutcome RunAnalysis(const CCommandLineInfoEx& cmdInfo, bool keepTree) {
+    CBackgroundRequest request = cmdInfo.GetBackgroundRequest();
+    request.m_KeepTreeForExit = keepTree;
+    return cmdInfo.m_Parallel ? RunBackgroundAnalysisParallel(request) : RunBackgroundAnalysis(request);
+}
 
 // Icon 188 of the notification area; our own drive picture where the
 // resources have none.
@@ -29,7 +47,7 @@ QIcon TrayIcon() {
 } // namespace
 
 CBackGroundDlg::CBackGroundDlg(const CCommandLineInfoEx* cmdInfo, QWidget* parent)
-    : QDialog(parent), m_pCmdInfo(cmdInfo) {
+    : QDialog(parent), m_pCmdInfo(cmdInfo), m_CanAnswer(AnyoneCanAnswer()) {
     setWindowTitle(QStringLiteral("Velmorak"));
     m_StateText = new QLabel(QStringLiteral("解析中..."), this);
     m_StateText->setObjectName(QStringLiteral("id%1").arg(IDC_STATE_TEXT));
@@ -70,12 +88,15 @@ bool CBackGroundDlg::IsRequested(const CCommandLineInfoEx& cmdInfo) {
     return cmdInfo.AsksUnattendedRun();
 }
 
-void CBackGroundDlg::PrepareUnattendedPlatform(int argc, const char* const* argv) {
-    CCommandLineInfoEx cmdInfo;
-    cmdInfo.Parse(argc, argv);
-    if (IsRequested(cmdInfo) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+bool CBackGroundDlg::AnyoneCanAnswer() {
+    QString platform;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        platform = QGuiApplication::platformName();
+    else if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0);
+    else
+        return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 bool CBackGroundDlg::OnInitDialog() {
@@ -93,9 +114,7 @@ bool CBackGroundDlg::OnInitDialog() {
 }
 
 void CBackGroundDlg::BackgroundThreadProc(CBackGroundDlg* dlg) {
-    const CBackgroundRequest request = dlg->m_pCmdInfo->GetBackgroundRequest();
-    dlg->m_Outcome =
-        dlg->m_pCmdInfo->m_Parallel ? RunBackgroundAnalysisParallel(request) : RunBackgroundAnalysis(request);
+    dlg->m_Outcome = RunAnalysis(*dlg->m_pCmdInfo, dlg->m_KeepTree);
     PostWindowMessage(dlg, UWM_SCAN_DONE);
 }
 
@@ -105,7 +124,9 @@ LRESULT CBackGroundDlg::OnScanDone(WPARAM, LPARAM) {
         m_pThread.reset();
     }
     m_StateText->setText(QStringLiteral("解析終了"));
-    if (!m_Outcome.m_Listed && m_pCmdInfo->m_ReportMissing)
+    // Where nobody could answer it, a box would wait for ever: the line on
+    // standard error says it.
+    if (!m_Outcome.m_Listed && m_pCmdInfo->m_ReportMissing && m_CanAnswer)
         MessageBox(isVisible() ? this : nullptr,
                    LoadResString(160).replace(QStringLiteral("%s"), m_pCmdInfo->GetTargetPath()),
                    LoadResString(AFX_IDS_APP_TITLE), MB_OK | MB_ICONSTOP);
@@ -159,8 +180,9 @@ void CBackGroundDlg::OnTrayShow() {
     activateWindow();
 }
 
-int CBackGroundDlg::RunUnattended(const CCommandLineInfoEx& cmdInfo) {
+int CBackGroundDlg::RunUnattended(const CCommandLineInfoEx& cmdInfo, bool keepTree) {
     CBackGroundDlg dlg(&cmdInfo);
+    dlg.m_KeepTree = keepTree;
     QWidget* previousMain = AfxGetMainWnd();
     AfxSetMainWnd(&dlg);
     QEventLoop loop;
@@ -168,14 +190,12 @@ int CBackGroundDlg::RunUnattended(const CCommandLineInfoEx& cmdInfo) {
     dlg.OnInitDialog();
     loop.exec();
     AfxSetMainWnd(previousMain);
+    Report(dlg.Outcome());
+    return dlg.Outcome().ExitStatus();
+}
 
-    const CBackgroundOutcome& outcome = dlg.Outcome();
-    const QString line = outcome.ReportLine();
-    if (!line.isEmpty()) {
-        // Paths keep their bytes, also where they are not UTF-8.
-        const std::string text = "velmorak: " + platform::QStringToName(line) + "\n";
-        std::fputs(text.c_str(), stderr);
-        std::fflush(stderr);
-    }
+int CBackGroundDlg::RunWithoutWindow(const CCommandLineInfoEx& cmdInfo, bool keepTree) {
+    const CBackgroundOutcome outcome = RunAnalysis(cmdInfo, keepTree);
+    Report(outcome);
     return outcome.ExitStatus();
 }

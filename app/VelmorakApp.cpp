@@ -25,12 +25,14 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 CVelmorakApp* g_App = nullptr;
 }
 
-CVelmorakApp::CVelmorakApp(const QString& instanceFolder) : m_Instance(instanceFolder) {
+CVelmorakApp::CVelmorakApp(const QString& instanceFolder) : m_InstanceFolder(instanceFolder) {
     g_App = this;
     MapCommand(ID_FILE_OPEN, this, &CVelmorakApp::OnAnalyzeDrive);
     MapCommand(ID_APP_ABOUT, this, &CVelmorakApp::OnAppAbout);
@@ -56,24 +58,54 @@ CVelmorakApp* CVelmorakApp::Instance() {
     return g_App;
 }
 
-void CVelmorakApp::PrepareEnvironment(int argc, const char* const* argv) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
+platform::CSingleInstance& CVelmorakApp::SingleInstance() {
+    if (!m_Instance)
+        m_Instance = std::make_unique<platform::CSingleInstance>(m_InstanceFolder);
+    return *m_Instance;
+}
+
+namespace {
+void SetApplicationNames() {
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORAK_VERSION));
+    QCoreApplication::setApplicationName(LoadResString(AFX_IDS_APP_TITLE));
+}
+} // namespace
+
+int CVelmorakApp::Main(int argc, char* argv[]) {
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
-    if (CBackGroundDlg::IsRequested(cmdInfo))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (CBackGroundDlg::IsRequested(cmdInfo) && !CBackGroundDlg::AnyoneCanAnswer()) {
+        // Neither window nor icon could be seen: no window system at all.
+        QCoreApplication core(argc, argv);
+        SetApplicationNames();
+        CVelmorakApp app;
+        scan::EnsureWorkerStackSize();
+        app.LoadSettings(cmdInfo);
+        app.m_ExitCode = CBackGroundDlg::RunWithoutWindow(cmdInfo, true);
+        EndProcess(app.ExitInstance());
+    }
+    QApplication gui(argc, argv);
+    SetApplicationNames();
+    return Run(argc, argv);
 }
 
 int CVelmorakApp::Run(int argc, char* argv[]) {
     CVelmorakApp app;
+    app.m_KeepTree = true;
     int status = 0;
     const bool loop = app.InitInstance(argc, argv);
     if (loop)
         status = QApplication::exec();
     const int exitStatus = app.ExitInstance();
+    if (app.m_UnattendedRan)
+        EndProcess(exitStatus); // its tree is still there
     return loop ? status : exitStatus;
+}
+
+void CVelmorakApp::EndProcess(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 void CVelmorakApp::LoadTranslations() {
@@ -89,33 +121,38 @@ bool CVelmorakApp::SaveOnExitFor(const CCommandLineInfoEx& cmdInfo) {
     return cmdInfo.GetTargetPath().isEmpty() || !(cmdInfo.m_Save || cmdInfo.m_Export || cmdInfo.m_Exclude);
 }
 
+void CVelmorakApp::LoadSettings(const CCommandLineInfoEx& cmdInfo) {
+    g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
+    m_IniData = new CIniData(this);
+    m_IniData->Load();
+    SetIniData(m_IniData);
+    m_IniData->m_SaveOnExit = SaveOnExitFor(cmdInfo);
+    g_LogEnabled = cmdInfo.m_Log ? 1 : 0;
+}
+
 bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
     // Before any oneTBB loop (scan or comparison) creates its worker threads.
     scan::EnsureWorkerStackSize();
     LoadTranslations();
-    g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
-
-    m_IniData = new CIniData(this);
-    m_IniData->Load();
-    SetIniData(m_IniData);
-
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
-    m_IniData->m_SaveOnExit = SaveOnExitFor(cmdInfo);
-    g_LogEnabled = cmdInfo.m_Log ? 1 : 0;
+    LoadSettings(cmdInfo);
 
     if (CBackGroundDlg::IsRequested(cmdInfo)) {
-        m_ExitCode = CBackGroundDlg::RunUnattended(cmdInfo);
+        m_UnattendedRan = true;
+        m_ExitCode = CBackGroundDlg::AnyoneCanAnswer()
+                         ? CBackGroundDlg::RunUnattended(cmdInfo, m_KeepTree)
+                         : CBackGroundDlg::RunWithoutWindow(cmdInfo, m_KeepTree);
         return false;
     }
 
-    switch (m_Instance.Acquire()) {
+    switch (SingleInstance().Acquire()) {
     case platform::CSingleInstance::AcquireResult::Failed:
         return false; // silently, as when the mutex cannot be made; the settings are still written
     case platform::CSingleInstance::AcquireResult::AlreadyRunning:
         if (!m_IniData->m_DoubleStart && cmdInfo.GetTargetPath().isEmpty()) {
             m_IniData->m_SaveOnExit = false;
-            m_Instance.ActivateRunning();
+            SingleInstance().ActivateRunning();
             return false;
         }
         break;
@@ -155,7 +192,7 @@ bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
     }
 
     // Last: a later instance brings this one forward only from now on.
-    m_Instance.Listen([this] { BringForward(); });
+    SingleInstance().Listen([this] { BringForward(); });
     return true;
 }
 

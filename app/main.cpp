@@ -1,9 +1,9 @@
 // Velmorak: the program starts here and hands over to the application object
-// (app/VelmorakApp.h), or prints its version with --version.
+// (app/VelmorakApp.h), or prints its version (--version) or its usage
+// (--help, -h).
+#include "app/CommandLineInfoEx.h"
 #include "app/VelmorakApp.h"
-#include "res/StringTable.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <cstring>
 
@@ -13,10 +13,11 @@ int main(int argc, char* argv[]) {
             std::printf("Velmorak %s\n", VELMORAK_VERSION);
             return 0;
         }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            const QByteArray usage = CCommandLineInfoEx::UsageText().toUtf8();
+            std::fwrite(usage.constData(), 1, size_t(usage.size()), stdout);
+            return 0;
+        }
     }
-    CVelmorakApp::PrepareEnvironment(argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(VELMORAK_VERSION));
-    QApplication::setApplicationName(LoadResString(AFX_IDS_APP_TITLE));
-    return CVelmorakApp::Run(argc, argv);
+    return CVelmorakApp::Main(argc, argv);
 }

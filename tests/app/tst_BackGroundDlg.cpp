@@ -2,7 +2,7 @@
 // by itself after the run, hiding instead of closing while the run goes on,
 // waiting to be closed once shown, and the message of -R for a missing
 // target. Offscreen there is no notification area: the run goes on without
-// the icon.
+// the icon (the program itself runs without this window there).
 #include "app/BackGroundDlg.h"
 #include "model/IniData.h"
 #include "platform/NameBytes.h"
@@ -114,24 +114,32 @@ void TestBackGroundDlg::closingDuringTheRunHides() {
     QVERIFY(WaitDestroyed(dlg));       // and ends the program by itself
 }
 
+// With -R the message is a box where someone can answer it; offscreen,
+// where nobody can, the run ends without one (the line on standard error says
+// it, tests/app/unattended_run_test.cpp).
 void TestBackGroundDlg::missingTargetWithReport() {
-    CCommandLineInfoEx info;
+    QVERIFY(!CBackGroundDlg::AnyoneCanAnswer());
     const QString missing = Q(*m_Dir / "missing");
-    Parse(info, {missing, "-S", "-R"});
-    CBackGroundDlg dlg(&info);
-    QString seen;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&seen] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            seen = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    poll.start(10);
-    dlg.OnInitDialog();
-    QVERIFY(WaitDestroyed(dlg));
-    QCOMPARE(seen, missing + QStringLiteral(" が見つかりません。"));
-    QCOMPARE(dlg.Outcome().ExitStatus(), 1);
+    for (bool canAnswer : {true, false}) {
+        CCommandLineInfoEx info;
+        Parse(info, {missing, "-S", "-R"});
+        CBackGroundDlg dlg(&info);
+        if (canAnswer)
+            dlg.SetCanAnswer(true);
+        QString seen;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        poll.start(10);
+        dlg.OnInitDialog();
+        QVERIFY(WaitDestroyed(dlg));
+        QCOMPARE(seen, canAnswer ? missing + QStringLiteral(" が見つかりません。") : QString());
+        QCOMPARE(dlg.Outcome().ExitStatus(), 1);
+    }
 }
 
 void TestBackGroundDlg::requestedByTheSwitches() {
