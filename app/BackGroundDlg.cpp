@@ -1,41 +1,22 @@
 #include "app/BackGroundDlg.h"
 
+#include "app/UnattendedStart.h"
 #include "framework/CommandRouter.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
-
-// The line on standard error; paths keep their bytes, also where they are
-// not UTF-8.
-void Report(const CBackgroundOutcome& outcome) {
-    const QString line = outcome.ReportLine();
-    if (line.isEmpty())
-        return;
-    const std::string text = "velmorak: " + platform::QStringToName(line) + "\n";
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
-}
-
-CBackgroundOutcome RunAnalysis(const CCommandLineInfoEx& cmdInfo, bool keepTree) {
-    CBackgroundRequest request = cmdInfo.GetBackgroundRequest();
-    request.m_KeepTreeForExit = keepTree;
-    return cmdInfo.m_Parallel ? RunBackgroundAnalysisParallel(request) : RunBackgroundAnalysis(request);
-}
 
 // Icon 188 of the notification area; our own drive picture where the
 // resources have none.
@@ -88,17 +69,6 @@ bool CBackGroundDlg::IsRequested(const CCommandLineInfoEx& cmdInfo) {
     return cmdInfo.AsksUnattendedRun();
 }
 
-bool CBackGroundDlg::AnyoneCanAnswer() {
-    QString platform;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        platform = QGuiApplication::platformName();
-    else if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(u':', 0, 0);
-    else
-        return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
 bool CBackGroundDlg::OnInitDialog() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_NotifyIcon = new QSystemTrayIcon(TrayIcon());
@@ -114,7 +84,7 @@ bool CBackGroundDlg::OnInitDialog() {
 }
 
 void CBackGroundDlg::BackgroundThreadProc(CBackGroundDlg* dlg) {
-    dlg->m_Outcome = RunAnalysis(*dlg->m_pCmdInfo, dlg->m_KeepTree);
+    dlg->m_Outcome = RunUnattendedAnalysis(*dlg->m_pCmdInfo, dlg->m_KeepTree);
     PostWindowMessage(dlg, UWM_SCAN_DONE);
 }
 
@@ -190,12 +160,6 @@ int CBackGroundDlg::RunUnattended(const CCommandLineInfoEx& cmdInfo, bool keepTr
     dlg.OnInitDialog();
     loop.exec();
     AfxSetMainWnd(previousMain);
-    Report(dlg.Outcome());
+    ReportUnattendedOutcome(dlg.Outcome());
     return dlg.Outcome().ExitStatus();
-}
-
-int CBackGroundDlg::RunWithoutWindow(const CCommandLineInfoEx& cmdInfo, bool keepTree) {
-    const CBackgroundOutcome outcome = RunAnalysis(cmdInfo, keepTree);
-    Report(outcome);
-    return outcome.ExitStatus();
 }

@@ -10,23 +10,19 @@
 // Start-up's entries, once the settings are loaded (SetIniData), the command
 // line parsed, and the save-on-exit flag and the error log decided:
 //
-//   if (CBackGroundDlg::IsRequested(cmdInfo)) {
-//       if (CBackGroundDlg::AnyoneCanAnswer())
-//           status = CBackGroundDlg::RunUnattended(cmdInfo, keepTree); // needs the QApplication
-//       else
-//           status = CBackGroundDlg::RunWithoutWindow(cmdInfo, keepTree);
-//   }
+//   if (CBackGroundDlg::IsRequested(cmdInfo) && AnyoneCanAnswer())
+//       status = CBackGroundDlg::RunUnattended(cmdInfo, keepTree); // needs the QApplication
 //
-// Both return when the run has ended: 0 when it scanned, saved and exported
-// what was asked, 1 otherwise, with one line on standard error saying what
-// failed (also, as a note, how many folders could not be read). Where nobody
-// can see a window (no display, Qt's offscreen platform: a cron job, a
-// terminal over ssh) there is neither window nor icon to show and no message
-// that anyone could answer: the run goes on without them, on the calling
-// thread, and needs no more than a QCoreApplication. With a display but
-// without a notification area the run is the same as with one, without the
-// icon. keepTree: the caller ends the process right after, without freeing
-// anything (CBackgroundRequest::m_KeepTreeForExit).
+// It returns when the window has closed: 0 when the run scanned, saved and
+// exported what was asked, 1 otherwise, with one line on standard error
+// saying what failed (also, as a note, how many folders could not be read).
+// Where nobody can see a window (no display, Qt's offscreen platform: a cron
+// job, a terminal over ssh) there is neither window nor icon to show and no
+// message that anyone could answer: start-up runs the analysis without this
+// window (app/UnattendedStart.h). With a display but without a notification
+// area the run is the same as with one, without the icon. keepTree: the
+// caller ends the process right after, without freeing anything
+// (CBackgroundRequest::m_KeepTreeForExit).
 #include "app/CommandLineInfoEx.h"
 #include "framework/CmdTarget.h"
 #include "framework/WindowMessage.h"
@@ -56,14 +52,8 @@ public:
 
     // Whether the command line asks for the unattended run (-S, -E or -X).
     static bool IsRequested(const CCommandLineInfoEx& cmdInfo);
-    // Whether anyone can see this process's windows and answer its messages:
-    // not on Qt's offscreen and minimal platforms, nor, before a
-    // QGuiApplication exists, where nothing chose a platform and neither
-    // DISPLAY nor WAYLAND_DISPLAY is set.
-    static bool AnyoneCanAnswer();
-    // The whole run, with its window or without, as described above.
+    // The whole run with its window, as described above.
     static int RunUnattended(const CCommandLineInfoEx& cmdInfo, bool keepTree = false);
-    static int RunWithoutWindow(const CCommandLineInfoEx& cmdInfo, bool keepTree = false);
 
     // Puts the icon into the notification area, shows the target path and
     // starts the worker. The window stays hidden.

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/SelectDrive.h"
 #include "app/StatusBarDiskSpaceThread.h"
+#include "app/UnattendedStart.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
@@ -22,11 +23,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 CVelmorakApp* g_App = nullptr;
@@ -64,26 +64,12 @@ platform::CSingleInstance& CVelmorakApp::SingleInstance() {
     return *m_Instance;
 }
 
-namespace {
-void SetApplicationNames() {
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORAK_VERSION));
-    QCoreApplication::setApplicationName(LoadResString(AFX_IDS_APP_TITLE));
-}
-} // namespace
-
 int CVelmorakApp::Main(int argc, char* argv[]) {
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
-    if (CBackGroundDlg::IsRequested(cmdInfo) && !CBackGroundDlg::AnyoneCanAnswer()) {
-        // Neither window nor icon could be seen: no window system at all.
-        QCoreApplication core(argc, argv);
-        SetApplicationNames();
-        CVelmorakApp app;
-        scan::EnsureWorkerStackSize();
-        app.LoadSettings(cmdInfo);
-        app.m_ExitCode = CBackGroundDlg::RunWithoutWindow(cmdInfo, true);
-        EndProcess(app.ExitInstance());
-    }
+    // Neither window nor icon could be seen: no window system at all.
+    if (CBackGroundDlg::IsRequested(cmdInfo) && !AnyoneCanAnswer())
+        RunProgramWithoutWindow(argc, argv, cmdInfo);
     QApplication gui(argc, argv);
     SetApplicationNames();
     return Run(argc, argv);
@@ -102,12 +88,6 @@ int CVelmorakApp::Run(int argc, char* argv[]) {
     return loop ? status : exitStatus;
 }
 
-void CVelmorakApp::EndProcess(int status) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(status);
-}
-
 void CVelmorakApp::LoadTranslations() {
     // Qt's own buttons read はい, いいえ, キャンセル as on a Japanese desktop.
     auto translator = std::make_unique<QTranslator>();
@@ -118,16 +98,7 @@ void CVelmorakApp::LoadTranslations() {
 }
 
 bool CVelmorakApp::SaveOnExitFor(const CCommandLineInfoEx& cmdInfo) {
-    return cmdInfo.GetTargetPath().isEmpty() || !(cmdInfo.m_Save || cmdInfo.m_Export || cmdInfo.m_Exclude);
-}
-
-void CVelmorakApp::LoadSettings(const CCommandLineInfoEx& cmdInfo) {
-    g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
-    m_IniData = new CIniData(this);
-    m_IniData->Load();
-    SetIniData(m_IniData);
-    m_IniData->m_SaveOnExit = SaveOnExitFor(cmdInfo);
-    g_LogEnabled = cmdInfo.m_Log ? 1 : 0;
+    return SaveSettingsOnExitFor(cmdInfo);
 }
 
 bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
@@ -136,13 +107,17 @@ bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
     LoadTranslations();
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
-    LoadSettings(cmdInfo);
+    m_IniData = LoadSettingsFor(cmdInfo, this);
 
     if (CBackGroundDlg::IsRequested(cmdInfo)) {
         m_UnattendedRan = true;
-        m_ExitCode = CBackGroundDlg::AnyoneCanAnswer()
-                         ? CBackGroundDlg::RunUnattended(cmdInfo, m_KeepTree)
-                         : CBackGroundDlg::RunWithoutWindow(cmdInfo, m_KeepTree);
+        if (AnyoneCanAnswer()) {
+            m_ExitCode = CBackGroundDlg::RunUnattended(cmdInfo, m_KeepTree);
+        } else {
+            const CBackgroundOutcome outcome = RunUnattendedAnalysis(cmdInfo, m_KeepTree);
+            ReportUnattendedOutcome(outcome);
+            m_ExitCode = outcome.ExitStatus();
+        }
         return false;
     }
 
@@ -251,7 +226,12 @@ void CVelmorakApp::OnHelpHomepage() {
 }
 
 void CVelmorakApp::OnShellMenuAdd() {
-    const CShellMenuOutcome outcome = AddShellMenu(QCoreApplication::applicationFilePath());
+    // The program the user starts (app/UnattendedStart.h), which this one
+    // was started through.
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velmorak");
+    if (!QFileInfo(program).isExecutable())
+        program = QCoreApplication::applicationFilePath();
+    const CShellMenuOutcome outcome = AddShellMenu(program);
     AfxMessageBox(outcome.m_Text, MB_OK | outcome.m_Type);
 }
 

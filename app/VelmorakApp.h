@@ -13,11 +13,11 @@
 // be written and frees what start-up made.
 //
 // An unattended run where nobody can see a window (no display: a cron job)
-// takes none of these: Main runs it under a QCoreApplication alone, without
-// window system, fonts, translations or single-instance lock. After an
-// unattended run the process ends as soon as its files are written and
-// closed and the settings saved, without tearing down its tree and objects
-// (EndProcess).
+// takes none of these: it runs under a QCoreApplication alone, without window
+// system, fonts, translations or single-instance lock (app/UnattendedStart.h).
+// After an unattended run the process ends as soon as its files are written
+// and closed and the settings saved, without tearing down its tree and
+// objects (EndProcess).
 //
 // UI thread only.
 #include "framework/CmdTarget.h"
@@ -41,17 +41,12 @@ public:
     explicit CVelmorakApp(const QString& instanceFolder = QString());
     ~CVelmorakApp() override;
 
-    // The program: the application (Qt's, and this object) the command line
-    // needs, then Run or the unattended run without window. Returns the exit
-    // status, or ends the process with it.
+    // The full program: the QApplication and Run, or the unattended run
+    // without window. Returns the exit status, or ends the process with it.
     static int Main(int argc, char* argv[]);
     // The program, once the QApplication exists: InitInstance, the event
     // loop when it says so, ExitInstance. Returns the exit status.
     static int Run(int argc, char* argv[]);
-    // Ends the process with status once standard output and error are
-    // flushed, without destructors or exit handlers: for after a run whose
-    // own files are all written and closed.
-    [[noreturn]] static void EndProcess(int status);
     // The application object of the process; null before one exists.
     static CVelmorakApp* Instance();
 
@@ -84,8 +79,6 @@ public:
 
 private:
     void LoadTranslations();
-    // The log, the settings and what the command line decides about them.
-    void LoadSettings(const CCommandLineInfoEx& cmdInfo);
     void BringForward();
 
     QString m_InstanceFolder;

@@ -4,6 +4,7 @@
 // target. Offscreen there is no notification area: the run goes on without
 // the icon (the program itself runs without this window there).
 #include "app/BackGroundDlg.h"
+#include "app/UnattendedStart.h"
 #include "model/IniData.h"
 #include "platform/NameBytes.h"
 #include "support/TempDir.h"
@@ -118,7 +119,7 @@ void TestBackGroundDlg::closingDuringTheRunHides() {
 // where nobody can, the run ends without one (the line on standard error says
 // it, tests/app/unattended_run_test.cpp).
 void TestBackGroundDlg::missingTargetWithReport() {
-    QVERIFY(!CBackGroundDlg::AnyoneCanAnswer());
+    QVERIFY(!AnyoneCanAnswer());
     const QString missing = Q(*m_Dir / "missing");
     for (bool canAnswer : {true, false}) {
         CCommandLineInfoEx info;

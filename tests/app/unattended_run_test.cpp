@@ -458,3 +458,12 @@ TEST(UnattendedRun, HelpPrintsTheUsage) {
     EXPECT_TRUE(Names(home / "history").empty());
     EXPECT_FALSE(std::ifstream(home / "Velmorak.ini").good()) << "no settings were written";
 }
+
+// The program that a scheduled job starts links Qt Core and the engines
+// alone, so that its start loads no window system; windows are velmorak-gui's.
+TEST(UnattendedRun, ProgramLinksNoWindowSystem) {
+    const std::string program = ReadAll(VELMORAK_EXE);
+    ASSERT_NE(program.find("libQt6Core.so"), std::string::npos);
+    for (const char* library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6DBus.so", "libQt6Network.so"})
+        EXPECT_EQ(program.find(library), std::string::npos) << library;
+}
