@@ -223,26 +223,41 @@ SharedClass* Shared() {
 struct LocalClass {
     FreeBlock* head = nullptr;
     unsigned count = 0;
+    // Fresh blocks carved for this thread and not yet handed out. They are
+    // not linked: a fresh page is first touched by the node built in it,
+    // outside any lock.
+    char* bump = nullptr;
+    char* bumpEnd = nullptr;
 };
 
 struct LocalCache {
     LocalClass classes[kClasses];
     ~LocalCache() {
         for (std::size_t c = 0; c < kClasses; ++c) {
-            if (!classes[c].head)
+            LocalClass& local = classes[c];
+            // What was carved and never handed out goes back as free blocks,
+            // so that its slab can still be given back one day.
+            for (const std::size_t size = c * kGranule; local.bump && local.bump + size <= local.bumpEnd;
+                 local.bump += size) {
+                auto* b = reinterpret_cast<FreeBlock*>(local.bump);
+                b->next = local.head;
+                local.head = b;
+            }
+            if (!local.head)
                 continue;
             SharedClass& s = Shared()[c];
             std::lock_guard<std::mutex> guard(s.lock);
-            classes[c].head->nextChain = s.chains;
-            s.chains = classes[c].head;
-            classes[c].head = nullptr;
+            local.head->nextChain = s.chains;
+            s.chains = local.head;
+            local.head = nullptr;
         }
     }
 };
 
 thread_local LocalCache t_Cache;
 
-// Takes a chain from the shared list, or carves a fresh one.
+// Takes a chain from the shared list, or carves a batch of fresh blocks for
+// this thread (only their range: nothing is written into them here).
 void Refill(std::size_t c, LocalClass& local) {
     SharedClass& s = Shared()[c];
     std::lock_guard<std::mutex> guard(s.lock);
@@ -257,24 +272,18 @@ void Refill(std::size_t c, LocalClass& local) {
         return;
     }
     const std::size_t size = c * kGranule;
-    FreeBlock* head = nullptr;
-    unsigned carved = 0;
-    for (; carved < kBatch; ++carved) {
-        if (s.bump + size > s.bumpEnd) {
-            char* slab = TakeSlab(size);
-            if (!slab)
-                break;
-            s.bump = slab + kHeaderBytes;
-            s.bumpEnd = slab + kSlabBytes;
-        }
-        auto* b = reinterpret_cast<FreeBlock*>(s.bump);
-        s.bump += size;
-        b->next = head;
-        head = b;
+    if (s.bump + size > s.bumpEnd) {
+        char* slab = TakeSlab(size);
+        if (!slab)
+            return;
+        s.bump = slab + kHeaderBytes;
+        s.bumpEnd = slab + kSlabBytes;
     }
-    Source().carvedBytes.fetch_add(carved * size, std::memory_order_relaxed);
-    local.count += carved;
-    local.head = head;
+    const std::size_t n = std::min<std::size_t>(kBatch, std::size_t(s.bumpEnd - s.bump) / size);
+    local.bump = s.bump;
+    local.bumpEnd = s.bump + n * size;
+    s.bump = local.bumpEnd;
+    Source().carvedBytes.fetch_add(n * size, std::memory_order_relaxed);
 }
 
 // The frees of one thread inside its outermost CPoolRelease: counted per
@@ -349,17 +358,22 @@ void* SlabAllocate(std::size_t bytes) {
         return p;
     }
     const std::size_t c = ClassOf(bytes);
+    const std::size_t size = c * kGranule;
     LocalClass& local = t_Cache.classes[c];
-    if (!local.head) {
+    if (!local.head && local.bump + size > local.bumpEnd) {
         Refill(c, local);
-        if (!local.head)
+        if (!local.head && local.bump + size > local.bumpEnd)
             throw std::bad_alloc();
     }
-    FreeBlock* b = local.head;
-    local.head = b->next;
-    if (local.count)
-        --local.count;
-    return b;
+    if (FreeBlock* b = local.head) {
+        local.head = b->next;
+        if (local.count)
+            --local.count;
+        return b;
+    }
+    void* p = local.bump;
+    local.bump += size;
+    return p;
 }
 
 void SlabFree(void* block, std::size_t bytes) noexcept {

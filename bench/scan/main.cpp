@@ -30,6 +30,7 @@
 
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "model/NodePool.h"
 #include "platform/DirectoryListing.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
@@ -168,7 +169,10 @@ ScanResult RunScan(const std::string& path, uint32_t clusterSize, ScanThreadProc
     result.files = root->m_RootFolder->m_FileCount.load();
     result.folders = uint64_t(root->m_RootFolder->m_FolderCount.load());
     result.bytes = root->m_RootFolder->m_Size.load();
-    delete root; // not timed
+    // Not timed, nor the pages it gives back, which the next run must not
+    // compete with.
+    delete root;
+    model::WaitForPoolGiveBack();
     return result;
 }
 
