@@ -6,16 +6,20 @@
 // parallel walker (ParallelReference.h) that links nothing but oneTBB: one
 // untimed warm-up of each, then seven timed runs of each, interleaved (the
 // order alternating), with a warm cache. The same is done on an empty folder,
-// which shows what the start and the end of the program cost. Last line:
-//   whole_run_ratio=R velmorak_s=A walker_s=B empty_run_ms=C walker_empty_ms=D files=N
-// R is the median of the seven ratios velmorak time / walker time of the runs
-// taken side by side; A, B, C, D are medians; N is what the walker counted.
+// which shows what the start and the end of the program cost, and without
+// the result file ("velmorak PATH -X -P", which writes nothing), which shows
+// what writing it costs. Last line:
+//   whole_run_ratio=R velmorak_s=A walker_s=B unsaved_ratio=U empty_run_ms=C walker_empty_ms=D files=N
+// R and U are the medians of the seven ratios velmorak time / walker time of
+// the runs taken side by side; A, B, C, D are medians; N is what the walker
+// counted.
 #include "bench/scan/WholeRun.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,17 +124,24 @@ struct Pair {
     double program = 0, walker = 0;
 };
 
-// Runs both processes on path: warm-up, then runs interleaved pairs. False
-// (with the reason printed) when the program failed.
+// Runs both processes on path: warm-up, then runs interleaved pairs. The
+// program is to write `files` files into out (removed after each run, with
+// their size kept in *bytes). False (with the reason printed) when the
+// program failed.
 bool TimePairs(const std::string& label, const std::vector<std::string>& program,
                const std::vector<std::string>& walker, const std::vector<std::string>& env,
-               const std::string& out, int runs, std::vector<Pair>& pairs, std::string* walkerOutput) {
+               const std::string& out, size_t files, int runs, std::vector<Pair>& pairs,
+               std::string* walkerOutput, uint64_t* bytes = nullptr) {
     auto runProgram = [&](double& seconds) {
         const ProcessRun r = RunProcess(program, env);
         const std::vector<std::string> written = Names(out);
-        for (const std::string& name : written)
+        for (const std::string& name : written) {
+            struct stat st {};
+            if (bytes && stat((out + "/" + name).c_str(), &st) == 0)
+                *bytes = uint64_t(st.st_size);
             remove((out + "/" + name).c_str());
-        if (r.status != 0 || written.size() != 1) {
+        }
+        if (r.status != 0 || written.size() != files) {
             fprintf(stderr, "%s: velmorak ended with status %d and wrote %zu files:\n%s\n", label.c_str(),
                     r.status, written.size(), r.output.c_str());
             return false;
@@ -205,12 +216,18 @@ int RunWholeBench(const std::string& path, const std::string& programPath) {
     env.push_back("VELMORAK_HOME=" + home);
 
     constexpr int kRuns = 7;
-    std::vector<Pair> tree, startup;
+    std::vector<Pair> tree, startup, unsaved;
     std::string counted;
+    uint64_t resultBytes = 0;
+    // The same run without its result file (-X with no excluded folder in
+    // the settings: an unattended run that writes nothing), which tells the
+    // cost of writing it from the rest.
     const bool ok = TimePairs("empty folder", {program, empty, "-S", "-P", "-V", out}, {walkerExe, empty},
-                              env, out, kRuns, startup, nullptr) &&
-                    TimePairs(path, {program, path, "-S", "-P", "-V", out}, {walkerExe, path}, env, out,
-                              kRuns, tree, &counted);
+                              env, out, 1, kRuns, startup, nullptr) &&
+                    TimePairs(path, {program, path, "-S", "-P", "-V", out}, {walkerExe, path}, env, out, 1,
+                              kRuns, tree, &counted, &resultBytes) &&
+                    TimePairs(path + " (not saved)", {program, path, "-X", "-P"}, {walkerExe, path}, env, out,
+                              0, kRuns, unsaved, nullptr);
     RemoveTree(base);
     if (!ok)
         return 1;
@@ -227,16 +244,20 @@ int RunWholeBench(const std::string& path, const std::string& programPath) {
         *ratio = Median(r);
     };
     double program0 = 0, walker0 = 0, ratio0 = 0, programT = 0, walkerT = 0, ratioT = 0;
+    double programU = 0, walkerU = 0, ratioU = 0;
     medians(startup, &program0, &walker0, &ratio0);
     medians(tree, &programT, &walkerT, &ratioT);
+    medians(unsaved, &programU, &walkerU, &ratioU);
     unsigned long long files = 0;
     if (const char* at = strstr(counted.c_str(), "files="))
         files = strtoull(at + 6, nullptr, 10);
     printf("walker: %s", counted.c_str());
     printf("empty folder: velmorak median %.1f ms, walker median %.1f ms\n", program0 * 1000, walker0 * 1000);
-    printf("%s: velmorak median %.3f s, walker median %.3f s\n", path.c_str(), programT, walkerT);
-    printf("whole_run_ratio=%.3f velmorak_s=%.3f walker_s=%.3f empty_run_ms=%.1f walker_empty_ms=%.1f "
-           "files=%llu\n",
-           ratioT, programT, walkerT, program0 * 1000, walker0 * 1000, files);
+    printf("%s: velmorak median %.3f s, walker median %.3f s; result file %.1f MB\n", path.c_str(), programT,
+           walkerT, double(resultBytes) / 1e6);
+    printf("%s, not saved: velmorak median %.3f s, walker median %.3f s\n", path.c_str(), programU, walkerU);
+    printf("whole_run_ratio=%.3f velmorak_s=%.3f walker_s=%.3f unsaved_ratio=%.3f empty_run_ms=%.1f "
+           "walker_empty_ms=%.1f files=%llu\n",
+           ratioT, programT, walkerT, ratioU, program0 * 1000, walker0 * 1000, files);
     return 0;
 }
