@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <elf.h>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/capability.h>
@@ -55,7 +57,13 @@ struct RunOptions {
     bool withoutDacOverride = false; // take the capabilities that let root read any folder
     bool offscreen = true;           // else no display and no platform chosen, as under cron
     int seconds = 120;               // then it is killed
+    bool fullProgram = false;        // velmorak-gui, which velmorak hands windows to
 };
+
+std::string FullProgram() {
+    const std::string launcher = VELMORAK_EXE;
+    return launcher.substr(0, launcher.rfind('/') + 1) + "velmorak-gui";
+}
 
 // Runs the program with args in an environment of its own.
 Result RunVelmorak(const std::vector<std::string>& args, const std::string& home, RunOptions options = {}) {
@@ -64,7 +72,7 @@ Result RunVelmorak(const std::vector<std::string>& args, const std::string& home
                                     "PATH=/usr/bin:/bin",    "ASAN_OPTIONS=detect_leaks=0"};
     if (options.offscreen)
         env.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<std::string> argv = {VELMORAK_EXE};
+    std::vector<std::string> argv = {options.fullProgram ? FullProgram() : std::string(VELMORAK_EXE)};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv, cenv;
     for (std::string& a : argv)
@@ -362,12 +370,19 @@ TEST(UnattendedRun, ExitStatusAndReport) {
 }
 
 // As under cron or over ssh: no display, and nothing chose Qt's platform.
+// Either program, also the full one started by itself.
 TEST(UnattendedRun, StartsWithoutADisplay) {
-    TempDir t, home;
+    TempDir t;
     t.write("data/f", "abc");
-    const Result r = RunVelmorak({t / "data", "-S"}, home.path(), {.offscreen = false});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Names(home / "history").size(), 1u);
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "velmorak-gui" : "velmorak");
+        TempDir home;
+        const Result r =
+            RunVelmorak({t / "data", "-S"}, home.path(), {.offscreen = false, .fullProgram = full});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(Names(home / "history").size(), 1u);
+    }
 }
 
 TEST(UnattendedRun, FoldersThatCannotBeReadAreCounted) {
@@ -459,11 +474,47 @@ TEST(UnattendedRun, HelpPrintsTheUsage) {
     EXPECT_FALSE(std::ifstream(home / "Velmorak.ini").good()) << "no settings were written";
 }
 
+// The shared libraries an ELF executable names (its DT_NEEDED entries).
+std::vector<std::string> NeededLibraries(const std::string& path) {
+    std::vector<std::string> needed;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return needed;
+    auto read = [fd](void* to, size_t n, off_t at) { return ::pread(fd, to, n, at) == ssize_t(n); };
+    Elf64_Ehdr eh{};
+    std::vector<Elf64_Shdr> sections;
+    if (read(&eh, sizeof eh, 0) && eh.e_shentsize == sizeof(Elf64_Shdr)) {
+        sections.resize(eh.e_shnum);
+        if (!read(sections.data(), sections.size() * sizeof(Elf64_Shdr), off_t(eh.e_shoff)))
+            sections.clear();
+    }
+    for (const Elf64_Shdr& dynamic : sections) {
+        if (dynamic.sh_type != SHT_DYNAMIC || dynamic.sh_link >= sections.size())
+            continue;
+        const Elf64_Shdr& strings = sections[dynamic.sh_link];
+        std::vector<Elf64_Dyn> entries(dynamic.sh_size / sizeof(Elf64_Dyn));
+        std::string text(strings.sh_size, '\0');
+        if (!read(entries.data(), entries.size() * sizeof(Elf64_Dyn), off_t(dynamic.sh_offset)) ||
+            !read(text.data(), text.size(), off_t(strings.sh_offset)))
+            break;
+        for (const Elf64_Dyn& e : entries)
+            if (e.d_tag == DT_NEEDED && e.d_un.d_val < text.size())
+                needed.emplace_back(text.c_str() + e.d_un.d_val);
+    }
+    ::close(fd);
+    return needed;
+}
+
 // The program that a scheduled job starts links Qt Core and the engines
 // alone, so that its start loads no window system; windows are velmorak-gui's.
 TEST(UnattendedRun, ProgramLinksNoWindowSystem) {
-    const std::string program = ReadAll(VELMORAK_EXE);
-    ASSERT_NE(program.find("libQt6Core.so"), std::string::npos);
+    auto count = [](const std::vector<std::string>& needed, const std::string& prefix) {
+        return std::count_if(needed.begin(), needed.end(),
+                             [&prefix](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+    };
+    const std::vector<std::string> launcher = NeededLibraries(VELMORAK_EXE);
+    EXPECT_EQ(count(launcher, "libQt6Core.so"), 1);
     for (const char* library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6DBus.so", "libQt6Network.so"})
-        EXPECT_EQ(program.find(library), std::string::npos) << library;
+        EXPECT_EQ(count(launcher, library), 0) << library;
+    EXPECT_EQ(count(NeededLibraries(FullProgram()), "libQt6Widgets.so"), 1);
 }
