@@ -54,9 +54,9 @@ std::size_t ClassOf(std::size_t bytes) {
     return (bytes + kGranule - 1) / kGranule;
 }
 
-// Where slabs come from: address ranges given back (kept, so that the
-// mapping does not fragment), else slabs waiting to be given back (their
-// pages still there), else the region being carved, else a new one.
+// Where slabs come from: slabs waiting to be given back (their pages still
+// there), else address ranges given back (kept, so that the mapping does not
+// fragment), else the region being carved, else a new one.
 struct SlabSource {
     std::mutex lock;
     std::vector<char*> empty;   // given back: no pages
@@ -107,15 +107,17 @@ char* TakeSlab(std::size_t blockBytes) {
     char* slab = nullptr;
     {
         std::lock_guard<std::mutex> guard(src.lock);
-        if (!src.empty.empty()) {
-            slab = src.empty.back();
-            src.empty.pop_back();
-            src.slabBytes.fetch_add(kSlabBytes, std::memory_order_relaxed);
-        } else if (!src.pending.empty()) {
-            // Still held and counted: only its old blocks are forgotten.
+        if (!src.pending.empty()) {
+            // Its pages are still there: a new analysis right after the old
+            // one was freed takes them before they are dropped. Still held
+            // and counted: only its old blocks are forgotten.
             slab = src.pending.back();
             src.pending.pop_back();
             src.carvedBytes.fetch_sub(CarvedBytesOf(slab), std::memory_order_relaxed);
+        } else if (!src.empty.empty()) {
+            slab = src.empty.back();
+            src.empty.pop_back();
+            src.slabBytes.fetch_add(kSlabBytes, std::memory_order_relaxed);
         } else {
             if (src.next == src.end && !MapRegion(src))
                 return nullptr;
