@@ -1,7 +1,8 @@
 // The node pool under threads: trees built by many workers and released on
 // other threads at once, while another thread allocates and frees one by one
-// in the same size classes. Every slab goes back once, none while it holds a
-// live block, and the live blocks keep their contents.
+// in the same size classes; and a release large enough for the pool's own
+// thread while another thread takes new slabs. Every slab goes back once,
+// none while it holds a live block, and the live blocks keep their contents.
 #include "model/NodePool.h"
 
 #include <gtest/gtest.h>
@@ -94,4 +95,44 @@ TEST(NodePoolConcurrency, ReleasesOnManyThreadsWhileOthersAllocate) {
     const model::CPoolStats after = model::GetPoolStats();
     const size_t built = size_t(kBuilders) * kBlocksEach / 2 * (72 + 24);
     EXPECT_LT(after.m_SlabBytes, before.m_SlabBytes + built / 2);
+}
+
+// A release big enough to be given back on the pool's own thread, while
+// another thread allocates and takes slabs that are still waiting.
+TEST(NodePoolConcurrency, GiveBackOnItsThreadWhileOthersAllocate) {
+    const model::CPoolStats before = model::GetPoolStats();
+    std::vector<Block> tree;
+    for (unsigned i = 0; i < 1'000'000; ++i) { // 72 MB
+        auto* p = static_cast<unsigned char*>(model::SlabAllocate(72));
+        p[0] = p[71] = 1;
+        tree.push_back({p, 72});
+    }
+    std::atomic<bool> released{false};
+    std::vector<Block> next;
+    std::thread builder([&] {
+        while (!released.load())
+            std::this_thread::yield();
+        for (unsigned i = 0; i < 200'000; ++i) {
+            auto* p = static_cast<unsigned char*>(model::SlabAllocate(72));
+            std::memset(p, 2, 72);
+            next.push_back({p, 72});
+        }
+    });
+    {
+        model::CPoolRelease release;
+        for (const Block& b : tree)
+            model::SlabFree(b.p, b.bytes);
+    }
+    released = true;
+    builder.join();
+    model::WaitForPoolGiveBack();
+    bool intact = true;
+    for (const Block& b : next)
+        intact = intact && b.p[0] == 2 && b.p[71] == 2;
+    EXPECT_TRUE(intact);
+    const size_t kept = size_t(200'000) * 72;
+    EXPECT_LT(model::GetPoolStats().m_SlabBytes, before.m_SlabBytes + kept + (size_t(4) << 20));
+    model::CPoolRelease release;
+    for (const Block& b : next)
+        model::SlabFree(b.p, b.bytes);
 }
