@@ -135,6 +135,13 @@ void CFavorite::LoadAll(CFavoriteGroups& groups, std::unique_ptr<CFavorite> subs
 }
 
 bool CFavorite::SaveAll(const CFavoriteGroups& groups) {
+    std::vector<CFavorite*> list;
+    for (const auto& group : groups)
+        list.push_back(group.get());
+    return SaveAll(list);
+}
+
+bool CFavorite::SaveAll(const std::vector<CFavorite*>& groups) {
     return model::WriteFileInPlace(GetFilePath(), [&groups](int fd) {
         model::CArchiveWriter ar(fd);
         model::WriteFavoriteGroups(ar, groups);
@@ -229,11 +236,18 @@ bool ReadFavoriteGroups(CArchiveReader& ar, CFavoriteGroups& groups) {
     return true;
 }
 
-void WriteFavoriteGroups(CArchiveWriter& ar, const CFavoriteGroups& groups) {
+void WriteFavoriteGroups(CArchiveWriter& ar, const std::vector<CFavorite*>& groups) {
     CFavorite::WriteVersion(ar);
     ar.WriteI32(int32_t(groups.size()));
-    for (const auto& group : groups)
+    for (const CFavorite* group : groups)
         group->WriteGroup(ar);
+}
+
+void WriteFavoriteGroups(CArchiveWriter& ar, const CFavoriteGroups& groups) {
+    std::vector<CFavorite*> list;
+    for (const auto& group : groups)
+        list.push_back(group.get());
+    WriteFavoriteGroups(ar, list);
 }
 
 } // namespace model

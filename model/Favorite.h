@@ -87,6 +87,7 @@ public:
     // Writes the whole file from groups, in their order; false when it could
     // not be written (the old file is then as it was).
     static bool SaveAll(const CFavoriteGroups& groups);
+    static bool SaveAll(const std::vector<CFavorite*>& groups);
     // Writes this group into the file at its index, keeping every other group
     // (at the end when the file has no group there); m_Index becomes the place
     // it was written at. False when the file could not be written.
@@ -118,5 +119,6 @@ namespace model {
 // damage.
 bool ReadFavoriteGroups(CArchiveReader& ar, CFavoriteGroups& groups);
 // A whole favourites file for groups, version included.
+void WriteFavoriteGroups(CArchiveWriter& ar, const std::vector<CFavorite*>& groups);
 void WriteFavoriteGroups(CArchiveWriter& ar, const CFavoriteGroups& groups);
 } // namespace model

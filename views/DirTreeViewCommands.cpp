@@ -2,12 +2,14 @@
 //
 // A command that acts on the tree's selection does nothing (and shows
 // disabled) unless the tree has the keyboard focus, so that the same keys and
-// menu items reach the lists when they have it. The commands that open
-// analysis windows, compare, add favourites or to the capacity estimate, and
-// the properties come with those windows and stay disabled until then.
+// menu items reach the lists when they have it. The properties and adding a
+// favourite open the main frame's dialogs; the commands that open analysis
+// windows, compare or add to the capacity estimate come with those windows
+// and stay disabled until then.
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -54,6 +56,10 @@ void CDirTreeView::MapCommands() {
     MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::OnUpdateSelection);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnFolderTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnUpdateFolderTool);
+    MapCommand(ID_FILE_PROPERTIES, this, &CDirTreeView::OnProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CDirTreeView::OnUpdateHostCommand);
+    MapCommand(ID_FAVORITE_ADD, this, &CDirTreeView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CDirTreeView::OnUpdateHostCommand);
 }
 
 CItemFolder* CDirTreeView::FocusedSelection() const {
@@ -147,6 +153,22 @@ void CDirTreeView::OnFolderTool(unsigned id) {
     // Never through a shell; a program that cannot start is ignored.
     StartExternalTool(m_Settings->m_ToolFolderCommand.at(tool), m_Settings->m_ToolFolderOption.value(tool),
                       {path});
+}
+
+void CDirTreeView::OnUpdateHostCommand(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && FocusedSelection());
+}
+
+void CDirTreeView::OnProperties() {
+    if (CItemFolder* folder = FocusedSelection(); folder && m_FrameHost)
+        m_FrameHost->ShowFolderProperties(folder, this);
+}
+
+void CDirTreeView::OnFavoriteAdd() {
+    // The selection, focused or not; the frame takes its own tree's
+    // selection for none.
+    if (m_FrameHost)
+        m_FrameHost->AddFavoriteFolder(GetSelectedFolder());
 }
 
 void CDirTreeView::ShowContextMenu(const QPoint& globalPos) {

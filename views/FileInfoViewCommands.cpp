@@ -2,12 +2,14 @@
 //
 // Commands on the selection need the list's keyboard focus (so that the same
 // keys reach the tree and the folder list when they have it); opening a file
-// and the file tools need only a focused row. The commands that open analysis
-// windows, compare, add favourites or to the capacity estimate, and the
-// properties come with those windows and stay disabled until then.
+// and the file tools need only a focused row. The properties and adding a
+// favourite open the main frame's dialogs; the commands that open analysis
+// windows, compare or add to the capacity estimate come with those windows
+// and stay disabled until then.
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -69,6 +71,25 @@ void CFileInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_DELETE, this, &CFileInfoView::OnUpdateEditDelete);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnUpdateExtTool);
+    MapCommand(ID_FILE_PROPERTIES, this, &CFileInfoView::OnFileProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CFileInfoView::OnUpdateHostCommand);
+    MapCommand(ID_FAVORITE_ADD, this, &CFileInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CFileInfoView::OnUpdateHostCommand);
+}
+
+void CFileInfoView::OnUpdateHostCommand(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && CCommandRouter::HasCommandFocus(this) && FocusedFile());
+}
+
+void CFileInfoView::OnFileProperties() {
+    if (CItemFile* file = FocusedFile(); file && m_FrameHost && CCommandRouter::HasCommandFocus(this))
+        m_FrameHost->ShowFileProperties(file, this);
+}
+
+void CFileInfoView::OnFavoriteAdd() {
+    // Without a focused row the frame adds the tree's folder.
+    if (m_FrameHost)
+        m_FrameHost->AddFavoriteFile(FocusedFile());
 }
 
 CItemFile* CFileInfoView::FocusedFile() const {

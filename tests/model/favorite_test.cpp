@@ -155,7 +155,7 @@ TEST_F(FavoriteFile, LoadAllTakesTheSubstituteInPlaceOfItsGroup) {
     }
     // A file with no groups: the substitute alone.
     {
-        ASSERT_TRUE(CFavorite::SaveAll({}));
+        ASSERT_TRUE(CFavorite::SaveAll(CFavoriteGroups()));
         EXPECT_EQ(ReadAll(m_Path).size(), 16u);
         CFavoriteGroups groups;
         CFavorite::LoadAll(groups, Group(QStringLiteral("代"), 0, 0));
