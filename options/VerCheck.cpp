@@ -3,6 +3,7 @@
 #include "options/VerCheck.h"
 
 #include "model/Format.h"
+#include "model/IniData.h"
 #include "res/StringTable.h"
 
 #include <algorithm>
@@ -86,7 +87,8 @@ QString CVerHistory::GetSizeText() const {
     return m_Size.isEmpty() ? LoadResString(IDS_UNKNOWN) : m_Size;
 }
 
-CVerCheck::CVerCheck(const QString& url) : m_URL(url) {}
+CVerCheck::CVerCheck(const QString& url)
+    : m_URL(url), m_UserAgent(QStringLiteral("Velmorak %1").arg(GetFileVersionText())) {}
 
 CVerCheck::~CVerCheck() = default;
 

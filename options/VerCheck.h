@@ -82,6 +82,8 @@ public:
     // Bounds of the fetch.
     int m_TimeoutMs = 15000;
     qint64 m_MaxBytes = 1 << 20;
+    // "Velmorak <version>", made with the object (on the UI thread).
+    QString m_UserAgent;
 };
 
 // The request address of the program's update check: "lime/lime.cgi?velmorak_ver2_64"

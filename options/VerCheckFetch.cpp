@@ -2,8 +2,6 @@
 // calling thread, with an event loop of its own.
 #include "options/VerCheck.h"
 
-#include "model/IniData.h"
-
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -27,13 +25,13 @@ public:
 };
 
 // The body of a 200 answer to a GET of url; false for any other outcome.
-bool FetchDocument(const QUrl& url, int timeoutMs, qint64 maxBytes, QByteArray& body) {
+bool FetchDocument(const QUrl& url, const QString& userAgent, int timeoutMs, qint64 maxBytes,
+                   QByteArray& body) {
     QNetworkAccessManager manager;
     manager.setProxyFactory(new CSystemProxyFactory);
     manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Velmorak %1").arg(GetFileVersionText()));
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setMaximumRedirectsAllowed(kMostRedirects);
@@ -94,7 +92,7 @@ int CVerCheck::Check(const QString& url) {
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return 0;
     QByteArray body;
-    if (!FetchDocument(address, m_TimeoutMs, m_MaxBytes, body))
+    if (!FetchDocument(address, m_UserAgent, m_TimeoutMs, m_MaxBytes, body))
         return 0;
     return ParseBody(body);
 }
