@@ -8,6 +8,7 @@
 #include "framework/SplitterWndEx2.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
+#include "model/Favorite.h"
 #include "model/IniData.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
@@ -66,6 +67,8 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     CreateClient();
     MapCommands();
     MapOptionCommands();
+    MapFavoriteCommands();
+    MapHelpCommands();
     InitListViews();
     MapNavigationCommands();
     MapBarCommands();
@@ -221,9 +224,10 @@ QWidget* CMainFrame::ShownFileInfoView() const {
 }
 
 void CMainFrame::StoreLayout() {
-    // The favourites group and the toolbar layout are stored here too once
-    // they exist (they come with the favourites and the toolbars).
+    // The toolbar layout is stored here too once it exists (it comes with
+    // the toolbars).
     CloseAllAnalysisWindows();
+    StoreFavorites();
     if (!m_Settings)
         return;
     CIniData& s = *m_Settings;

@@ -42,6 +42,7 @@ class CAddressDlgBar;
 class CCommandRouter;
 class CDirInfoView;
 class CDirTreeView;
+class CFavorite;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -52,6 +53,7 @@ class CCompareItemRoot;
 class CProgressDlg;
 class CProgressDlg2;
 class CSplitterWndEx2;
+class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
@@ -335,4 +337,40 @@ private:
     void OnOptions();
     LRESULT OnSettingsChanged(WPARAM, LPARAM);
     std::vector<QPointer<QWidget>> m_SettingsWindows;
+
+    // --- Favourites and the property dialogs (MainFrameFavorites.cpp): the
+    // current favourites group, the お気に入り submenu rebuilt whenever its
+    // menu opens, the favourite commands 5000 + n, the add and organise
+    // dialogs, the group written back on close; the update check and its
+    // dialogs (MainFrameHelp.cpp) ---
+public:
+    void AddFavoriteFolder(CItemFolder* folder) override;
+    void AddFavoriteFile(CItemFile* file) override;
+    void ShowFolderProperties(CItemFolder* folder, QWidget* parent) override;
+    void ShowFileProperties(CItemFile* file, QWidget* parent) override;
+    // The analysis shown was opened from a file (or is an opened comparison).
+    bool IsLoadedFromFile() const { return m_Mode == MODE_OPENED || m_Mode == MODE_COMPARE_RESULT; }
+    CFavorite* Favorite() const { return m_pFavorite.get(); }
+    // The favourites submenu as the last opening built it (null before).
+    QMenu* FavoritesSubmenu() const;
+    // The update check's request address (empty: the home page's) and its
+    // time-out in milliseconds.
+    QString m_VersionCheckUrl;
+    int m_VersionCheckTimeoutMs = 15000;
+
+private:
+    void MapFavoriteCommands();
+    void BuildFavoritesMenu(QMenu* popup);
+    void OnFavorite(unsigned id);
+    void OnUpdateFavorite(CCmdUI* ui);
+    void OnFavoriteManage();
+    // Writes the current group back into favorite.dat and its place into the settings.
+    void StoreFavorites();
+    void MapHelpCommands();
+    void OnCheckVersion();
+    LRESULT OnStartupVersionCheck(WPARAM, LPARAM);
+    // The check behind its waiting dialog and what follows; true when it read the document.
+    bool RunVersionCheck(bool atStartup);
+    std::unique_ptr<CFavorite> m_pFavorite;
+    QPointer<QMenu> m_FavoritesSubmenu;
 };

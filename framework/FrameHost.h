@@ -110,4 +110,15 @@ public:
     // list the focus and comes to the front. Nothing in MODE_NONE or on the
     // compare side.
     virtual void ShowFile(CItemFile* file) = 0;
+
+    // Favourites: the dialog that adds folder (null: the folder selected in
+    // the main window's tree; nothing when there is none) or file (null: as
+    // for a null folder) to the favourites, modal.
+    virtual void AddFavoriteFolder(CItemFolder* folder) = 0;
+    virtual void AddFavoriteFile(CItemFile* file) = 0;
+    // The property dialog of a folder or a file with its size history,
+    // modal, owned by parent (null: the main window). The analysis lists hand
+    // their rows' folders and files here too.
+    virtual void ShowFolderProperties(CItemFolder* folder, QWidget* parent) = 0;
+    virtual void ShowFileProperties(CItemFile* file, QWidget* parent) = 0;
 };

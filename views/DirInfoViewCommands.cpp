@@ -2,13 +2,14 @@
 //
 // A command that acts on the list's rows does nothing (and shows disabled)
 // unless the list has the keyboard focus, so that the same keys reach the tree
-// and the file list when they have it. The commands that open analysis
-// windows are enabled for the kinds the main frame can open
-// (views/AnalysisCommands.h); compare, add favourites or to the capacity
-// estimate, and the properties stay disabled while their windows do not exist.
+// and the file list when they have it. The properties and adding a favourite
+// open the main frame's dialogs; the commands that open analysis windows are
+// enabled for the kinds the main frame can open (views/AnalysisCommands.h);
+// compare and adding to the capacity estimate stay disabled.
 #include "views/DirInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
@@ -54,6 +55,10 @@ void CDirInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_COPY, this, &CDirInfoView::OnUpdateEditCopy);
     MapCommand(ID_EDIT_DELETE, this, &CDirInfoView::OnEditDelete);
     MapUpdateUI(ID_EDIT_DELETE, this, &CDirInfoView::OnUpdateEditDelete);
+    MapCommand(ID_FILE_PROPERTIES, this, &CDirInfoView::OnFileProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CDirInfoView::OnUpdateFileProperties);
+    MapCommand(ID_FAVORITE_ADD, this, &CDirInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CDirInfoView::OnUpdateFavoriteAdd);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirInfoView::OnExtTool);
     MapUpdateUI(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, [this](CCmdUI* ui) {
         const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
@@ -210,6 +215,35 @@ void CDirInfoView::OnEditDelete() {
     if (anyGone)
         SendWindowMessage(window(), UWM_REFRESH_AFTER_DELETE, 0, 0);
     RedrawItems();
+}
+
+// --- Properties and favourites ---
+
+void CDirInfoView::OnUpdateFileProperties(CCmdUI* ui) {
+    const int row = GetFocusedSelectedRow();
+    ui->Enable(m_FrameHost && CCommandRouter::HasCommandFocus(this) && row >= 0 &&
+               RowToIndex(row) != ROW_FILES && RowToIndex(row) != ROW_NONE);
+}
+
+void CDirInfoView::OnFileProperties() {
+    if (!m_FrameHost || !CCommandRouter::HasCommandFocus(this))
+        return;
+    // A subfolder's row: that folder; the own row: the shown folder; "<Files>": nothing.
+    const int row = GetFocusedSelectedRow();
+    const int index = RowToIndex(row);
+    if (index == ROW_FILES || index == ROW_NONE)
+        return;
+    if (CItemFolder* folder = RowFolder(row))
+        m_FrameHost->ShowFolderProperties(folder, this);
+}
+
+void CDirInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && FocusedSubfolder());
+}
+
+void CDirInfoView::OnFavoriteAdd() {
+    if (CItemFolder* folder = FocusedSubfolder(); folder && m_FrameHost)
+        m_FrameHost->AddFavoriteFolder(folder);
 }
 
 // --- External tools ---

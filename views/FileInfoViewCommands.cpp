@@ -2,13 +2,15 @@
 //
 // Commands on the selection need the list's keyboard focus (so that the same
 // keys reach the tree and the folder list when they have it); opening a file
-// and the file tools need only a focused row. The commands that open analysis
+// and the file tools need only a focused row. The properties and adding a
+// favourite open the main frame's dialogs; the commands that open analysis
 // windows are enabled for the kinds the main frame can open
-// (views/AnalysisCommands.h); compare, add favourites or to the capacity
-// estimate, and the properties stay disabled while their windows do not exist.
+// (views/AnalysisCommands.h); compare and adding to the capacity estimate
+// stay disabled.
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -74,6 +76,25 @@ void CFileInfoView::MapCommands() {
     // The analysis windows open for the shown folder, whatever is selected.
     MapAnalysisWindowCommands(
         *this, [this] { return m_FrameHost; }, [this] { return m_Folder; });
+    MapCommand(ID_FILE_PROPERTIES, this, &CFileInfoView::OnFileProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CFileInfoView::OnUpdateHostCommand);
+    MapCommand(ID_FAVORITE_ADD, this, &CFileInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CFileInfoView::OnUpdateHostCommand);
+}
+
+void CFileInfoView::OnUpdateHostCommand(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && CCommandRouter::HasCommandFocus(this) && FocusedFile());
+}
+
+void CFileInfoView::OnFileProperties() {
+    if (CItemFile* file = FocusedFile(); file && m_FrameHost && CCommandRouter::HasCommandFocus(this))
+        m_FrameHost->ShowFileProperties(file, this);
+}
+
+void CFileInfoView::OnFavoriteAdd() {
+    // Without a focused row the frame adds the tree's folder.
+    if (m_FrameHost)
+        m_FrameHost->AddFavoriteFile(FocusedFile());
 }
 
 CItemFile* CFileInfoView::FocusedFile() const {
