@@ -4,6 +4,8 @@
 #include "app/MainFrame.h"
 
 #include "analysis/FolderChain.h"
+#include "analysis/ui/ExtInfoFrame.h"
+#include "analysis/ui/PeriodInfoFrame.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "framework/UserMessages.h"
 #include "model/FilterItemFolder.h"
@@ -16,7 +18,7 @@ namespace {
 
 // The kinds whose window can be opened: those whose lists exist.
 bool HasWindow(AnalysisWindowKind kind) {
-    return kind == ANALYSIS_RNK;
+    return kind == ANALYSIS_EXT || kind == ANALYSIS_PERIOD || kind == ANALYSIS_RNK;
 }
 
 } // namespace
@@ -35,6 +37,12 @@ void CMainFrame::OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder
         return;
     CInfoFrame* frame = nullptr;
     switch (kind) {
+    case ANALYSIS_EXT:
+        frame = new CExtInfoFrame(settings, this);
+        break;
+    case ANALYSIS_PERIOD:
+        frame = new CPeriodInfoFrame(settings, this);
+        break;
     case ANALYSIS_RNK:
         frame = new CRnkInfoFrame(settings, this);
         break;

@@ -32,7 +32,10 @@
 #include <vector>
 
 class CIniData;
+class CItemExt;
+class CItemFile;
 class CItemFolder;
+class CItemPeriod;
 
 // How one column id of a sheet shows.
 struct CExcelColumn {
@@ -85,6 +88,19 @@ public:
     // when its layout has an enabled column; basis: the PERDISP_* of the
     // percentages.
     bool ExportFolderFile(const CItemFolder* folder, QString path, int basis);
+
+    // The analysis windows' lists, one sheet each with the rows in the order
+    // given (export/ExcelListSheets.cpp), written whatever the layout
+    // enables: the extension totals ("拡張子別サイズ"), the period totals
+    // ("期間別サイズ"), the files of an extension ("拡張子（ファイル）") and of
+    // a period ("期間（ファイル）"), whose shares are of the rows given; and
+    // the file-size ranking ("ファイルサイズランキング"), whose shares are of
+    // total, the size of every file the ranking considered.
+    bool ExportExt(const std::vector<CItemExt*>& rows, QString path);
+    bool ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path);
+    bool ExportExtFile(const std::vector<CItemFile*>& rows, QString path);
+    bool ExportPeriodFile(const std::vector<CItemFile*>& rows, QString path);
+    bool ExportRnk(const std::vector<CItemFile*>& rows, QString path, uint64_t total);
 
     // The common sequence over sheets, for every export. twoSheets: the
     // sheets that have no enabled column are left out (the main window's

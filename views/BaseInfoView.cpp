@@ -293,6 +293,29 @@ void CBaseInfoView::OnExportText() {
         AfxMessageBox(IDS_EXPORT_DONE, MB_OK | MB_ICONINFORMATION, this);
 }
 
+// --- Spreadsheet export ---
+
+bool CBaseInfoView::CanExportExcel() const {
+    return false;
+}
+
+bool CBaseInfoView::ExportExcel(QString&) {
+    return false;
+}
+
+void CBaseInfoView::MapExcelExport() {
+    MapCommand(ID_FILE_EXPORT_EXCEL, this, &CBaseInfoView::OnExportExcel);
+}
+
+void CBaseInfoView::OnExportExcel() {
+    if (!CanExportExcel()) {
+        AfxMessageBox(IDS_NO_EXPORT_COLUMNS, MB_OK | MB_ICONEXCLAMATION, this);
+        return;
+    }
+    QString path;
+    ExportExcel(path); // the list reports a failure and offers to open what it wrote
+}
+
 // --- Drag ---
 
 bool CBaseInfoView::CanDrag() {

@@ -121,6 +121,12 @@ protected:
     // written (the list has told why, or the user cancelled).
     virtual bool CanExportText() const;
     virtual bool ExportText(QString& path);
+    // Spreadsheet export, the same way (ExportExcel offers to open the
+    // workbook it wrote). A list that has a sheet maps the command
+    // (MapExcelExport); for the others it stays disabled.
+    virtual bool CanExportExcel() const;
+    virtual bool ExportExcel(QString& path);
+    void MapExcelExport();
 
     // The context menu menuId (its first sub-menu) at globalPos with the file
     // tools in its "外部ツール" and defaultId as its default item.
@@ -148,6 +154,7 @@ protected:
     void OnCopyFullPath();
     void OnRunTool(unsigned id);
     void OnExportText();
+    void OnExportExcel();
 
 private:
     bool m_Detached = false;

@@ -1,6 +1,7 @@
 #include "analysis/ui/FileListView.h"
 
 #include "analysis/SortComparators.h"
+#include "export/Excel.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
 #include "export/ui/ExportPaths.h"
@@ -194,6 +195,10 @@ double CFileListView::Share(const CItemFile& file) const {
     return m_TotalSize ? double(file.m_Size) * 100.0 / double(m_TotalSize) : 0.0;
 }
 
+QString CFileListView::ShareText(const CItemFile& file) const {
+    return FormatShare(file.m_Size, m_TotalSize) + QStringLiteral(" %");
+}
+
 void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
     cell.kind = CListCell::Empty;
     const CItemFile* file = RowFile(row);
@@ -209,10 +214,11 @@ void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
     case COL_FILEX_GRAPH:
         cell.kind = CListCell::Bar;
         cell.percent = Share(f);
+        cell.text = ShareText(f); // its value text, as the % column
         break;
     case COL_FILEX_PERCENT:
         cell.kind = CListCell::TextRight;
-        cell.text = FormatDecimal(Share(f)) + QStringLiteral(" %");
+        cell.text = ShareText(f);
         break;
     case COL_FILEX_SIZE:
     case COL_FILEX_DISKSIZE:
@@ -357,4 +363,21 @@ bool CFileListView::ExportText(QString& path) {
     if (!ok)
         AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, this);
     return ok;
+}
+
+// --- Spreadsheet export ---
+
+bool CFileListView::CanExportExcel() const {
+    return m_ExcelColumns && AnyExportColumnEnabled(*m_ExcelColumns);
+}
+
+bool CFileListView::ExportExcel(QString& path) {
+    if (!m_ExcelExport || !m_ExcelFolder || !AskExcelExportPath(this, *m_ExcelFolder, path))
+        return false;
+    return FinishExcelExport(this, path, [this, &path](QString& error) {
+        CExcel excel(m_IniData);
+        const bool done = m_ExcelExport(excel, m_Files, path);
+        error = excel.GetErrorText();
+        return done;
+    });
 }

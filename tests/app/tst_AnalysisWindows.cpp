@@ -8,7 +8,13 @@
 // before a delete changes the tree.
 #include "analysis/ui/CapacityFrame.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
+#include "analysis/ui/ExtInfoFrame.h"
+#include "analysis/ui/ExtInfoView.h"
+#include "analysis/ui/ExtInfoViewD.h"
 #include "analysis/ui/FindInfoFrame.h"
+#include "analysis/ui/PeriodDlg.h"
+#include "analysis/ui/PeriodInfoFrame.h"
+#include "analysis/ui/PeriodInfoView.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "analysis/ui/RnkInfoView.h"
 #include "app/MainFrame.h"
@@ -16,10 +22,12 @@
 #include "framework/ModalGuard.h"
 #include "framework/UserMessages.h"
 #include "model/IniData.h"
+#include "model/ItemExt.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
+#include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
 #include "views/DirInfoView.h"
@@ -131,8 +139,7 @@ std::vector<CRnkInfoFrame*> TestAnalysisWindows::RankingWindows() const {
 }
 
 void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
-    const unsigned waiting[] = {ID_VIEW_EXT_INFO, ID_VIEW_PERIOD_INFO, ID_VIEW_FOLDER_RANKING,
-                                ID_VIEW_EMPTY_FOLDERS, ID_EDIT_FIND};
+    const unsigned waiting[] = {ID_VIEW_FOLDER_RANKING, ID_VIEW_EMPTY_FOLDERS, ID_EDIT_FIND};
     // Nothing to analyse yet.
     QVERIFY(!Enabled(ID_VIEW_FILE_RANKING));
     Analyze();
@@ -180,8 +187,37 @@ void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
     m_Frame->SetMode(MODE_COMPARE_ANALYZED);
     QVERIFY(!Enabled(ID_VIEW_FILE_RANKING));
     m_Frame->SetMode(MODE_ANALYZED);
-    m_Frame->OpenAnalysisWindow(ANALYSIS_EXT, Top()); // no such window yet: nothing
-    QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_EXT), 0);
+
+    // The extension and period windows from the tree and the lists, for the
+    // folder each means; the period window asks for its unit first.
+    m_Frame->TreeView()->SelectFolder(Photos());
+    m_Frame->Router()->SetActiveView(m_Frame->TreeView());
+    QVERIFY(Enabled(ID_VIEW_EXT_INFO) && Enabled(ID_VIEW_PERIOD_INFO));
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_EXT_INFO));
+    m_Frame->Router()->SetActiveView(m_Frame->FileInfoView());
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_EXT_INFO));
+    QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_EXT), 2);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* ext = qobject_cast<CExtInfoFrame*>(w); ext && ext->isVisible()) {
+            QCOMPARE(ext->Folder(), Photos());
+            QCOMPARE(ext->windowTitle(),
+                     QStringLiteral("Velmorak - 拡張子別サイズ[%1]").arg(m_Path + "/写真"));
+            QCOMPARE(ext->Upper()->GetItemCount(), 2); // .JPG and .TXT of the subtree
+            QCOMPARE(ext->Upper()->m_FrameHost, static_cast<CFrameHost*>(m_Frame));
+        }
+    bool asked = false;
+    dialogdriver::WhenModal<CPeriodDlg>([](CPeriodDlg* dlg) { dlg->accept(); }, &asked);
+    m_Frame->Router()->SetActiveView(dirs);
+    dirs->selectionModel()->setCurrentIndex(dirs->model()->index(dirs->FolderRow(Year()), 0),
+                                            QItemSelectionModel::NoUpdate);
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_PERIOD_INFO));
+    QTRY_VERIFY(asked);
+    QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_PERIOD), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* period = qobject_cast<CPeriodInfoFrame*>(w); period && period->isVisible()) {
+            QCOMPARE(period->Folder(), Year());
+            QTRY_COMPARE(period->Upper()->GetItemCount(), 1); // both files written today
+        }
 }
 
 void TestAnalysisWindows::showInMainSelectsTheFile() {
@@ -238,11 +274,25 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
     open(docs, ANALYSIS_FIND, false);
     open(Year(), ANALYSIS_DIREMPTY, false);
     open(nullptr, ANALYSIS_CAPACITY, true);
-    // And a ranking window on the top that lists the file.
+    // And a ranking window on the top that lists the file, and an extension
+    // window there showing the .jpg files.
     m_Frame->OpenRnkInfo(Top());
     CRnkInfoView* ranking = RankingWindows().front()->List();
     QCOMPARE(ranking->GetItemCount(), 5);
     const uint64_t total = ranking->m_TotalSize;
+    s->m_ExtInfoSubDir = 1;
+    m_Frame->OpenExtInfo(Top());
+    CExtInfoFrame* ext = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<CExtInfoFrame*>(w); f && f->isVisible())
+            ext = f;
+    QVERIFY(ext);
+    int jpg = -1;
+    for (int row = 0; row < ext->Upper()->GetItemCount(); ++row)
+        if (ext->Upper()->RowItem(row)->m_Ext == QStringLiteral(".JPG"))
+            jpg = row;
+    ext->Upper()->SelectRow(jpg);
+    QCOMPARE(ext->Lower()->GetItemCount(), 2);
 
     // The file list deletes c.jpg and d.txt for good.
     s->m_DeleteRecycle = 0;
@@ -264,6 +314,11 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
     QCOMPARE(ranking->m_TotalSize, total - 5200);
     for (CItemFile* f : ranking->Files())
         QVERIFY(f->GetName() != QStringLiteral("c.jpg") && f->GetName() != QStringLiteral("d.txt"));
+    // The extension window: .JPG keeps b.jpg alone, .TXT keeps a.txt.
+    QCOMPARE(ext->Upper()->GetItemCount(), 3); // .JPG, .LOG, .TXT
+    QCOMPARE(ext->Upper()->m_TotalSize, uint64_t(1000 + 3000 + 700));
+    QCOMPARE(ext->Lower()->GetItemCount(), 1);
+    QCOMPARE(ext->Lower()->RowFile(0)->GetName(), QStringLiteral("b.jpg"));
 }
 
 void TestAnalysisWindows::treeChangesCloseTheWindowsFirst() {
