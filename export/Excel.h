@@ -32,6 +32,7 @@
 #include <vector>
 
 class CIniData;
+class CItemFile;
 class CItemFolder;
 
 // How one column id of a sheet shows.
@@ -85,6 +86,18 @@ public:
     // when its layout has an enabled column; basis: the PERDISP_* of the
     // percentages.
     bool ExportFolderFile(const CItemFolder* folder, QString path, int basis);
+
+    // The lists of the analysis windows, one sheet of their rows in the order
+    // given (export/ExcelFolderFindSheets.cpp), each with its layout of the
+    // settings. The folder ranking ("フォルダサイズランキング"): each folder by its
+    // own files, the shares of total (what the ranking counted, also below
+    // its cut). The files of a ranked folder ("フォルダサイズランキング（ファイル）")
+    // and the find results ("検索結果"): the shares of the sum of the files
+    // given. The empty folders ("空フォルダ").
+    bool ExportDirRnk(const std::vector<CItemFolder*>& folders, QString path, uint64_t total);
+    bool ExportDirRnkFile(const std::vector<CItemFile*>& files, QString path);
+    bool ExportDirEmpty(const std::vector<CItemFolder*>& folders, QString path);
+    bool ExportFind(const std::vector<CItemFile*>& files, QString path);
 
     // The common sequence over sheets, for every export. twoSheets: the
     // sheets that have no enabled column are left out (the main window's
