@@ -88,6 +88,10 @@ protected:
     bool CanExportText() const override;
     bool ExportText(QString& path) override;
 
+    // Orders m_Files by the list's sort column (CompareFileXItems; a list with
+    // other columns sorts by its own).
+    virtual void SortRows();
+
     std::vector<CItemFile*> m_Files; // the rows in display order; the tree's files
 
 private:
