@@ -4,6 +4,9 @@
 #include "app/MainFrame.h"
 
 #include "analysis/FolderChain.h"
+#include "analysis/ui/DirEmptyInfoFrame.h"
+#include "analysis/ui/DirRnkInfoFrame.h"
+#include "analysis/ui/FindInfoFrame.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "framework/UserMessages.h"
 #include "model/FilterItemFolder.h"
@@ -16,7 +19,8 @@ namespace {
 
 // The kinds whose window can be opened: those whose lists exist.
 bool HasWindow(AnalysisWindowKind kind) {
-    return kind == ANALYSIS_RNK;
+    return kind == ANALYSIS_RNK || kind == ANALYSIS_DIRRNK || kind == ANALYSIS_DIREMPTY ||
+           kind == ANALYSIS_FIND;
 }
 
 } // namespace
@@ -37,6 +41,15 @@ void CMainFrame::OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder
     switch (kind) {
     case ANALYSIS_RNK:
         frame = new CRnkInfoFrame(settings, this);
+        break;
+    case ANALYSIS_DIRRNK:
+        frame = new CDirRnkInfoFrame(settings, this);
+        break;
+    case ANALYSIS_DIREMPTY:
+        frame = new CDirEmptyInfoFrame(settings, this);
+        break;
+    case ANALYSIS_FIND:
+        frame = new CFindInfoFrame(settings, this);
         break;
     default:
         return;

@@ -131,8 +131,7 @@ std::vector<CRnkInfoFrame*> TestAnalysisWindows::RankingWindows() const {
 }
 
 void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
-    const unsigned waiting[] = {ID_VIEW_EXT_INFO, ID_VIEW_PERIOD_INFO, ID_VIEW_FOLDER_RANKING,
-                                ID_VIEW_EMPTY_FOLDERS, ID_EDIT_FIND};
+    const unsigned waiting[] = {ID_VIEW_EXT_INFO, ID_VIEW_PERIOD_INFO};
     // Nothing to analyse yet.
     QVERIFY(!Enabled(ID_VIEW_FILE_RANKING));
     Analyze();
