@@ -4,7 +4,10 @@
 #include "app/MainFrame.h"
 
 #include "analysis/FolderChain.h"
+#include "analysis/ui/DirEmptyInfoFrame.h"
+#include "analysis/ui/DirRnkInfoFrame.h"
 #include "analysis/ui/ExtInfoFrame.h"
+#include "analysis/ui/FindInfoFrame.h"
 #include "analysis/ui/PeriodInfoFrame.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "framework/UserMessages.h"
@@ -18,7 +21,8 @@ namespace {
 
 // The kinds whose window can be opened: those whose lists exist.
 bool HasWindow(AnalysisWindowKind kind) {
-    return kind == ANALYSIS_EXT || kind == ANALYSIS_PERIOD || kind == ANALYSIS_RNK;
+    return kind == ANALYSIS_EXT || kind == ANALYSIS_PERIOD || kind == ANALYSIS_RNK ||
+           kind == ANALYSIS_DIRRNK || kind == ANALYSIS_DIREMPTY || kind == ANALYSIS_FIND;
 }
 
 } // namespace
@@ -45,6 +49,15 @@ void CMainFrame::OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder
         break;
     case ANALYSIS_RNK:
         frame = new CRnkInfoFrame(settings, this);
+        break;
+    case ANALYSIS_DIRRNK:
+        frame = new CDirRnkInfoFrame(settings, this);
+        break;
+    case ANALYSIS_DIREMPTY:
+        frame = new CDirEmptyInfoFrame(settings, this);
+        break;
+    case ANALYSIS_FIND:
+        frame = new CFindInfoFrame(settings, this);
         break;
     default:
         return;

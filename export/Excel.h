@@ -101,6 +101,17 @@ public:
     bool ExportExtFile(const std::vector<CItemFile*>& rows, QString path);
     bool ExportPeriodFile(const std::vector<CItemFile*>& rows, QString path);
     bool ExportRnk(const std::vector<CItemFile*>& rows, QString path, uint64_t total);
+    // The lists of the analysis windows, one sheet of their rows in the order
+    // given (export/ExcelFolderFindSheets.cpp), each with its layout of the
+    // settings. The folder ranking ("フォルダサイズランキング"): each folder by its
+    // own files, the shares of total (what the ranking counted, also below
+    // its cut). The files of a ranked folder ("フォルダサイズランキング（ファイル）")
+    // and the find results ("検索結果"): the shares of the sum of the files
+    // given. The empty folders ("空フォルダ").
+    bool ExportDirRnk(const std::vector<CItemFolder*>& folders, QString path, uint64_t total);
+    bool ExportDirRnkFile(const std::vector<CItemFile*>& files, QString path);
+    bool ExportDirEmpty(const std::vector<CItemFolder*>& folders, QString path);
+    bool ExportFind(const std::vector<CItemFile*>& files, QString path);
 
     // The common sequence over sheets, for every export. twoSheets: the
     // sheets that have no enabled column are left out (the main window's

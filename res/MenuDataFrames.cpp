@@ -163,6 +163,56 @@ POPUP Rank
   ID_FILE_PROPERTIES プロパティ
 )";
 
+// The find results; the file tools are inserted at the top of 外部ツール.
+const char* const kFind = R"(
+POPUP Find
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く\tEnter
+  ID_ITEM_OPEN 開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FILE_SETUP 設定...
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+// The ranked folders and the empty folders; the folder tools are inserted at
+// the top of 外部ツール.
+const char* const kDirRank = R"(
+POPUP Rank
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FOLDER_SETUP 設定...
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_COMMAND_PROMPT DOSプロンプト
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+const char* const kDirEmpty = R"(
+POPUP Empty
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FOLDER_SETUP 設定...
+  SEPARATOR
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_COMMAND_PROMPT DOSプロンプト
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
 // The folder tree. The folder tools are inserted at the top of 外部ツール.
 const char* const kTree = R"(
 POPUP Tree
@@ -294,5 +344,6 @@ std::vector<CMenuSource> FrameMenuSources() {
         {IDR_POPUP_COMP_DIR, kCompDir}, {IDR_POPUP_COMP_FILE, kCompFile},  {IDR_POPUP_COMP_TREE, kCompTree},
         {IDR_DIRRNKINFO, kDirRnkInfo},  {IDR_CAPACITY, kCapacity},         {IDR_DIREMPTYINFO, kDirEmptyInfo},
         {IDR_POPUP_DIR, kDirList},      {IDR_POPUP_FILE, kFileList},       {IDR_POPUP_RANK, kRank},
+        {IDR_POPUP_FIND, kFind},        {IDR_POPUP_DIRRNK, kDirRank},      {IDR_POPUP_DIREMPTY, kDirEmpty},
     };
 }

@@ -97,7 +97,7 @@ void CFileListView::SetFiles(std::vector<CItemFile*> files, uint64_t total) {
     m_Files = std::move(files);
     m_TotalSize = total;
     m_SelectedSize = 0;
-    SortFileXItems(m_Files, GetSortState());
+    SortRows();
     SetItemCount(int(m_Files.size()));
     InvalidateColumnWidths();
     scrollToTop();
@@ -186,8 +186,12 @@ void CFileListView::EditColumns() {
         router->Execute(ID_VIEW_FILE_COLUMNS);
 }
 
+void CFileListView::SortRows() {
+    SortFileXItems(m_Files, GetSortState());
+}
+
 bool CFileListView::Sort() {
-    SortKeepingStates([this] { SortFileXItems(m_Files, GetSortState()); });
+    SortKeepingStates([this] { SortRows(); });
     return true;
 }
 

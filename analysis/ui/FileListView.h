@@ -98,6 +98,10 @@ protected:
     bool CanExportExcel() const override;
     bool ExportExcel(QString& path) override;
 
+    // Orders m_Files by the list's sort column (CompareFileXItems; a list with
+    // other columns sorts by its own).
+    virtual void SortRows();
+
     std::vector<CItemFile*> m_Files; // the rows in display order; the tree's files
 
     // The share text of a row ("12.34 %", cut to two decimals), as the

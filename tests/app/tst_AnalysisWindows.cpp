@@ -139,7 +139,8 @@ std::vector<CRnkInfoFrame*> TestAnalysisWindows::RankingWindows() const {
 }
 
 void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
-    const unsigned waiting[] = {ID_VIEW_FOLDER_RANKING, ID_VIEW_EMPTY_FOLDERS, ID_EDIT_FIND};
+    const unsigned others[] = {ID_VIEW_EXT_INFO, ID_VIEW_PERIOD_INFO, ID_VIEW_FOLDER_RANKING,
+                               ID_VIEW_EMPTY_FOLDERS, ID_EDIT_FIND};
     // Nothing to analyse yet.
     QVERIFY(!Enabled(ID_VIEW_FILE_RANKING));
     Analyze();
@@ -147,8 +148,8 @@ void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
     m_Frame->TreeView()->SelectFolder(Photos());
     m_Frame->AddressBar()->setFocus();
     QVERIFY(Enabled(ID_VIEW_FILE_RANKING));
-    for (unsigned id : waiting)
-        QVERIFY2(!Enabled(id), qPrintable(QString::number(id)));
+    for (unsigned id : others)
+        QVERIFY2(Enabled(id), qPrintable(QString::number(id)));
     QVERIFY(m_Frame->Router()->Execute(ID_VIEW_FILE_RANKING));
     QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_RNK), 1);
     // Every command opens one more window, also for the same folder.
