@@ -32,6 +32,7 @@
 #include <vector>
 
 class CIniData;
+class CItemFileCapacity;
 class CItemFolder;
 
 // How one column id of a sheet shows.
@@ -85,6 +86,11 @@ public:
     // when its layout has an enabled column; basis: the PERDISP_* of the
     // percentages.
     bool ExportFolderFile(const CItemFolder* folder, QString path, int basis);
+
+    // The capacity estimate ("容量見積もり"): every row in the order given,
+    // included or not, with the [Option3] Capacity columns; the size on disk
+    // is the row's rounded one, the share each file's part of the rows' sizes.
+    bool ExportCapacity(const std::vector<CItemFileCapacity*>& rows, QString path);
 
     // The common sequence over sheets, for every export. twoSheets: the
     // sheets that have no enabled column are left out (the main window's
