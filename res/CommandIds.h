@@ -164,6 +164,7 @@ enum : unsigned {
     IDR_DIRRNKINFO = 332,
     IDR_POPUP_GRAPH_BASE = 341,
     IDR_CAPACITY = 344,
+    IDR_POPUP_CAPACITY = 345, // capacity-estimate list context menu
     IDR_DIREMPTYINFO = 426,
 };
 
