@@ -16,13 +16,14 @@ namespace {
 
 // The kinds whose window can be opened: those whose lists exist.
 bool HasWindow(AnalysisWindowKind kind) {
-    return kind == ANALYSIS_RNK;
+    return kind == ANALYSIS_RNK || kind == ANALYSIS_CAPACITY;
 }
 
 } // namespace
 
 void CMainFrame::MapAnalysisMessages() {
     MapMessage(this, UWM_FILES_DELETED, &CMainFrame::OnFilesDeleted);
+    MapCapacityCommands();
 }
 
 bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
@@ -30,6 +31,11 @@ bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
 }
 
 void CMainFrame::OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) {
+    // The capacity estimate has no folder; its one window comes forward.
+    if (kind == ANALYSIS_CAPACITY) {
+        OnCapacity();
+        return;
+    }
     CIniData* settings = m_Settings ? m_Settings : GetIniData();
     if (!folder || !settings || !CanOpenAnalysisWindow(kind))
         return;

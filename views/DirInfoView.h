@@ -137,6 +137,8 @@ private:
     void OnEditDelete();
     void OnUpdateEditDelete(CCmdUI* ui);
     void OnExtTool(unsigned id);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
 
     std::unique_ptr<CIniData> m_OwnSettings; // when neither the caller nor the process has one
     const CItemFolder* m_Frozen = nullptr;   // being rebuilt by a worker

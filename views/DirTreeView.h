@@ -138,6 +138,8 @@ private:
     void OnUpdateDeleteFolder(CCmdUI* ui);
     void OnFolderTool(unsigned id);
     void OnUpdateFolderTool(CCmdUI* ui);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
     void ShowContextMenu(const QPoint& globalPos);
 
     CDirTreeModel* m_Model;

@@ -183,7 +183,7 @@ CInfoFrame* TestInfoFrames::Make(AnalysisWindowKind kind) {
         frame = new CFindInfoFrame(s, &m_Host, files(s->m_FindInfoColumnInfo));
         break;
     default:
-        frame = new CCapacityFrame(s, &m_Host, files(s->m_CapacityColumnInfo));
+        frame = new CCapacityFrame(s, &m_Host);
         break;
     }
     m_Frames.emplace_back(frame);
@@ -233,8 +233,9 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
          false},
         {ANALYSIS_CAPACITY,
          "Velmorak - 容量見積もり",
-         {"選択数", "サイズ", "ディスク上サイズ"},
-         {ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT, ID_VIEW_TOPMOST},
+         {"0", "0", "0"},
+         {ID_FILE_EXPORT_EXCEL, 0, ID_EDIT_DELETE, ID_EDIT_INCLUDE, ID_EDIT_EXCLUDE, 0, ID_VIEW_SIZE_UNIT,
+          ID_VIEW_TOPMOST},
          false},
     };
     for (const auto& c : cases) {
@@ -265,9 +266,12 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         QCOMPARE(PaneTexts(frame->StatusBar()), c.panes);
         QCOMPARE(frame->Kind(), c.kind);
         QCOMPARE(frame->Folder(), c.kind == ANALYSIS_CAPACITY ? nullptr : m_Root->m_RootFolder);
-        // Export to Excel, toolbar customisation and properties wait for their windows.
-        for (unsigned id : {ID_FILE_EXPORT_EXCEL, ID_TOOL_CUSTOMIZE_TOOLBAR, ID_FILE_PROPERTIES})
+        // Toolbar customisation and properties wait for their windows, export
+        // to Excel for its sheets (the capacity estimate has its own).
+        for (unsigned id : {ID_TOOL_CUSTOMIZE_TOOLBAR, ID_FILE_PROPERTIES})
             QVERIFY2(!frame->Router()->IsCommandEnabled(id), where.constData());
+        QVERIFY2(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_EXCEL) == (c.kind == ANALYSIS_CAPACITY),
+                 where.constData());
         QVERIFY(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_TEXT));
         frame->close();
         QVERIFY(!frame->Folder());
