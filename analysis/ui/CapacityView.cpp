@@ -233,24 +233,13 @@ void CCapacityView::OnInclude() {
     SetSelectionIncluded(true);
 }
 
+// The selection's included rows are counted anyway: no walk of the rows.
 void CCapacityView::OnUpdateExclude(CCmdUI* ui) {
-    bool any = false;
-    for (int row : GetSelectedRows())
-        if (const CItemFileCapacity* r = RowItem(row); r && r->m_Included) {
-            any = true;
-            break;
-        }
-    ui->Enable(any);
+    ui->Enable(m_Sel.m_Count > 0);
 }
 
 void CCapacityView::OnUpdateInclude(CCmdUI* ui) {
-    bool any = false;
-    for (int row : GetSelectedRows())
-        if (const CItemFileCapacity* r = RowItem(row); r && !r->m_Included) {
-            any = true;
-            break;
-        }
-    ui->Enable(any);
+    ui->Enable(GetSelectedCount() > m_Sel.m_Count);
 }
 
 // --- The cluster size and the graph ---
