@@ -35,6 +35,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QSlider>
@@ -100,6 +101,7 @@ private slots:
     void graphPaintsItsStates();
     void copyTypeAheadAndExcelExport();
     void tabGoesRoundTheBarAndTheList();
+    void contextMenu();
 
 private:
     CCapacityView* List() const { return m_Frame->List(); }
@@ -150,6 +152,8 @@ void TestCapacityView::cleanup() {
     if (m_Frame)
         m_Frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_Host.m_ShownFiles.clear();
+    m_Host.m_Root = nullptr;
     m_Root.reset();
     SetIniData(nullptr);
     m_Ini.reset();
@@ -623,6 +627,42 @@ void TestCapacityView::tabGoesRoundTheBarAndTheList() {
     QTest::keyClick(Bar()->m_DiskSizeEdit, Qt::Key_Delete);
     QCOMPARE(Bar()->m_DiskSizeEdit->text(), QStringLiteral("00"));
     QCOMPARE(List()->GetItemCount(), 3);
+}
+
+void TestCapacityView::contextMenu() {
+    Add({m_Docs});
+    List()->setFocus();
+    QTRY_VERIFY(List()->hasFocus());
+    SelectRows(List(), {1}, 1);
+    QStringList items;
+    QString bold;
+    bool exclude = false, include = true;
+    QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator())
+                items << a->text();
+            if (CCommandRouter::CommandId(a) == ID_EDIT_EXCLUDE)
+                exclude = a->isEnabled();
+            if (CCommandRouter::CommandId(a) == ID_EDIT_INCLUDE)
+                include = a->isEnabled();
+        }
+        if (menu->defaultAction())
+            bold = menu->defaultAction()->text();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), List()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(List(), &event);
+    QCOMPARE(items,
+             (QStringList{"メイン画面を開く\tEnter", "開く", "外部ツール", "パス名をコピー", "コピー\tCtrl+C",
+                          "削除\tDel", "対象\tCtrl+I", "除外\tCtrl+E", "エクスプローラ", "プロパティ"}));
+    QCOMPARE(bold, items.first());
+    QVERIFY(exclude);
+    QVERIFY(!include);
+    // メイン画面を開く shows the row's file in the main window.
+    QVERIFY(m_Frame->Router()->Execute(ID_ITEM_SHOW_IN_MAIN));
+    QCOMPARE(m_Host.m_ShownFiles, std::vector<CItemFile*>{m_Abc});
 }
 
 QTEST_MAIN(TestCapacityView)
