@@ -39,6 +39,7 @@
 #include <vector>
 
 class CAddressDlgBar;
+class CCapacityFrame;
 class CCommandRouter;
 class CDirInfoView;
 class CDirTreeView;
@@ -182,8 +183,24 @@ public:
     // always. Returns 0.
     LRESULT OnFilesDeleted(WPARAM, LPARAM files);
 
+    // --- The capacity estimate (MainFrameCapacity.cpp) ---
+    // 容量見積もり... (ID_TOOL_CAPACITY): the open window comes forward, else
+    // a new one opens; in modes 1 and 2.
+    void OnCapacity();
+    // The open capacity window; null when there is none.
+    CCapacityFrame* CapacityWindow() const;
+    // The window, opened first when there is none; null outside modes 1 and 2.
+    CCapacityFrame* OpenCapacityWindow();
+    // One add each, the window opened first when needed (CFrameHost).
+    void AddFolderToCapacity(CItemFolder* folder) override;
+    void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
+                              const std::vector<CItemFolder*>& folderFiles) override;
+    void AddFilesToCapacity(const std::vector<CItemFile*>& files) override;
+
 private:
     void MapAnalysisMessages();
+    void MapCapacityCommands();
+    void OnUpdateCapacity(CCmdUI* ui);
 
 public:
     // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---

@@ -22,13 +22,15 @@ namespace {
 // The kinds whose window can be opened: those whose lists exist.
 bool HasWindow(AnalysisWindowKind kind) {
     return kind == ANALYSIS_EXT || kind == ANALYSIS_PERIOD || kind == ANALYSIS_RNK ||
-           kind == ANALYSIS_DIRRNK || kind == ANALYSIS_DIREMPTY || kind == ANALYSIS_FIND;
+           kind == ANALYSIS_DIRRNK || kind == ANALYSIS_DIREMPTY || kind == ANALYSIS_FIND ||
+           kind == ANALYSIS_CAPACITY;
 }
 
 } // namespace
 
 void CMainFrame::MapAnalysisMessages() {
     MapMessage(this, UWM_FILES_DELETED, &CMainFrame::OnFilesDeleted);
+    MapCapacityCommands();
 }
 
 bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
@@ -36,6 +38,11 @@ bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
 }
 
 void CMainFrame::OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) {
+    // The capacity estimate has no folder; its one window comes forward.
+    if (kind == ANALYSIS_CAPACITY) {
+        OnCapacity();
+        return;
+    }
     CIniData* settings = m_Settings ? m_Settings : GetIniData();
     if (!folder || !settings || !CanOpenAnalysisWindow(kind))
         return;

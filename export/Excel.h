@@ -34,6 +34,7 @@
 class CIniData;
 class CItemExt;
 class CItemFile;
+class CItemFileCapacity;
 class CItemFolder;
 class CItemPeriod;
 
@@ -112,6 +113,10 @@ public:
     bool ExportDirRnkFile(const std::vector<CItemFile*>& files, QString path);
     bool ExportDirEmpty(const std::vector<CItemFolder*>& folders, QString path);
     bool ExportFind(const std::vector<CItemFile*>& files, QString path);
+    // The capacity estimate ("容量見積もり"): every row in the order given,
+    // included or not, with the [Option3] Capacity columns; the size on disk
+    // is the row's rounded one, the share each file's part of the rows' sizes.
+    bool ExportCapacity(const std::vector<CItemFileCapacity*>& rows, QString path);
 
     // The common sequence over sheets, for every export. twoSheets: the
     // sheets that have no enabled column are left out (the main window's

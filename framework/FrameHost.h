@@ -11,6 +11,8 @@
 //
 // UI thread only.
 
+#include <vector>
+
 class CItemFile;
 class CItemFolder;
 class CItemRoot;
@@ -100,6 +102,18 @@ public:
     // Closes the analysis windows whose worker or modal dialog still reads the
     // tree, before something changes it in place (a file delete).
     virtual void CloseBusyAnalysisWindows() {}
+
+    // The capacity estimate, its window opened first when there is none, in
+    // one add each: a folder with everything below it; folders with
+    // everything below them, then folders with their own files only; files.
+    // Nothing unless its window can be opened now (CanOpenAnalysisWindow).
+    virtual void AddFolderToCapacity(CItemFolder* folder) { (void)folder; }
+    virtual void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
+                                      const std::vector<CItemFolder*>& folderFiles) {
+        (void)folders;
+        (void)folderFiles;
+    }
+    virtual void AddFilesToCapacity(const std::vector<CItemFile*>& files) { (void)files; }
 
     // The main window selects folder in its tree and its lists follow (what a
     // folder list or an analysis list asks for). Nothing in MODE_NONE or on

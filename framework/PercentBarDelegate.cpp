@@ -118,7 +118,7 @@ void CPercentBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QPainter& p = *painter;
     p.save();
     p.setFont(option.font);
-    p.setPen(text);
+    p.setPen(cell.textColor.isValid() ? cell.textColor : text);
     QRect rect = option.rect;
     switch (cell.kind) {
     case CListCell::Empty:

@@ -22,6 +22,7 @@ struct CListCell {
                           // (else the share with two decimals, "12.50 %")
     double percent = 0;   // Bar: the share in percent
     QIcon icon;           // drawn at the left of a Text cell, when not null
+    QColor textColor;     // when valid, the text's colour whatever the row's state
     bool barText = false; // Bar: also draw the share as text ("12.50 %")
     QColor barFrame = Qt::black;
     QColor barFill = Qt::green;

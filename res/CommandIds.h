@@ -166,6 +166,7 @@ enum : unsigned {
     IDR_POPUP_DIRRNK = 333, // ranked folders context menu
     IDR_POPUP_GRAPH_BASE = 341,
     IDR_CAPACITY = 344,
+    IDR_POPUP_CAPACITY = 345, // capacity-estimate list context menu
     IDR_DIREMPTYINFO = 426,
     IDR_POPUP_DIREMPTY = 427, // empty folders context menu
 };

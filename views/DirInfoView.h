@@ -142,6 +142,8 @@ private:
     void OnUpdateFileProperties(CCmdUI* ui);
     void OnFavoriteAdd();
     void OnUpdateFavoriteAdd(CCmdUI* ui);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
 
     std::unique_ptr<CIniData> m_OwnSettings; // when neither the caller nor the process has one
     const CItemFolder* m_Frozen = nullptr;   // being rebuilt by a worker

@@ -4,8 +4,9 @@
 // unless the list has the keyboard focus, so that the same keys reach the tree
 // and the file list when they have it. The properties and adding a favourite
 // open the main frame's dialogs; the commands that open analysis windows are
-// enabled for the kinds the main frame can open (views/AnalysisCommands.h);
-// compare and adding to the capacity estimate stay disabled.
+// enabled for the kinds the main frame can open (views/AnalysisCommands.h),
+// and 容量見積もりへ追加 hands the selected rows to the capacity estimate as a
+// drag would carry them.
 #include "views/DirInfoView.h"
 
 #include "framework/CommandRouter.h"
@@ -65,6 +66,8 @@ void CDirInfoView::MapCommands() {
         ui->Enable(CCommandRouter::HasCommandFocus(this) && !SelectedSubfolders().empty() &&
                    tool < m_IniData->m_ToolFolderTitle.size());
     });
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirInfoView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CDirInfoView::OnUpdateAddToCapacity);
     // The analysis windows open for the focused subfolder, else for the shown
     // folder (also from the two special rows), whatever has the focus.
     MapAnalysisWindowCommands(
@@ -273,4 +276,22 @@ void CDirInfoView::OnExtTool(unsigned id) {
 
 void CDirInfoView::ShowContextMenu(const QPoint& globalPos) {
     TrackContextMenu(IDR_POPUP_DIR, m_IniData->m_ToolFolderTitle, m_IniData->m_ToolFolderCommand, globalPos);
+}
+
+// --- The capacity estimate ---
+
+void CDirInfoView::OnUpdateAddToCapacity(CCmdUI* ui) {
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && m_Folder && CanDrag() && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CDirInfoView::OnAddToCapacity() {
+    if (!m_Folder || !m_FrameHost)
+        return;
+    // The rows as a drag takes them: whole subfolders, the shown folder's own
+    // files for "<Files>", the shown folder whole for its own row.
+    std::vector<CItemFolder*> folders, folderFiles;
+    std::vector<CItemFile*> files;
+    GetDragData(folders, folderFiles, files);
+    m_FrameHost->AddFoldersToCapacity(folders, folderFiles);
 }

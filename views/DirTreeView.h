@@ -142,6 +142,8 @@ private:
     void OnProperties();
     void OnFavoriteAdd();
     void OnUpdateHostCommand(CCmdUI* ui);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
     void ShowContextMenu(const QPoint& globalPos);
 
     CDirTreeModel* m_Model;

@@ -5,8 +5,8 @@
 // menu items reach the lists when they have it. The properties and adding a
 // favourite open the main frame's dialogs; the commands that open analysis
 // windows are enabled for the kinds the main frame can open
-// (views/AnalysisCommands.h); compare and adding to the capacity estimate
-// stay disabled.
+// (views/AnalysisCommands.h), and 容量見積もりへ追加 hands the selected folder,
+// with everything below it, to the capacity estimate.
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
@@ -58,6 +58,8 @@ void CDirTreeView::MapCommands() {
     MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::OnUpdateSelection);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnFolderTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnUpdateFolderTool);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirTreeView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CDirTreeView::OnUpdateAddToCapacity);
     // The analysis windows open for the selected folder, whatever has the focus.
     MapAnalysisWindowCommands(
         *this, [this] { return m_FrameHost; }, [this] { return GetSelectedFolder(); });
@@ -174,6 +176,17 @@ void CDirTreeView::OnFavoriteAdd() {
     // selection for none.
     if (m_FrameHost)
         m_FrameHost->AddFavoriteFolder(GetSelectedFolder());
+}
+
+void CDirTreeView::OnUpdateAddToCapacity(CCmdUI* ui) {
+    const CItemFolder* folder = FocusedSelection();
+    ui->Enable(folder && folder->m_FileCount.load() != 0 && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CDirTreeView::OnAddToCapacity() {
+    if (CItemFolder* folder = GetSelectedFolder(); folder && m_FrameHost)
+        m_FrameHost->AddFolderToCapacity(folder);
 }
 
 void CDirTreeView::ShowContextMenu(const QPoint& globalPos) {

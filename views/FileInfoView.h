@@ -99,6 +99,8 @@ private:
     void OnFileProperties();
     void OnFavoriteAdd();
     void OnUpdateHostCommand(CCmdUI* ui);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
 
     std::unique_ptr<CIniData> m_OwnSettings; // when neither the caller nor the process has one
     bool m_Deleting = false;                 // rows and files going: the total is counted after

@@ -5,8 +5,8 @@
 // and the file tools need only a focused row. The properties and adding a
 // favourite open the main frame's dialogs; the commands that open analysis
 // windows are enabled for the kinds the main frame can open
-// (views/AnalysisCommands.h); compare and adding to the capacity estimate
-// stay disabled.
+// (views/AnalysisCommands.h), and 容量見積もりへ追加 hands the selected files to
+// the capacity estimate.
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
@@ -73,6 +73,8 @@ void CFileInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_DELETE, this, &CFileInfoView::OnUpdateEditDelete);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnUpdateExtTool);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnUpdateAddToCapacity);
     // The analysis windows open for the shown folder, whatever is selected.
     MapAnalysisWindowCommands(
         *this, [this] { return m_FrameHost; }, [this] { return m_Folder; });
@@ -256,4 +258,16 @@ void CFileInfoView::OnExtTool(unsigned id) {
 
 void CFileInfoView::ShowContextMenu(const QPoint& globalPos) {
     TrackContextMenu(IDR_POPUP_FILE, m_IniData->m_ToolTitle, m_IniData->m_ToolCommand, globalPos);
+}
+
+// --- The capacity estimate ---
+
+void CFileInfoView::OnUpdateAddToCapacity(CCmdUI* ui) {
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && CanDrag() && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CFileInfoView::OnAddToCapacity() {
+    if (m_FrameHost)
+        m_FrameHost->AddFilesToCapacity(SelectedFiles());
 }

@@ -53,6 +53,8 @@ CFileListView::CFileListView(QWidget* parent, CIniData* settings) : CBaseInfoVie
     m_SizeColumn = COL_FILEX_SIZE;
     m_DiskSizeColumn = COL_FILEX_DISKSIZE;
     m_Widths.assign(COL_FILEX_COUNT, 16);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnAddFilesToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnUpdateAddFilesToCapacity);
 }
 
 CFileListView::~CFileListView() {
@@ -342,6 +344,16 @@ void CFileListView::GetDragData(std::vector<CItemFolder*>&, std::vector<CItemFol
                                 std::vector<CItemFile*>& files) {
     const std::vector<CItemFile*> selected = SelectedFiles();
     files.insert(files.end(), selected.begin(), selected.end());
+}
+
+void CFileListView::OnUpdateAddFilesToCapacity(CCmdUI* ui) {
+    ui->Enable(GetSelectedCount() > 0 && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CFileListView::OnAddFilesToCapacity() {
+    if (m_FrameHost)
+        m_FrameHost->AddFilesToCapacity(SelectedFiles());
 }
 
 void CFileListView::ShowContextMenu(const QPoint& globalPos) {

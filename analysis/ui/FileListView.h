@@ -7,9 +7,9 @@
 // files, the selected size, tooltips on the name, type-ahead by name, copy
 // (names or full paths), open, the file manager with the file selected,
 // showing the file in the main window (also on a double click and Enter),
-// the external tools, the drag of the selected files, the context menu
-// "Rank", the text export, re-reading the settings and dropping deleted
-// files.
+// the external tools, the drag of the selected files, adding them to the
+// capacity estimate (容量見積もりへ追加), the context menu "Rank", the text
+// export, re-reading the settings and dropping deleted files.
 //
 // A derived list fills the rows (SetFiles) and sets, before
 // OnInitialUpdate, its settings: m_ColumnInfo and its sort keys, m_BarIndex,
@@ -110,4 +110,6 @@ protected:
 
 private:
     double Share(const CItemFile& file) const;
+    void OnAddFilesToCapacity();
+    void OnUpdateAddFilesToCapacity(CCmdUI* ui);
 };

@@ -191,7 +191,7 @@ CInfoFrame* TestInfoFrames::Make(AnalysisWindowKind kind) {
         frame = new CFindInfoFrame(s, &m_Host, files(s->m_FindInfoColumnInfo));
         break;
     default:
-        frame = new CCapacityFrame(s, &m_Host, files(s->m_CapacityColumnInfo));
+        frame = new CCapacityFrame(s, &m_Host);
         break;
     }
     m_Frames.emplace_back(frame);
@@ -241,8 +241,9 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
          false},
         {ANALYSIS_CAPACITY,
          "Velmorak - 容量見積もり",
-         {"選択数", "サイズ", "ディスク上サイズ"},
-         {ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT, ID_VIEW_TOPMOST},
+         {"0", "0", "0"},
+         {ID_FILE_EXPORT_EXCEL, 0, ID_EDIT_DELETE, ID_EDIT_INCLUDE, ID_EDIT_EXCLUDE, 0, ID_VIEW_SIZE_UNIT,
+          ID_VIEW_TOPMOST},
          false},
     };
     for (const auto& c : cases) {
@@ -277,7 +278,8 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         // so does the spreadsheet export of the lists that have no sheet yet.
         for (unsigned id : {ID_TOOL_CUSTOMIZE_TOOLBAR, ID_FILE_PROPERTIES})
             QVERIFY2(!frame->Router()->IsCommandEnabled(id), where.constData());
-        const bool sheets = c.kind == ANALYSIS_EXT || c.kind == ANALYSIS_PERIOD || c.kind == ANALYSIS_RNK;
+        const bool sheets = c.kind == ANALYSIS_EXT || c.kind == ANALYSIS_PERIOD || c.kind == ANALYSIS_RNK ||
+                            c.kind == ANALYSIS_CAPACITY;
         QVERIFY2(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_EXCEL) == sheets, where.constData());
         QVERIFY(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_TEXT));
         frame->close();

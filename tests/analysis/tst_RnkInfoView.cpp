@@ -245,7 +245,7 @@ void TestRnkInfoView::contextMenuAndTypeAhead() {
     QCOMPARE(bold, items.first());
     QVERIFY(items.contains(QStringLiteral("パス名をコピー")));
     QVERIFY(toolListed);
-    // The capacity estimate and the properties are not there to open.
+    // The test's host opens no capacity window, and the properties are not there.
     QVERIFY(!capacity);
     QVERIFY(!properties);
 

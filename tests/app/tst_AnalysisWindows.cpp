@@ -3,10 +3,11 @@
 // those whose window exists, only while an analysis is shown), for which
 // folder; a ranking window's file shown in the main window; the files
 // deleted in the file list leaving the windows on their folder's chain (and
-// the capacity estimate) and no others; every tree change closing the
+// the capacity estimate, whatever folder its rows came from) and no others; every tree change closing the
 // windows first, each storing its layout; a window busy with a dialog closed
 // before a delete changes the tree.
 #include "analysis/ui/CapacityFrame.h"
+#include "analysis/ui/CapacityView.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
 #include "analysis/ui/ExtInfoFrame.h"
 #include "analysis/ui/ExtInfoView.h"
@@ -247,7 +248,7 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
     CIniData* s = m_Ini.get();
     // Recording windows on the deleted files' folder, an ancestor, the top,
     // a descendant of another folder, a sibling branch; an empty-folder
-    // window on the folder itself; the capacity estimate without a folder.
+    // window on the folder itself.
     CItemFolder* docs = Folder(Top(), QStringLiteral("docs"));
     struct Window {
         CInfoFrame* frame;
@@ -260,8 +261,6 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
         CInfoFrame* frame = nullptr;
         if (kind == ANALYSIS_DIREMPTY)
             frame = new CDirEmptyInfoFrame(s, m_Frame, list);
-        else if (kind == ANALYSIS_CAPACITY)
-            frame = new CCapacityFrame(s, m_Frame, list);
         else
             frame = new CFindInfoFrame(s, m_Frame, list);
         frame->ShowWindow();
@@ -274,7 +273,11 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
     open(Top(), ANALYSIS_FIND, true);
     open(docs, ANALYSIS_FIND, false);
     open(Year(), ANALYSIS_DIREMPTY, false);
-    open(nullptr, ANALYSIS_CAPACITY, true);
+    // The capacity estimate lists files from two folders, the deleted ones among them.
+    m_Frame->AddFolderToCapacity(Photos());
+    m_Frame->AddFilesToCapacity({File(Top(), QStringLiteral("a.txt"))});
+    CCapacityView* capacity = m_Frame->CapacityWindow()->List();
+    QCOMPARE(capacity->GetItemCount(), 4);
     // And a ranking window on the top that lists the file, and an extension
     // window there showing the .jpg files.
     m_Frame->OpenRnkInfo(Top());
@@ -313,6 +316,8 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
         QCOMPARE(w.list->m_Told, w.told ? 2 : 0);
     QCOMPARE(ranking->GetItemCount(), 3);
     QCOMPARE(ranking->m_TotalSize, total - 5200);
+    QCOMPARE(capacity->GetItemCount(), 2); // b.jpg and a.txt
+    QCOMPARE(capacity->Estimate().TotalSize(), uint64_t(4000));
     for (CItemFile* f : ranking->Files())
         QVERIFY(f->GetName() != QStringLiteral("c.jpg") && f->GetName() != QStringLiteral("d.txt"));
     // The extension window: .JPG keeps b.jpg alone, .TXT keeps a.txt.
