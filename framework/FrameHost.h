@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class CCompareItemFile;
+class CCompareItemFolder;
 class CItemFile;
 class CItemFolder;
 class CItemRoot;
@@ -135,6 +137,13 @@ public:
     // saved analysis to compare folder with (a folder of the real analysis,
     // never of a name filter's mirror). Nothing unless CanStartCompare.
     virtual void StartCompare(CItemFolder* /*folder*/) {}
+    // The compare views' 検索...: a new compare-find window for the pair
+    // (of the comparison shown). Nothing on the normal side.
+    virtual void OpenCompFindInfo(CCompareItemFolder* /*pair*/) {}
+    // A compare-find row shown in the main window: the compare tree selects
+    // the pair's folder, the compare file list the pair alone and takes the
+    // focus, the window comes to the front. Nothing on the normal side.
+    virtual void ShowCompareFile(CCompareItemFile* /*pair*/) {}
 
     // Favourites: the dialog that adds folder (null: the folder selected in
     // the main window's tree; nothing when there is none) or file (null: as
