@@ -16,7 +16,8 @@ namespace compare {
 namespace {
 
 // The criteria's names (string ids) in criterion order.
-constexpr unsigned kCriterionStrings[COMPFIND_COUNT] = {169, 170, 171, 172, 173, 318, 317, 174, 175, 176, 177};
+constexpr unsigned kCriterionStrings[COMPFIND_COUNT] = {169, 170, 171, 172, 173, 318,
+                                                        317, 174, 175, 176, 177};
 
 // Strictly later on the continuous day scale, both times valid.
 bool IsLater(const COleDateTime& a, const COleDateTime& b) {
@@ -114,7 +115,9 @@ void SearchCompFolder(const CCompareItemFolder* start, int criterion, uint64_t t
             continue;
         }
         const CCompareItemFolder* child = top.folder->m_Folders[top.next++];
-        enter(child);
+        // A pruned child's walk has returned at once.
+        if (!enter(child) && cancel.load(std::memory_order_relaxed))
+            return;
     }
 }
 
@@ -144,8 +147,9 @@ int64_t ReadThresholdNumber(const QString& text) {
     if (clamped)
         value = limit;
     if (negative)
-        return value == uint64_t(std::numeric_limits<int64_t>::max()) + 1 ? std::numeric_limits<int64_t>::min()
-                                                                          : -int64_t(value);
+        return value == uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                   ? std::numeric_limits<int64_t>::min()
+                   : -int64_t(value);
     return int64_t(value);
 }
 

@@ -101,7 +101,8 @@ public:
     // Searches below folder; a search still running is stopped first. done
     // runs on the worker as its very last act (post, never send). False
     // (nothing started) without a folder.
-    bool Start(const CCompareItemFolder* folder, int criterion, uint64_t threshold, std::function<void()> done);
+    bool Start(const CCompareItemFolder* folder, int criterion, uint64_t threshold,
+               std::function<void()> done);
     void Cancel();
     // Cancel, then Wait: afterwards no pair is read any more.
     void Stop();

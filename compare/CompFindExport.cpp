@@ -30,8 +30,8 @@ constexpr CExcelColumn kInUnit{true, true, kUnit};
 constexpr CExcelColumn kTime{true, false, kDate};
 
 constexpr std::array<CExcelColumn, 18> kColumns = {
-    kName,   kAuto,   kAuto,   kBytes,  kBytes,  kInUnit, kInUnit, kInUnit, kInUnit,
-    kInUnit, kInUnit, kInUnit, kInUnit, kName,   kTime,   kName,   kTime,   kTime,
+    kName,   kAuto,   kAuto,   kBytes,  kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
+    kInUnit, kInUnit, kInUnit, kInUnit, kName,  kTime,   kName,   kTime,   kTime,
 };
 
 // The text of column id for one file; quoted marks the texts a CSV always quotes.
@@ -140,8 +140,8 @@ private:
 
 } // namespace
 
-bool ExportCompFindText(CText& text, const std::vector<CCompareItemFile*>& rows, const QString& path, int mode,
-                        int separatorKind) {
+bool ExportCompFindText(CText& text, const std::vector<CCompareItemFile*>& rows, const QString& path,
+                        int mode, int separatorKind) {
     const CIniData* settings = text.Settings();
     if (!settings || !text.Begin(settings->m_Option3TCompFind, path, separatorKind))
         return false;

@@ -25,7 +25,7 @@ class CCompareItemFile;
 class CExcel;
 class CText;
 
-bool ExportCompFindText(CText& text, const std::vector<CCompareItemFile*>& rows, const QString& path, int mode,
-                        int separatorKind);
+bool ExportCompFindText(CText& text, const std::vector<CCompareItemFile*>& rows, const QString& path,
+                        int mode, int separatorKind);
 bool ExportCompFindExcel(CExcel& excel, const std::vector<CCompareItemFile*>& rows, const QString& path,
                          int mode);

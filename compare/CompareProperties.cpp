@@ -103,15 +103,21 @@ std::vector<PropertyRow> FolderPropertyRows(const CCompareItemFolder& pair, int 
     auto amount = [&](const QString& label, auto get, const std::function<QString(uint64_t)>& format) {
         rows.push_back(AmountRow(label, s, value(s, get), t, value(t, get), format));
     };
-    amount(SizeTitle(unit), [](const CItemFolder& f) { return f.m_Size.load(); }, size);
-    amount(DiskSizeTitle(unit), [](const CItemFolder& f) { return f.m_DiskSize.load(); }, size);
+    amount(
+        SizeTitle(unit), [](const CItemFolder& f) { return f.m_Size.load(); }, size);
+    amount(
+        DiskSizeTitle(unit), [](const CItemFolder& f) { return f.m_DiskSize.load(); }, size);
     // Counts compare as unsigned 32-bit numbers.
-    amount(LoadResString(IDS_FILES), [](const CItemFolder& f) { return uint32_t(f.m_Files.size()); }, count);
-    amount(LoadResString(IDS_ALL_FILES), [](const CItemFolder& f) { return uint32_t(f.m_FileCount.load()); },
-           count);
-    amount(LoadResString(IDS_FOLDERS), [](const CItemFolder& f) { return uint32_t(f.m_Folders.size()); }, count);
-    amount(LoadResString(IDS_ALL_FOLDERS), [](const CItemFolder& f) { return uint32_t(f.m_FolderCount.load()); },
-           count);
+    amount(
+        LoadResString(IDS_FILES), [](const CItemFolder& f) { return uint32_t(f.m_Files.size()); }, count);
+    amount(
+        LoadResString(IDS_ALL_FILES), [](const CItemFolder& f) { return uint32_t(f.m_FileCount.load()); },
+        count);
+    amount(
+        LoadResString(IDS_FOLDERS), [](const CItemFolder& f) { return uint32_t(f.m_Folders.size()); }, count);
+    amount(
+        LoadResString(IDS_ALL_FOLDERS), [](const CItemFolder& f) { return uint32_t(f.m_FolderCount.load()); },
+        count);
     using Get = COleDateTime (CItemFolder::*)() const;
     const std::pair<unsigned, Get> times[] = {{IDS_LAST_WRITE, &CItemFolder::GetLastWriteTime},
                                               {IDS_CREATION, &CItemFolder::GetCreationTime},
@@ -137,8 +143,8 @@ std::vector<PropertyRow> FilePropertyRows(const CCompareItemFile& pair, int unit
     rows.push_back(AmountRow(DiskSizeTitle(unit), s, s ? s->m_DiskSize : 0, t, t ? t->m_DiskSize : 0, size));
     using Get = COleDateTime (CItemFile::*)() const;
     auto timeRow = [&](unsigned label, Get get) {
-        PropertyRow row{LoadResString(label), s ? DateText((s->*get)()) : kNone, t ? DateText((t->*get)()) : kNone,
-                        kNone};
+        PropertyRow row{LoadResString(label), s ? DateText((s->*get)()) : kNone,
+                        t ? DateText((t->*get)()) : kNone, kNone};
         if (s && t)
             row[3] = PropertyTimeDiff((s->*get)(), (t->*get)());
         return row;
@@ -155,7 +161,8 @@ std::vector<PropertyRow> FilePropertyRows(const CCompareItemFile& pair, int unit
 }
 
 QStringList PropertyColumnTitles() {
-    return {LoadResString(IDS_ITEM), LoadResString(IDS_SOURCE), LoadResString(IDS_TARGET), LoadResString(IDS_DIFF)};
+    return {LoadResString(IDS_ITEM), LoadResString(IDS_SOURCE), LoadResString(IDS_TARGET),
+            LoadResString(IDS_DIFF)};
 }
 
 QString PropertyTableText(const std::vector<PropertyRow>& rows) {

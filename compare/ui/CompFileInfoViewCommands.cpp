@@ -2,12 +2,13 @@
 // menu. Opening and the file tools need a focused row; the copies and
 // Explorer act only while the list has the keyboard focus and show disabled
 // without it. A side's command does nothing for a pair that lacks that side.
-// The favourites, the properties and the compare find come with their
-// windows and stay disabled until then.
+// The favourites come with their window and stay disabled until then.
 #include "compare/ui/CompFileInfoView.h"
 
 #include "compare/CompareItemFile.h"
+#include "compare/ui/CompPropertyFolderDlg.h"
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
@@ -56,6 +57,23 @@ void CCompFileInfoView::MapCommands() {
         MapCommandRange(id, id, this, &CCompFileInfoView::OnToolExplorer);
         MapUpdateUI(id, this, &CCompFileInfoView::OnUpdateToolExplorer);
     }
+    MapCommand(ID_FILE_PROPERTIES, ID_FILE_PROPERTIES, [this](unsigned) {
+        if (CCompareItemFile* pair = HasFocus() ? FocusedPair() : nullptr) {
+            CCompPropertyFolderDlg dlg(this);
+            dlg.m_pFile = pair;
+            dlg.exec();
+        }
+    });
+    MapUpdateUI(ID_FILE_PROPERTIES, ID_FILE_PROPERTIES,
+                [this](CCmdUI* ui) { ui->Enable(HasFocus() && FocusedPair()); });
+    // 検索...: the pair whose files the list shows.
+    MapCommand(ID_EDIT_FIND, ID_EDIT_FIND, [this](unsigned) {
+        if (m_FrameHost && m_Folder)
+            m_FrameHost->OpenCompFindInfo(m_Folder);
+    });
+    MapUpdateUI(ID_EDIT_FIND, ID_EDIT_FIND, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_COMPFIND) && m_Folder);
+    });
 }
 
 std::vector<CCompareItemFile*> CCompFileInfoView::SelectedPairs() const {

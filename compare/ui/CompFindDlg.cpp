@@ -254,9 +254,10 @@ LRESULT CCompFindDlg::OnSearchDone(WPARAM search, LPARAM) {
         return 0;
     }
     if (const SizeInput* input = InputOf(m_Criterion))
-        m_ThresholdText = input->edit->text() +
-                          (input->unit->currentIndex() >= 0 ? GetUnitName(input->unit->currentIndex()) : QString()) +
-                          QStringLiteral("以上");
+        m_ThresholdText =
+            input->edit->text() +
+            (input->unit->currentIndex() >= 0 ? GetUnitName(input->unit->currentIndex()) : QString()) +
+            QStringLiteral("以上");
     done(QDialog::Accepted);
     return 0;
 }

@@ -49,7 +49,8 @@ class CCompFindDelegate : public CPercentBarDelegate {
 public:
     explicit CCompFindDelegate(CCompFindInfoView* view) : CPercentBarDelegate(view, view), m_View(view) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         if (!index.isValid())
             return;
         const int row = index.row();
@@ -189,9 +190,10 @@ void CCompFindInfoView::Refresh() {
     if (!m_CompareFolder)
         return;
     const CCompareSortOrder order(GetSortState());
-    std::stable_sort(m_Rows.begin(), m_Rows.end(), [&order](const CCompareItemFile* a, const CCompareItemFile* b) {
-        return CompareCompFindItems(a, b, order);
-    });
+    std::stable_sort(m_Rows.begin(), m_Rows.end(),
+                     [&order](const CCompareItemFile* a, const CCompareItemFile* b) {
+                         return CompareCompFindItems(a, b, order);
+                     });
     ResetRows(int(m_Rows.size()));
     InvalidateColumnWidths();
     scrollToTop();
@@ -269,8 +271,9 @@ void CCompFindInfoView::OnFind() {
 // --- Columns and cells ---
 
 void CCompFindInfoView::InsertColumns() {
-    const QStringList titles = {LoadResString(181), QString(), QString(), LoadResString(195),
-                                LoadResString(196), LoadResString(197), LoadResString(314), LoadResString(315)};
+    const QStringList titles = {LoadResString(181), QString(),          QString(),
+                                LoadResString(195), LoadResString(196), LoadResString(197),
+                                LoadResString(314), LoadResString(315)};
     InsertRecordColumns(titles, &Alignment);
 }
 
@@ -283,9 +286,10 @@ bool CCompFindInfoView::Sort() {
         return false;
     const CCompareSortOrder order(GetSortState());
     SortKeepingStates([&] {
-        std::stable_sort(m_Rows.begin(), m_Rows.end(), [&order](const CCompareItemFile* a, const CCompareItemFile* b) {
-            return CompareCompFindItems(a, b, order);
-        });
+        std::stable_sort(m_Rows.begin(), m_Rows.end(),
+                         [&order](const CCompareItemFile* a, const CCompareItemFile* b) {
+                             return CompareCompFindItems(a, b, order);
+                         });
     });
     return true;
 }
@@ -354,7 +358,8 @@ CCompFindInfoView::CellLines CCompFindInfoView::GetCellLines(int row, int id) co
               IsLater(s->GetLastWriteTime(), t->GetLastWriteTime()));
         break;
     case COL_CFIND_ATTRIBUTE:
-        order(GetAttributeSortKey(*s) == GetAttributeSortKey(*t), GetAttributeSortKey(*s) > GetAttributeSortKey(*t));
+        order(GetAttributeSortKey(*s) == GetAttributeSortKey(*t),
+              GetAttributeSortKey(*s) > GetAttributeSortKey(*t));
         break;
     case COL_CFIND_CREATED:
         order(compare::IsSameTime(s->GetCreationTime(), t->GetCreationTime()),
@@ -389,7 +394,8 @@ void CCompFindInfoView::CalcColumnWidths() {
             const CellLines cell = GetCellLines(row, id);
             int width = fm.horizontalAdvance(cell.upper);
             // Both lines where the sizes and attributes stand, else the source's.
-            if (cell.twoLines && (id == COL_CFIND_SIZE || id == COL_CFIND_DISKSIZE || id == COL_CFIND_ATTRIBUTE))
+            if (cell.twoLines &&
+                (id == COL_CFIND_SIZE || id == COL_CFIND_DISKSIZE || id == COL_CFIND_ATTRIBUTE))
                 width = std::max(width, fm.horizontalAdvance(cell.lower));
             m_Widths[size_t(id)] = std::max(m_Widths[size_t(id)], width);
         }

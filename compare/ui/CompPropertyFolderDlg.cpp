@@ -88,7 +88,8 @@ void CCompPropertyFolderDlg::showEvent(QShowEvent* event) {
         m_Initialised = true;
         const QString name = m_pFolder ? m_pFolder->GetName() : (m_pFile ? m_pFile->GetName() : QString());
         setWindowTitle(LoadResString(IDS_CAPTION).replace(QStringLiteral("%s"), name));
-        m_PathEdit->setText(m_pFolder ? m_pFolder->GetFullPath() : (m_pFile ? m_pFile->GetFullPath() : QString()));
+        m_PathEdit->setText(m_pFolder ? m_pFolder->GetFullPath()
+                                      : (m_pFile ? m_pFile->GetFullPath() : QString()));
         if (QWidget* main = AfxGetMainWnd(); main && main != this)
             SendWindowMessage(main, UWM_SET_LIST_FONT, 0, ToLParam(static_cast<QWidget*>(m_List)));
         m_UnitCombo->setCurrentIndex(0);
