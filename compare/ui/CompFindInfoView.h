@@ -75,6 +75,11 @@ public:
         QColor color; // invalid: the row's own
     };
     CellLines GetCellLines(int row, int columnId) const;
+    // Both sides shown: the difference of the cell's values; else none.
+    QString GetToolTipText(int row, int columnId) override;
+    // Type-ahead: the first row from start on, then from the top, whose name
+    // begins with text ignoring case; -1 for none.
+    int OnFindItem(const QString& text, int start) override;
 
     QColor m_ColAltBack, m_ColInc, m_ColDec;
     QIcon m_RowIcon; // every row's, before its name
@@ -88,8 +93,6 @@ protected:
     uint8_t* GetRowStateSlot(int row) override;
     void CalcColumnWidths() override;
     bool HasToolTip(int columnId) const override;
-    QString GetToolTipText(int row, int columnId) override;
-    int OnFindItem(const QString& text, int start) override;
     void OnOdStateChanged(int first, int last, bool selected) override;
     void ShowContextMenu(const QPoint& globalPos) override;
 
