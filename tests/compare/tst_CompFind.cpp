@@ -47,8 +47,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <atomic>
 #include <memory>
 
 using namespace dialogdriver;
@@ -95,6 +97,7 @@ private slots:
     void nothingFoundKeepsTheDialogAndThresholdsAreNormalised();
     void rowCommandsAndToolsOfAnOpenedComparison();
     void thePropertyDialogOfAPair();
+    void closingStopsTheSearchFirst();
     void theSavedComparisonsDialog();
 
 private:
@@ -393,6 +396,35 @@ void TestCompFind::thePropertyDialogOfAPair() {
     QCOMPARE(caption, QStringLiteral("shrunk.logのプロパティ"));
     QCOMPARE(copied.count(u'\n'), 7);
     QVERIFY(copied.startsWith(QStringLiteral("項目\t比較元\t比較先\t差\nｻｲｽﾞ(KB)\t0.10\t2.93\t-2.83\n")));
+}
+
+void TestCompFind::closingStopsTheSearchFirst() {
+    std::atomic<bool> held{false};
+    bool closed = false;
+    WhenModal<CCompFindDlg>([&](CCompFindDlg* dlg) {
+        // The search waits for its cancel before it reads a pair.
+        dlg->Worker().SetStartProbe([&held](const std::atomic<bool>& cancel) {
+            held = true;
+            while (!cancel.load())
+                QThread::msleep(1);
+        });
+        Choose(dlg, COMPFIND_ADDED);
+        FindControl<QPushButton>(dlg, IDOK)->click();
+        QTRY_VERIFY(held.load());
+        QVERIFY(m_Frame->IsBusy());
+        QVERIFY(List()->IsWorking());
+        // What the main frame does before the comparison goes: the worker
+        // has ended when close returns.
+        m_Frame->close();
+        QVERIFY(!dlg->IsSearching());
+        QVERIFY(!dlg->Worker().IsRunning());
+        closed = true;
+    });
+    Open();
+    QTRY_VERIFY(closed);
+    QTRY_VERIFY(!m_Frame);
+    // The comparison can go now: nothing reads it any more.
+    m_Pairs.reset();
 }
 
 void TestCompFind::theSavedComparisonsDialog() {
