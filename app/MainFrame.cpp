@@ -12,6 +12,7 @@
 #include "framework/SplitterWndEx2.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
+#include "model/Favorite.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
@@ -71,10 +72,13 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     CreateClient();
     MapCommands();
     MapOptionCommands();
+    MapFavoriteCommands();
+    MapHelpCommands();
     InitListViews();
     MapNavigationCommands();
     MapBarCommands();
     MapCompareCommands();
+    MapAnalysisMessages();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
     MapMessage(this, UWM_SHOW_FILE, &CMainFrame::OnShowFile);
@@ -92,6 +96,8 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
 }
 
 CMainFrame::~CMainFrame() {
+    // The analysis windows point into the tree freed below.
+    CloseAllAnalysisWindows();
     // A scan or a comparison still running stops first: it reads or writes
     // the trees freed below.
     DeleteProgressDlg();
@@ -223,9 +229,10 @@ QWidget* CMainFrame::ShownFileInfoView() const {
 }
 
 void CMainFrame::StoreLayout() {
-    // The favourites group and the toolbar layout are stored here too once
-    // they exist (they come with the favourites and the toolbars).
+    // The toolbar layout is stored here too once it exists (it comes with
+    // the toolbars).
     CloseAllAnalysisWindows();
+    StoreFavorites();
     if (!m_Settings)
         return;
     CIniData& s = *m_Settings;

@@ -24,6 +24,7 @@
 //   MainFrameCompareViews.cpp the compare side of the views' traffic: pairs
 //                          shown, selection panes, one level up, history,
 //                          bookmarks, the focus cycle, the pair sheets
+//   MainFrameAnalysis.cpp  opening the analysis windows, deleted files in them
 //
 // The views and the analysis windows reach it as a CFrameHost
 // (framework/FrameHost.h) and through its private messages
@@ -44,6 +45,7 @@
 #include <vector>
 
 class CAddressDlgBar;
+class CCapacityFrame;
 class CCommandRouter;
 class CCompareBaseDirFileView;
 class CCompareDlg;
@@ -53,6 +55,7 @@ class CCompDirTreeView;
 class CCompFileInfoView;
 class CDirInfoView;
 class CDirTreeView;
+class CFavorite;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -63,6 +66,7 @@ class CCompareItemRoot;
 class CProgressDlg;
 class CProgressDlg2;
 class CSplitterWndEx2;
+class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
@@ -172,6 +176,45 @@ public:
     static const std::vector<unsigned>& NormalIndicators();
     static const std::vector<unsigned>& CompareIndicators();
 
+    // --- Analysis windows (MainFrameAnalysis.cpp) ---
+    // In modes 1 and 2, for the kinds whose windows exist.
+    bool CanOpenAnalysisWindow(AnalysisWindowKind kind) const override;
+    // A new window of kind for folder: created, its saved placement applied,
+    // shown and given the folder at once.
+    void OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) override;
+    void CloseBusyAnalysisWindows() override;
+    void OpenExtInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_EXT, folder); }
+    void OpenPeriodInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_PERIOD, folder); }
+    void OpenRnkInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_RNK, folder); }
+    void OpenDirRnkInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_DIRRNK, folder); }
+    void OpenDirEmptyInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_DIREMPTY, folder); }
+    void OpenFindInfo(CItemFolder* folder) { OpenAnalysisWindow(ANALYSIS_FIND, folder); }
+    // UWM_FILES_DELETED, lParam: the vector of the CItemFile* the file list is
+    // deleting (still allocated during the send). The windows whose folder
+    // and the files' folder lie on one chain drop them, the capacity estimate
+    // always. Returns 0.
+    LRESULT OnFilesDeleted(WPARAM, LPARAM files);
+
+    // --- The capacity estimate (MainFrameCapacity.cpp) ---
+    // 容量見積もり... (ID_TOOL_CAPACITY): the open window comes forward, else
+    // a new one opens; in modes 1 and 2.
+    void OnCapacity();
+    // The open capacity window; null when there is none.
+    CCapacityFrame* CapacityWindow() const;
+    // The window, opened first when there is none; null outside modes 1 and 2.
+    CCapacityFrame* OpenCapacityWindow();
+    // One add each, the window opened first when needed (CFrameHost).
+    void AddFolderToCapacity(CItemFolder* folder) override;
+    void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
+                              const std::vector<CItemFolder*>& folderFiles) override;
+    void AddFilesToCapacity(const std::vector<CItemFile*>& files) override;
+
+private:
+    void MapAnalysisMessages();
+    void MapCapacityCommands();
+    void OnUpdateCapacity(CCmdUI* ui);
+
+public:
     // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---
     CAddressDlgBar* AddressDlgBar() const { return m_AddressDlgBar; }
     // The bookmarks of the folder tree (the compare tree's pairs come with it).
@@ -366,4 +409,40 @@ private:
     std::unique_ptr<CCompareDlg> m_CompareDlg;
     // The saved analysis being compared, until the comparison takes it.
     std::unique_ptr<CItemRoot> m_CompareTarget;
+
+    // --- Favourites and the property dialogs (MainFrameFavorites.cpp): the
+    // current favourites group, the お気に入り submenu rebuilt whenever its
+    // menu opens, the favourite commands 5000 + n, the add and organise
+    // dialogs, the group written back on close; the update check and its
+    // dialogs (MainFrameHelp.cpp) ---
+public:
+    void AddFavoriteFolder(CItemFolder* folder) override;
+    void AddFavoriteFile(CItemFile* file) override;
+    void ShowFolderProperties(CItemFolder* folder, QWidget* parent) override;
+    void ShowFileProperties(CItemFile* file, QWidget* parent) override;
+    // The analysis shown was opened from a file (or is an opened comparison).
+    bool IsLoadedFromFile() const { return m_Mode == MODE_OPENED || m_Mode == MODE_COMPARE_RESULT; }
+    CFavorite* Favorite() const { return m_pFavorite.get(); }
+    // The favourites submenu as the last opening built it (null before).
+    QMenu* FavoritesSubmenu() const;
+    // The update check's request address (empty: the home page's) and its
+    // time-out in milliseconds.
+    QString m_VersionCheckUrl;
+    int m_VersionCheckTimeoutMs = 15000;
+
+private:
+    void MapFavoriteCommands();
+    void BuildFavoritesMenu(QMenu* popup);
+    void OnFavorite(unsigned id);
+    void OnUpdateFavorite(CCmdUI* ui);
+    void OnFavoriteManage();
+    // Writes the current group back into favorite.dat and its place into the settings.
+    void StoreFavorites();
+    void MapHelpCommands();
+    void OnCheckVersion();
+    LRESULT OnStartupVersionCheck(WPARAM, LPARAM);
+    // The check behind its waiting dialog and what follows; true when it read the document.
+    bool RunVersionCheck(bool atStartup);
+    std::unique_ptr<CFavorite> m_pFavorite;
+    QPointer<QMenu> m_FavoritesSubmenu;
 };

@@ -11,67 +11,16 @@
 #include "compare/CompareExcel.h"
 #include "compare/ui/CompDirTreeView.h"
 #include "export/Excel.h"
-#include "export/ExcelTool.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
+#include "export/ui/ExportPaths.h"
 #include "export/ui/FolderFileDlg.h"
 #include "framework/MessageBox.h"
-#include "framework/globalhelper_ui.h"
+#include "framework/WaitCursor.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "views/DirTreeView.h"
-
-#include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-
-namespace {
-
-// The wait cursor for as long as an export works.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
-// The folder of a chosen file, ending with "/", as the settings keep the
-// folders the exports last wrote to.
-QString FolderOf(const QString& path) {
-    QString folder = QFileInfo(path).absolutePath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
-// The save dialog of the exports: one file type per filter, each with its
-// extension, added to a name typed without one; an existing file is replaced
-// only after a question. Empty when the user cancels; filterIndex: the
-// 0-based index of the file type chosen.
-QString AskSavePath(QWidget* owner, const QStringList& filters, const QStringList& suffixes,
-                    const QString& startFolder, int* filterIndex = nullptr) {
-    QFileDialog dialog(owner, QStringLiteral("名前を付けて保存"),
-                       QDir(startFolder).exists() && !startFolder.isEmpty() ? startFolder : QDir::homePath());
-    dialog.setObjectName(QStringLiteral("ExportSaveDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(suffixes.value(0));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-        dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter), suffixes.value(0)));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    if (filterIndex)
-        *filterIndex = std::max<int>(int(filters.indexOf(dialog.selectedNameFilter())), 0);
-    return dialog.selectedFiles().first();
-}
-
-} // namespace
 
 void CMainFrame::MapExportCommands() {
     MapCommand(ID_FILE_EXPORT_EXCEL, this, &CMainFrame::OnExportExcel);
@@ -100,39 +49,20 @@ void CMainFrame::OnExportExcel() {
         AfxMessageBox(262, MB_OK | MB_ICONEXCLAMATION, this);
         return;
     }
-    QString extension, error;
-    bool known = false;
-    {
-        CWaitCursor wait;
-        known = CExcelTool::GetExtension(extension, error);
-    }
-    if (!known) {
-        MessageBox(this, error, QStringLiteral("Velmorak"), MB_OK | MB_ICONSTOP);
+    QString path;
+    if (!AskExcelExportPath(this, m_Settings->m_EXCEL, path))
         return;
-    }
-    const QString path =
-        AskSavePath(this, {QStringLiteral("Excel(*.%1)").arg(extension)}, {extension}, m_Settings->m_EXCEL);
-    if (path.isEmpty())
-        return;
-    m_Settings->m_EXCEL = FolderOf(path);
     CItemFolder* folder = compare ? nullptr : m_wndTree->GetSelectedFolder();
     CCompareItemFolder* pair = compare ? m_wndCompTree->GetSelectedFolder() : nullptr;
     if (!folder && !pair)
         return;
-    bool done = false;
-    {
-        CWaitCursor wait;
+    FinishExcelExport(this, path, [&](QString& error) {
         CExcel excel(m_Settings);
-        done = pair ? ExportCompFolderFile(excel, pair, path, m_PerDisp)
-                    : excel.ExportFolderFile(folder, path, m_PerDisp);
+        const bool done = pair ? ExportCompFolderFile(excel, pair, path, m_PerDisp)
+                               : excel.ExportFolderFile(folder, path, m_PerDisp);
         error = excel.GetErrorText();
-    }
-    if (!done) {
-        AfxMessageBox(error, MB_OK | MB_ICONSTOP, this);
-        return;
-    }
-    if (AfxMessageBox(157, MB_YESNO | MB_ICONQUESTION, this) == IDYES)
-        QDesktopServices::openUrl(LocalFileUrl(path)); // the desktop's application for workbooks
+        return done;
+    });
 }
 
 void CMainFrame::OnExportText() {
@@ -146,14 +76,10 @@ void CMainFrame::OnExportText() {
     CFolderFile options(this);
     if (options.exec() != QDialog::Accepted)
         return;
-    int filter = 0;
-    const QString path = AskSavePath(
-        this,
-        {LoadResString(198) + QStringLiteral("(*.csv)"), LoadResString(199) + QStringLiteral("(*.txt)")},
-        {QStringLiteral("csv"), QStringLiteral("txt")}, m_Settings->m_TEXT, &filter);
-    if (path.isEmpty())
+    QString path;
+    int separator = 0; // 1 the comma type, 2 the tab type
+    if (!AskTextExportPath(this, m_Settings->m_TEXT, path, separator))
         return;
-    m_Settings->m_TEXT = FolderOf(path);
     // The tree's folder: one of the filtered tree while a name filter is shown.
     CItemFolder* folder = m_wndTree->GetSelectedFolder();
     if (!folder)
@@ -163,7 +89,6 @@ void CMainFrame::OnExportText() {
     {
         CWaitCursor wait;
         CText text(m_Settings);
-        const int separator = filter + 1; // 1 the comma type, 2 the tab type
         done = g_TextExportFolderMode ? text.ExportFolderTree(folder, path, separator, g_TextExportLevels)
                                       : text.ExportFileTree(folder, path, separator, g_TextExportLevels);
         error = text.GetErrorText();

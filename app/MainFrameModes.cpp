@@ -138,6 +138,8 @@ void CMainFrame::ClearViews() {
 }
 
 void CMainFrame::ClearAnalysis() {
+    // Whoever frees the tree: no analysis window keeps pointing into it.
+    CloseAllAnalysisWindows();
     ResetBookmarks();
     ClearHistories();
     ClearViews();

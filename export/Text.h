@@ -29,7 +29,11 @@
 #include <vector>
 
 class CIniData;
+class CItemExt;
+class CItemFile;
+class CItemFileCapacity;
 class CItemFolder;
+class CItemPeriod;
 
 // Character encodings (bits 0-3 of m_TEXTCODE); 6 to 15 write as TEXTENC_SJIS.
 enum : int {
@@ -77,6 +81,26 @@ public:
     bool ExportFolderTree(const CItemFolder* start, QString path, int separatorKind, int levels);
     bool ExportFileTree(const CItemFolder* start, QString path, int separatorKind, int levels);
 
+    // The lists of the analysis windows (export/TextListExport.cpp): their
+    // rows in the order the list shows them, each export with its column set
+    // of the settings (m_Option3TExt .. m_Option3TCapacity). Ids 1 to 13 are
+    // the same in every set that has them: the share of the row's size in
+    // the total of all rows given ("0.00%" for a row of size 0), then the
+    // size and the size on disk automatic, in bytes, KB, MB, GB and TB (even
+    // ids the size, odd ids the size on disk). The file lists' rows are
+    // files; a capacity row writes its own rounded size as its size on disk;
+    // a ranked folder counts its own files only.
+    bool ExportExt(const std::vector<CItemExt*>& rows, QString path, int separatorKind);
+    bool ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, int separatorKind);
+    bool ExportExtFile(const std::vector<CItemFile*>& rows, QString path, int separatorKind);
+    bool ExportPeriodFile(const std::vector<CItemFile*>& rows, QString path, int separatorKind);
+    bool ExportRnk(const std::vector<CItemFile*>& rows, QString path, int separatorKind);
+    bool ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, int separatorKind);
+    bool ExportDirRnkFile(const std::vector<CItemFile*>& rows, QString path, int separatorKind);
+    bool ExportDirEmpty(const std::vector<CItemFolder*>& rows, QString path, int separatorKind);
+    bool ExportFind(const std::vector<CItemFile*>& rows, QString path, int separatorKind);
+    bool ExportCapacity(const std::vector<CItemFileCapacity*>& rows, QString path, int separatorKind);
+
     // The frame every export runs, for the list exports: Begin opens the file
     // and writes the header of columns; WriteRow writes one line whose field
     // for a column id comes from fieldOf(id) (an id the list does not define
@@ -108,6 +132,10 @@ public:
     static QString FieldText(const CTextField& field, QChar sep);
 
 private:
+    // The file lists' shared export over one column set.
+    bool ExportFiles(const std::vector<CExportData>& columns, const std::vector<CItemFile*>& rows,
+                     const QString& path, int separatorKind);
+
     bool Open();
     bool WriteLine(const QString& line);
     bool WriteFields();

@@ -11,6 +11,8 @@
 //
 // UI thread only.
 
+#include <vector>
+
 class CItemFile;
 class CItemFolder;
 class CItemRoot;
@@ -90,6 +92,34 @@ public:
     // The options sheet with the external-tools page alone: the folder tools'
     // or the file tools' (the "設定..." item of a 外部ツール submenu).
     virtual void ShowExternalToolSettings(bool folderTools) = 0;
+    // Whether a new window of kind can be opened now: its window exists and
+    // an analysis is shown on the normal side. By default none can.
+    virtual bool CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
+        (void)kind;
+        return false;
+    }
+    // Opens a new analysis window of kind for folder (the capacity estimate
+    // is brought forward instead when it is open); nothing when it cannot be
+    // opened now.
+    virtual void OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) {
+        (void)kind;
+        (void)folder;
+    }
+    // Closes the analysis windows whose worker or modal dialog still reads the
+    // tree, before something changes it in place (a file delete).
+    virtual void CloseBusyAnalysisWindows() {}
+
+    // The capacity estimate, its window opened first when there is none, in
+    // one add each: a folder with everything below it; folders with
+    // everything below them, then folders with their own files only; files.
+    // Nothing unless its window can be opened now (CanOpenAnalysisWindow).
+    virtual void AddFolderToCapacity(CItemFolder* folder) { (void)folder; }
+    virtual void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
+                                      const std::vector<CItemFolder*>& folderFiles) {
+        (void)folders;
+        (void)folderFiles;
+    }
+    virtual void AddFilesToCapacity(const std::vector<CItemFile*>& files) { (void)files; }
 
     // The main window selects folder in its tree and its lists follow (what a
     // folder list or an analysis list asks for). Nothing in MODE_NONE or on
@@ -100,6 +130,17 @@ public:
     // list the focus and comes to the front. Nothing in MODE_NONE or on the
     // compare side.
     virtual void ShowFile(CItemFile* file) = 0;
+
+    // Favourites: the dialog that adds folder (null: the folder selected in
+    // the main window's tree; nothing when there is none) or file (null: as
+    // for a null folder) to the favourites, modal.
+    virtual void AddFavoriteFolder(CItemFolder* folder) = 0;
+    virtual void AddFavoriteFile(CItemFile* file) = 0;
+    // The property dialog of a folder or a file with its size history,
+    // modal, owned by parent (null: the main window). The analysis lists hand
+    // their rows' folders and files here too.
+    virtual void ShowFolderProperties(CItemFolder* folder, QWidget* parent) = 0;
+    virtual void ShowFileProperties(CItemFile* file, QWidget* parent) = 0;
 
     // The compare command of the folder tree and lists: the user chooses a
     // saved analysis to compare folder with (a folder of the real analysis,

@@ -26,7 +26,9 @@ enum : unsigned {
     UWM_SET_LIST_FONT = WM_USER + 0x12,         // lParam: the window to give the list font
 };
 
-// The frames of the analysis windows.
+// The frames of the analysis windows. They also take UWM_UPDATE_STATUS_PANES
+// (from their lists) and UWM_SETTINGS_CHANGED (from the main frame, after the
+// options changed) under the main frame's numbers.
 enum : unsigned {
     UWM_FOCUS_LOWER_LIST = WM_USER + 0x01, // sent by the upper list of a two-pane window
 };
@@ -48,7 +50,8 @@ enum : unsigned {
 // history).
 enum : unsigned {
     UWM_WORKER_DONE = WM_USER + 0x01,
-    UWM_HISTORY_READY = WM_USER + 0x14,
+    UWM_HISTORY_READY = WM_USER + 0x14, // wParam: 1 when the reading ran to its end
+    UWM_HISTORY_ENTRY = WM_USER + 0x15, // posted by the history worker: entries are waiting
 };
 
 // The size-history chart of the property dialogs.

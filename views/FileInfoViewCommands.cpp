@@ -2,9 +2,11 @@
 //
 // Commands on the selection need the list's keyboard focus (so that the same
 // keys reach the tree and the folder list when they have it); opening a file
-// and the file tools need only a focused row. The commands that open analysis
-// windows, add favourites or to the capacity estimate, and the
-// properties come with those windows and stay disabled until then.
+// and the file tools need only a focused row. The properties and adding a
+// favourite open the main frame's dialogs; the commands that open analysis
+// windows are enabled for the kinds the main frame can open
+// (views/AnalysisCommands.h), and 容量見積もりへ追加 hands the selected files to
+// the capacity estimate.
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
@@ -20,6 +22,7 @@
 #include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
+#include "views/AnalysisCommands.h"
 #include "views/ExternalTools.h"
 
 #include <QApplication>
@@ -78,6 +81,30 @@ void CFileInfoView::MapCommands() {
     MapUpdateUI(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](CCmdUI* ui) {
         ui->Enable(m_FrameHost && CanStartCompare(m_FrameHost->CurrentMode()) && m_Folder);
     });
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnUpdateAddToCapacity);
+    // The analysis windows open for the shown folder, whatever is selected.
+    MapAnalysisWindowCommands(
+        *this, [this] { return m_FrameHost; }, [this] { return m_Folder; });
+    MapCommand(ID_FILE_PROPERTIES, this, &CFileInfoView::OnFileProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CFileInfoView::OnUpdateHostCommand);
+    MapCommand(ID_FAVORITE_ADD, this, &CFileInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CFileInfoView::OnUpdateHostCommand);
+}
+
+void CFileInfoView::OnUpdateHostCommand(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && CCommandRouter::HasCommandFocus(this) && FocusedFile());
+}
+
+void CFileInfoView::OnFileProperties() {
+    if (CItemFile* file = FocusedFile(); file && m_FrameHost && CCommandRouter::HasCommandFocus(this))
+        m_FrameHost->ShowFileProperties(file, this);
+}
+
+void CFileInfoView::OnFavoriteAdd() {
+    // Without a focused row the frame adds the tree's folder.
+    if (m_FrameHost)
+        m_FrameHost->AddFavoriteFile(FocusedFile());
 }
 
 CItemFile* CFileInfoView::FocusedFile() const {
@@ -169,6 +196,9 @@ void CFileInfoView::OnEditDelete() {
         return;
     if (AfxMessageBox(IDS_ASK_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
         return;
+    // A window whose worker or dialog still reads the tree goes before it changes.
+    if (m_FrameHost)
+        m_FrameHost->CloseBusyAnalysisWindows();
     const int recycle = m_IniData->m_DeleteRecycle & 1;
     const bool filtered = m_Folder->IsMirror();
     std::vector<CItemFile*> deleted;
@@ -236,4 +266,16 @@ void CFileInfoView::OnExtTool(unsigned id) {
 
 void CFileInfoView::ShowContextMenu(const QPoint& globalPos) {
     TrackContextMenu(IDR_POPUP_FILE, m_IniData->m_ToolTitle, m_IniData->m_ToolCommand, globalPos);
+}
+
+// --- The capacity estimate ---
+
+void CFileInfoView::OnUpdateAddToCapacity(CCmdUI* ui) {
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && CanDrag() && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CFileInfoView::OnAddToCapacity() {
+    if (m_FrameHost)
+        m_FrameHost->AddFilesToCapacity(SelectedFiles());
 }
