@@ -57,6 +57,7 @@ void CMainFrame::InitCompareViews() {
         list->m_DiffMode = m_DiffMode;
         list->OnInitialUpdate();
     }
+    m_wndCompTree->m_FrameHost = this;
     m_CompareBookMark.m_CompareTree = m_wndCompTree;
     // A typed path is looked up among the pairs on the compare side.
     m_AddressDlgBar->m_FindCompareFolder = [this](const QString& path) -> LPARAM {

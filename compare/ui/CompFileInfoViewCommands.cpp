@@ -2,12 +2,14 @@
 // menu. Opening and the file tools need a focused row; the copies and
 // Explorer act only while the list has the keyboard focus and show disabled
 // without it. A side's command does nothing for a pair that lacks that side.
-// The favourites, the properties and the compare find come with their
-// windows and stay disabled until then.
+// "お気に入りに追加..." hands the focused pair's file (the current one, else
+// the saved one) to the main frame's favourites dialog. The list has no
+// handler for the properties or the compare find: they show disabled.
 #include "compare/ui/CompFileInfoView.h"
 
 #include "compare/CompareItemFile.h"
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
@@ -46,6 +48,8 @@ void CCompFileInfoView::MapCommands() {
     MapUpdateUI(ID_ITEM_OPEN, this, &CCompFileInfoView::OnUpdateFocusedPair);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CCompFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CCompFileInfoView::OnUpdateExtTool);
+    MapCommand(ID_FAVORITE_ADD, this, &CCompFileInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CCompFileInfoView::OnUpdateFavoriteAdd);
     MapCommand(ID_EDIT_COPY_NAME, this, &CCompFileInfoView::OnEditCopyName);
     MapUpdateUI(ID_EDIT_COPY_NAME, this, &CCompFileInfoView::OnUpdateEditCopyName);
     for (unsigned id : {ID_EDIT_COPY_FULL_PATH_SOURCE, ID_EDIT_COPY_FULL_PATH_TARGET}) {
@@ -124,6 +128,17 @@ void CCompFileInfoView::OnExtTool(unsigned id) {
     }
     if (!ran)
         StartExternalTool(command, options, {});
+}
+
+// --- Favourites ---
+
+void CCompFileInfoView::OnFavoriteAdd() {
+    if (const CCompareItemFile* pair = FocusedPair(); pair && m_FrameHost)
+        m_FrameHost->AddFavoriteFile(pair->m_Source ? pair->m_Source : pair->m_Target);
+}
+
+void CCompFileInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && HasFocus() && FocusedPair());
 }
 
 // --- Copy ---
