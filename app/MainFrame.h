@@ -49,6 +49,7 @@ class CCapacityFrame;
 class CCommandRouter;
 class CCompareBaseDirFileView;
 class CCompareDlg;
+class CCompareItemFile;
 class CCompareItemFolder;
 class CCompDirInfoView;
 class CCompDirTreeView;
@@ -56,6 +57,7 @@ class CCompFileInfoView;
 class CDirInfoView;
 class CDirTreeView;
 class CFavorite;
+class CFavoriteData;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -395,6 +397,11 @@ private:
     void ClearCompareViews();
     // The compare halves of the frame's handlers (MainFrameCompareViews.cpp).
     void ShowComparePair(WPARAM from, CCompareItemFolder* pair);
+    // A file pair in its folder pair, selected, the compare file list active.
+    void ShowComparePairFile(CCompareItemFile* file);
+    // A favourite among the pairs (a folder pair, or a file pair in its
+    // folder pair); false when the comparison has none of that path.
+    bool ShowCompareFavorite(const CFavoriteData& item);
     void UpdateCompareStatusPanes(WPARAM flags);
     void FocusCompareFileList();
     void CompareUpFolder();
