@@ -1,6 +1,7 @@
 #include "analysis/ui/CapacityView.h"
 
 #include "analysis/ui/CapacityDlgBar.h"
+#include "analysis/ui/FileListView.h"
 #include "analysis/ui/ListExports.h"
 #include "export/Excel.h"
 #include "export/ExportKinds.h"
@@ -364,26 +365,8 @@ void CCapacityView::GetCellData(int row, int id, CListCell& cell) const {
         cell.kind = CListCell::TextRight;
         cell.text = FormatSize(m_SizeUnit, m_Grouping, r->m_DiskSize);
         break;
-    case COL_FILEX_FOLDER:
-        cell.text = f.GetFolderPath();
-        break;
-    case COL_FILEX_MODIFIED:
-        cell.text = GetLastWriteTimeText(f);
-        break;
-    case COL_FILEX_ATTRIBUTE:
-        cell.text = GetAttributeText(f);
-        break;
-    case COL_FILEX_OWNER:
-        cell.text = f.GetOwner();
-        break;
-    case COL_FILEX_CREATED:
-        cell.text = GetCreationTimeText(f);
-        break;
-    case COL_FILEX_ACCESSED:
-        cell.text = GetLastAccessTimeText(f);
-        break;
     default:
-        cell.kind = CListCell::Empty;
+        FileDetailCell(f, id, cell);
         break;
     }
 }

@@ -205,6 +205,33 @@ QString CFileListView::ShareText(const CItemFile& file) const {
     return FormatShare(file.m_Size, m_TotalSize) + QStringLiteral(" %");
 }
 
+void FileDetailCell(const CItemFile& f, int id, CListCell& cell) {
+    cell.kind = CListCell::Text;
+    switch (id) {
+    case COL_FILEX_FOLDER:
+        cell.text = f.GetFolderPath();
+        break;
+    case COL_FILEX_MODIFIED:
+        cell.text = GetLastWriteTimeText(f);
+        break;
+    case COL_FILEX_ATTRIBUTE:
+        cell.text = GetAttributeText(f);
+        break;
+    case COL_FILEX_OWNER:
+        cell.text = f.GetOwner();
+        break;
+    case COL_FILEX_CREATED:
+        cell.text = GetCreationTimeText(f);
+        break;
+    case COL_FILEX_ACCESSED:
+        cell.text = GetLastAccessTimeText(f);
+        break;
+    default:
+        cell.kind = CListCell::Empty;
+        break;
+    }
+}
+
 void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
     cell.kind = CListCell::Empty;
     const CItemFile* file = RowFile(row);
@@ -231,26 +258,8 @@ void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
         cell.kind = CListCell::TextRight;
         cell.text = FormatSize(m_SizeUnit, m_Grouping, id == COL_FILEX_SIZE ? f.m_Size : f.m_DiskSize);
         break;
-    case COL_FILEX_FOLDER:
-        cell.text = f.GetFolderPath();
-        break;
-    case COL_FILEX_MODIFIED:
-        cell.text = GetLastWriteTimeText(f);
-        break;
-    case COL_FILEX_ATTRIBUTE:
-        cell.text = GetAttributeText(f);
-        break;
-    case COL_FILEX_OWNER:
-        cell.text = f.GetOwner();
-        break;
-    case COL_FILEX_CREATED:
-        cell.text = GetCreationTimeText(f);
-        break;
-    case COL_FILEX_ACCESSED:
-        cell.text = GetLastAccessTimeText(f);
-        break;
     default:
-        cell.kind = CListCell::Empty;
+        FileDetailCell(f, id, cell);
         break;
     }
 }
