@@ -58,6 +58,10 @@ CDirRnkInfoView::CDirRnkInfoView(QWidget* parent, CIniData* settings) : CBaseInf
                 [this](CCmdUI* ui) { OnUpdateHasFocusItem(ui); });
     MapExcelExport();
     MapCommand(ID_EXTTOOL_FOLDER_SETUP, this, &CDirRnkInfoView::OnEditTools);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirRnkInfoView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, ID_TOOL_ADD_TO_CAPACITY, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY) && CanDrag());
+    });
     MapProperties();
 }
 
@@ -419,6 +423,15 @@ void CDirRnkInfoView::GetDragData(std::vector<CItemFolder*>&, std::vector<CItemF
     for (CItemFolder* folder : SelectedFolders())
         if (!folder->m_Files.empty())
             folderFiles.push_back(folder);
+}
+
+// The ranked folders stand for their own files, as a drag carries them.
+void CDirRnkInfoView::OnAddToCapacity() {
+    std::vector<CItemFolder*> folders, folderFiles;
+    std::vector<CItemFile*> files;
+    GetDragData(folders, folderFiles, files);
+    if (m_FrameHost)
+        m_FrameHost->AddFoldersToCapacity({}, folderFiles);
 }
 
 // --- Exports ---

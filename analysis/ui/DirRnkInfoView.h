@@ -99,6 +99,7 @@ private:
     // The lower list shows the focused selected row's folder.
     void FollowSelection();
     void OnCommandPrompt();
+    void OnAddToCapacity();
     void OnEditTools();
 
     std::vector<CItemFolder*> m_Folders; // the rows in display order; the tree's folders
