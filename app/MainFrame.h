@@ -171,8 +171,7 @@ public:
     // set), owned until its done message arrives.
     std::unique_ptr<CProgressDlg> m_pProgressDlg;
     std::unique_ptr<CProgressDlg2> m_pProgressDlg2;
-    // Filter text of the address bar's filter box (the box comes with the
-    // address bar; until then the frame keeps its text and state).
+    // The name filter applied last (the filter box's text when it was applied).
     QString m_NameFilterText;
 
     static const std::vector<unsigned>& NormalIndicators();

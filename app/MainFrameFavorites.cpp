@@ -13,6 +13,7 @@
 #include "framework/CommandRouter.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
+#include "framework/ModalGuard.h"
 #include "model/Favorite.h"
 #include "model/IniData.h"
 #include "model/ItemRoot.h"
@@ -157,15 +158,17 @@ void CMainFrame::StoreFavorites() {
 void CMainFrame::ShowFolderProperties(CItemFolder* folder, QWidget* parent) {
     if (!folder)
         return;
-    CPropertyFolderDlg dlg(parent ? parent : this, this);
+    QWidget* owner = parent ? parent : this;
+    CPropertyFolderDlg dlg(owner, this);
     dlg.m_pFolder = folder;
-    dlg.exec();
+    RunModalFor(owner, dlg); // an analysis window may be closed meanwhile
 }
 
 void CMainFrame::ShowFileProperties(CItemFile* file, QWidget* parent) {
     if (!file)
         return;
-    CPropertyFileDlg dlg(parent ? parent : this, this);
+    QWidget* owner = parent ? parent : this;
+    CPropertyFileDlg dlg(owner, this);
     dlg.m_pFile = file;
-    dlg.exec();
+    RunModalFor(owner, dlg);
 }
