@@ -59,6 +59,7 @@ class CCompFileInfoView;
 class CDirInfoView;
 class CDirTreeView;
 class CFavorite;
+class CFavoriteData;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -172,8 +173,7 @@ public:
     // set), owned until its done message arrives.
     std::unique_ptr<CProgressDlg> m_pProgressDlg;
     std::unique_ptr<CProgressDlg2> m_pProgressDlg2;
-    // Filter text of the address bar's filter box (the box comes with the
-    // address bar; until then the frame keeps its text and state).
+    // The name filter applied last (the filter box's text when it was applied).
     QString m_NameFilterText;
 
     static const std::vector<unsigned>& NormalIndicators();
@@ -412,6 +412,11 @@ private:
     void ClearCompareViews();
     // The compare halves of the frame's handlers (MainFrameCompareViews.cpp).
     void ShowComparePair(WPARAM from, CCompareItemFolder* pair);
+    // A file pair in its folder pair, selected, the compare file list active.
+    void ShowComparePairFile(CCompareItemFile* file);
+    // A favourite among the pairs (a folder pair, or a file pair in its
+    // folder pair); false when the comparison has none of that path.
+    bool ShowCompareFavorite(const CFavoriteData& item);
     void UpdateCompareStatusPanes(WPARAM flags);
     void FocusCompareFileList();
     void CompareUpFolder();

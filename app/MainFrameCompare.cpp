@@ -19,6 +19,7 @@
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
+#include "framework/WaitCursor.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
@@ -35,14 +36,6 @@ namespace {
 constexpr unsigned IDS_COMPARE_STARTED = 266; // "比較を開始しました。"
 constexpr unsigned IDS_COMPARE_ENDED = 269;   // "比較を解除しました。"
 constexpr unsigned IDS_FOLDER_MISSING = 302;  // "フォルダが見つかりません。"
-
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -65,6 +58,7 @@ void CMainFrame::InitCompareViews() {
         list->m_DiffMode = m_DiffMode;
         list->OnInitialUpdate();
     }
+    m_wndCompTree->m_FrameHost = this;
     m_CompareBookMark.m_CompareTree = m_wndCompTree;
     // A typed path is looked up among the pairs on the compare side.
     m_AddressDlgBar->m_FindCompareFolder = [this](const QString& path) -> LPARAM {

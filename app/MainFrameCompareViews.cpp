@@ -1,11 +1,12 @@
 // CMainFrame: the compare side of what passes between the frame and its
-// views: the pair a view or the address bar asks for, the selection panes
-// (the size difference of the selected pairs), the file list taking the
-// focus, one level up, the pair bookmarks, the focus cycle through the
-// compare panes and the settings re-read by the compare views. The frame's
-// handlers call these in modes 3 to 5 (IsNormalSide() false).
+// views: the pair a view, the address bar or a favourite asks for, the
+// selection panes (the size difference of the selected pairs), the file list
+// taking the focus, one level up, the pair bookmarks, the focus cycle through
+// the compare panes and the settings re-read by the compare views. The
+// frame's handlers call these in modes 3 to 5 (IsNormalSide() false).
 #include "app/MainFrame.h"
 
+#include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirInfoView.h"
@@ -13,6 +14,7 @@
 #include "compare/ui/CompFileInfoView.h"
 #include "compare/ui/CompareAddress.h"
 #include "framework/CommandRouter.h"
+#include "model/Favorite.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
@@ -37,6 +39,33 @@ void CMainFrame::ShowComparePair(WPARAM from, CCompareItemFolder* pair) {
         m_wndCompTree->SelectFolder(pair);
     }
     m_wndCompFileInfo->SetFolder(pair);
+}
+
+void CMainFrame::ShowComparePairFile(CCompareItemFile* file) {
+    if (!file || !file->m_Parent || !m_CompareRoot)
+        return;
+    ShowComparePair(1, file->m_Parent);
+    m_wndCompFileInfo->SelectFile(file);
+    m_Router->SetActiveView(m_wndCompFileInfo);
+    m_wndCompFileInfo->setFocus(Qt::OtherFocusReason);
+}
+
+bool CMainFrame::ShowCompareFavorite(const CFavoriteData& item) {
+    CCompareItemFolder* top = m_CompareRoot ? m_CompareRoot->m_RootFolder : nullptr;
+    if (!top)
+        return false;
+    if (item.IsFile()) {
+        CCompareItemFile* file = top->FindFile(item.m_FolderPath, item.m_FileName);
+        ShowComparePairFile(file);
+        return file != nullptr;
+    }
+    CCompareItemFolder* pair = top->FindFolder(item.m_FolderPath);
+    if (!pair)
+        return false;
+    ShowComparePair(1, pair);
+    m_Router->SetActiveView(m_wndCompTree);
+    m_wndCompTree->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 // The selection panes of the compare indicators: the size difference of the

@@ -2,6 +2,7 @@
 // in the estimate or not, each with its file's values and the row's own size
 // on disk (the size rounded up to the simulated cluster).
 #include "export/Excel.h"
+#include "export/ExcelSheetColumns.h"
 
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -14,45 +15,16 @@
 
 namespace {
 
+using namespace excel;
+
 constexpr unsigned IDS_CAPACITY = 346; // "容量見積もり"
-
-constexpr const char16_t* kText = u"@";
-constexpr const char16_t* kCount = u"#,##0";
-constexpr const char16_t* kUnit = u"#,##0.00";
-constexpr const char16_t* kDate = u"yyyy/mm/dd hh:mm:ss";
-
-constexpr CExcelColumn kName{false, false, kText};
-constexpr CExcelColumn kFigure{true, true, nullptr}; // the share and the automatic sizes
-constexpr CExcelColumn kBytes{true, true, kCount};
-constexpr CExcelColumn kInUnit{true, true, kUnit};
-constexpr CExcelColumn kTime{true, false, kDate};
-constexpr CExcelColumn kPlain{false, false, nullptr}; // attributes and owner: no format
 
 // Columns by id (EXPKIND_CAPACITY, the files gathered from many folders).
 constexpr std::array<CExcelColumn, 20> kColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
-    kInUnit, kInUnit, kInUnit, kInUnit, kName,  kTime,  kPlain,  kPlain,  kTime,   kTime,
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kNameColumn,   kTimeColumn,   kPlainColumn,  kPlainColumn,  kTimeColumn,   kTimeColumn,
 };
-
-// Ids 2 to 13: the automatic size and size on disk, then in bytes, KB, MB,
-// GB and TB (even ids the size, odd ids the size on disk).
-QString SizeText(int id, uint64_t size, uint64_t diskSize) {
-    const uint64_t bytes = id % 2 == 0 ? size : diskSize;
-    switch ((id - 2) / 2) {
-    case 0:
-        return FormatSizeAuto(bytes);
-    case 1:
-        return FormatNumberU64NoSep(bytes);
-    case 2:
-        return FormatSizeKBNoSep(bytes);
-    case 3:
-        return FormatSizeMBNoSep(bytes);
-    case 4:
-        return FormatSizeGBNoSep(bytes);
-    default:
-        return FormatSizeTBNoSep(bytes);
-    }
-}
 
 class CCapacitySheet : public CExcelSheetSource {
 public:
@@ -76,9 +48,7 @@ public:
         case 0:
             return f.GetName();
         case 1:
-            return (f.m_Size == 0 || m_Base == 0 ? QStringLiteral("0.00")
-                                                 : FormatDecimal(double(f.m_Size) / double(m_Base) * 100)) +
-                   u'%';
+            return ShareText(f.m_Size, m_Base);
         case 14:
             return FolderPath(f);
         case 15:

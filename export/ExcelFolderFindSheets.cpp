@@ -2,6 +2,7 @@
 // chosen folder), of the empty folders and of the find results, each one
 // sheet of the rows in the order the list shows them.
 #include "export/Excel.h"
+#include "export/ExcelSheetColumns.h"
 
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -14,67 +15,30 @@
 
 namespace {
 
-constexpr const char16_t* kText = u"@";
-constexpr const char16_t* kCount = u"#,##0";
-constexpr const char16_t* kUnit = u"#,##0.00";
-constexpr const char16_t* kDate = u"yyyy/mm/dd hh:mm:ss";
-
-constexpr CExcelColumn kName{false, false, kText};
-constexpr CExcelColumn kGeneral{false, false, nullptr};
-constexpr CExcelColumn kFigure{true, true, nullptr}; // percentages and automatic sizes
-constexpr CExcelColumn kBytes{true, true, kCount};
-constexpr CExcelColumn kInUnit{true, true, kUnit};
-constexpr CExcelColumn kTime{true, false, kDate};
+using namespace excel;
 
 // Files (EXPKIND_DIRRNKFILE, EXPKIND_FIND): the attribute and owner columns
 // are text in the ranked folder's sheet and keep the general format in the
 // find sheet.
 constexpr std::array<CExcelColumn, 20> kRankedFileColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
-    kInUnit, kInUnit, kInUnit, kInUnit, kName,  kTime,  kName,   kName,   kTime,   kTime,
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kNameColumn,   kTimeColumn,   kNameColumn,   kNameColumn,   kTimeColumn,   kTimeColumn,
 };
 constexpr std::array<CExcelColumn, 20> kFoundFileColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit,  kInUnit,  kInUnit, kInUnit,
-    kInUnit, kInUnit, kInUnit, kInUnit, kName,  kTime,  kGeneral, kGeneral, kTime,   kTime,
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kNameColumn,   kTimeColumn,   kPlainColumn,  kPlainColumn,  kTimeColumn,   kTimeColumn,
 };
 // Ranked folders (EXPKIND_DIRRNK): the file count is a number, the owner text.
 constexpr std::array<CExcelColumn, 19> kRankedFolderColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
-    kInUnit, kInUnit, kInUnit, kInUnit, kBytes, kTime,  kName,   kTime,   kTime,
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kBytesColumn,  kTimeColumn,   kNameColumn,   kTimeColumn,   kTimeColumn,
 };
 // Empty folders (EXPKIND_DIREMPTY): no data cell is right-aligned.
-constexpr std::array<CExcelColumn, 5> kEmptyFolderColumns = {kName, kTime, kName, kTime, kTime};
-
-template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, N>& table, int id) {
-    return id >= 0 && size_t(id) < N ? &table[size_t(id)] : nullptr;
-}
-
-// "12.34%"; a row of size 0 divides nothing (the base may be 0 as well).
-QString Percent(uint64_t size, uint64_t base) {
-    if (size == 0 || base == 0)
-        return QStringLiteral("0.00%");
-    return FormatDecimal(double(size) / double(base) * 100.0) + u'%';
-}
-
-// Ids 2 to 13: the automatic size and size on disk, then in bytes, KB, MB,
-// GB and TB (even ids the size, odd ids the size on disk).
-QString SizeText(int id, uint64_t size, uint64_t diskSize) {
-    const uint64_t bytes = id % 2 == 0 ? size : diskSize;
-    switch ((id - 2) / 2) {
-    case 0:
-        return FormatSizeAuto(bytes);
-    case 1:
-        return FormatNumberU64NoSep(bytes);
-    case 2:
-        return FormatSizeKBNoSep(bytes);
-    case 3:
-        return FormatSizeMBNoSep(bytes);
-    case 4:
-        return FormatSizeGBNoSep(bytes);
-    default:
-        return FormatSizeTBNoSep(bytes);
-    }
-}
+constexpr std::array<CExcelColumn, 5> kEmptyFolderColumns = {kNameColumn, kTimeColumn, kNameColumn,
+                                                             kTimeColumn, kTimeColumn};
 
 // The files of a list; the share of each in the sum of all.
 class CFileRowsSheet : public CExcelSheetSource {
@@ -97,7 +61,7 @@ public:
         case 0:
             return f.GetName();
         case 1:
-            return Percent(f.m_Size, m_Base);
+            return ShareText(f.m_Size, m_Base);
         case 14:
             return FolderPath(f);
         case 15:
@@ -156,7 +120,7 @@ public:
         case 0:
             return f.GetFullPath();
         case 1:
-            return Percent(m_Size, m_Total);
+            return ShareText(m_Size, m_Total);
         case 14:
             return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
         case 15:

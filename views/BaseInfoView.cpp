@@ -203,6 +203,22 @@ void CBaseInfoView::Open(int) {}
 void CBaseInfoView::OpenInExplorer(int) {}
 void CBaseInfoView::ShowInMainWindow(int) {}
 void CBaseInfoView::OpenItem(int) {}
+void CBaseInfoView::ShowProperties(int) {}
+
+void CBaseInfoView::MapProperties() {
+    MapCommand(ID_FILE_PROPERTIES, this, &CBaseInfoView::OnProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CBaseInfoView::OnUpdateProperties);
+}
+
+void CBaseInfoView::OnUpdateProperties(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && GetFocusedSelectedRow() >= 0);
+}
+
+void CBaseInfoView::OnProperties() {
+    const int row = GetFocusedSelectedRow();
+    if (row >= 0 && m_FrameHost)
+        ShowProperties(row);
+}
 
 // --- Copy ---
 

@@ -102,6 +102,11 @@ protected:
     virtual void ShowInMainWindow(int row);
     // What a double click or Enter does with a row; by default nothing.
     virtual void OpenItem(int row);
+    // The property dialog of the row's folder or file, through the main
+    // frame. A list whose rows have one maps the command (MapProperties);
+    // for the others it stays disabled.
+    virtual void ShowProperties(int row);
+    void MapProperties();
     // Names and full paths of the selected rows to the clipboard.
     virtual void CopyName();
     virtual void CopyFullPath();
@@ -155,6 +160,8 @@ protected:
     void OnRunTool(unsigned id);
     void OnExportText();
     void OnExportExcel();
+    void OnProperties();
+    void OnUpdateProperties(CCmdUI* ui);
 
 private:
     bool m_Detached = false;

@@ -1,14 +1,14 @@
 #include "analysis/ui/CapacityView.h"
 
 #include "analysis/ui/CapacityDlgBar.h"
+#include "analysis/ui/FileListView.h"
+#include "analysis/ui/ListExports.h"
 #include "export/Excel.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
-#include "export/ui/ExportPaths.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
-#include "framework/WaitCursor.h"
 #include "framework/globalhelper_ui.h"
 #include "model/ColumnIds.h"
 #include "model/Format.h"
@@ -72,7 +72,8 @@ CCapacityView::CCapacityView(QWidget* parent, CIniData* settings) : CBaseInfoVie
     MapCommand(ID_EDIT_INCLUDE, this, &CCapacityView::OnInclude);
     MapUpdateUI(ID_EDIT_INCLUDE, this, &CCapacityView::OnUpdateInclude);
     // Always offered, as the text export: without columns it says so.
-    MapCommand(ID_FILE_EXPORT_EXCEL, this, &CCapacityView::OnExportExcel);
+    MapExcelExport();
+    MapProperties();
 }
 
 CCapacityView::~CCapacityView() = default;
@@ -364,26 +365,8 @@ void CCapacityView::GetCellData(int row, int id, CListCell& cell) const {
         cell.kind = CListCell::TextRight;
         cell.text = FormatSize(m_SizeUnit, m_Grouping, r->m_DiskSize);
         break;
-    case COL_FILEX_FOLDER:
-        cell.text = f.GetFolderPath();
-        break;
-    case COL_FILEX_MODIFIED:
-        cell.text = GetLastWriteTimeText(f);
-        break;
-    case COL_FILEX_ATTRIBUTE:
-        cell.text = GetAttributeText(f);
-        break;
-    case COL_FILEX_OWNER:
-        cell.text = f.GetOwner();
-        break;
-    case COL_FILEX_CREATED:
-        cell.text = GetCreationTimeText(f);
-        break;
-    case COL_FILEX_ACCESSED:
-        cell.text = GetLastAccessTimeText(f);
-        break;
     default:
-        cell.kind = CListCell::Empty;
+        FileDetailCell(f, id, cell);
         break;
     }
 }
@@ -451,6 +434,11 @@ void CCapacityView::ShowInMainWindow(int row) {
         m_FrameHost->ShowFile(r->m_File);
 }
 
+void CCapacityView::ShowProperties(int row) {
+    if (const CItemFileCapacity* r = RowItem(row))
+        m_FrameHost->ShowFileProperties(r->m_File, this);
+}
+
 void CCapacityView::OpenItem(int row) {
     ShowInMainWindow(row);
 }
@@ -490,18 +478,9 @@ bool CCapacityView::CanExportText() const {
 }
 
 bool CCapacityView::ExportText(QString& path) {
-    int separatorKind = 0;
-    if (!AskTextExportPath(this, m_IniData->m_TEXTCAPACITY, path, separatorKind))
-        return false;
-    CText text(m_IniData);
-    bool ok;
-    {
-        CWaitCursor wait;
-        ok = text.ExportCapacity(m_Estimate.Rows(), path, separatorKind);
-    }
-    if (!ok)
-        AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, this);
-    return ok;
+    return RunTextExport(
+        this, m_IniData, m_IniData->m_TEXTCAPACITY, path,
+        [this, &path](CText& text, int kind) { return text.ExportCapacity(m_Estimate.Rows(), path, kind); });
 }
 
 bool CCapacityView::CanExportExcel() const {
@@ -509,21 +488,7 @@ bool CCapacityView::CanExportExcel() const {
 }
 
 bool CCapacityView::ExportExcel(QString& path) {
-    if (!AskExcelExportPath(this, m_IniData->m_EXCELCAPACITY, path) || IsDetached())
-        return false;
-    return FinishExcelExport(this, path, [&](QString& error) {
-        CExcel excel(m_IniData);
-        const bool done = excel.ExportCapacity(m_Estimate.Rows(), path);
-        error = excel.GetErrorText();
-        return done;
+    return RunExcelExport(this, m_IniData, m_IniData->m_EXCELCAPACITY, path, [this, &path](CExcel& excel) {
+        return excel.ExportCapacity(m_Estimate.Rows(), path);
     });
-}
-
-void CCapacityView::OnExportExcel() {
-    if (!CanExportExcel()) {
-        AfxMessageBox(IDS_NO_EXPORT_COLUMNS, MB_OK | MB_ICONEXCLAMATION, this);
-        return;
-    }
-    QString path;
-    ExportExcel(path);
 }

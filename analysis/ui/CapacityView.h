@@ -90,14 +90,15 @@ protected:
     void Open(int row) override;
     void OpenInExplorer(int row) override;
     void ShowInMainWindow(int row) override;
+    void ShowProperties(int row) override;
     void OpenItem(int row) override;
     void CopyName() override;
     void CopyFullPath() override;
     QStringList SelectedPaths() const override;
     bool CanExportText() const override;
     bool ExportText(QString& path) override;
-    bool CanExportExcel() const;
-    bool ExportExcel(QString& path);
+    bool CanExportExcel() const override;
+    bool ExportExcel(QString& path) override;
 
 private:
     bool Tick();
@@ -114,7 +115,6 @@ private:
     void OnInclude();
     void OnUpdateInclude(CCmdUI* ui);
     void SetSelectionIncluded(bool included);
-    void OnExportExcel();
 
     CCapacityEstimate m_Estimate;
     bool m_AddStopped = false; // the window closed during the add

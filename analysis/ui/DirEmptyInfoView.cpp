@@ -2,11 +2,11 @@
 
 #include "analysis/EmptyFolders.h"
 #include "analysis/FolderRanking.h"
-#include "analysis/ui/InfoListCommands.h"
+#include "analysis/ui/FolderListMenu.h"
+#include "analysis/ui/ListExports.h"
 #include "export/Excel.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
-#include "export/ui/ExportPaths.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
@@ -44,8 +44,9 @@ CDirEmptyInfoView::CDirEmptyInfoView(QWidget* parent, CIniData* settings) : CBas
     MapCommand(ID_TOOL_COMMAND_PROMPT, this, &CDirEmptyInfoView::OnCommandPrompt);
     MapUpdateUI(ID_TOOL_COMMAND_PROMPT, ID_TOOL_COMMAND_PROMPT,
                 [this](CCmdUI* ui) { OnUpdateHasFocusItem(ui); });
-    MapCommand(ID_FILE_EXPORT_EXCEL, this, &CDirEmptyInfoView::OnExportExcel);
+    MapExcelExport();
     MapCommand(ID_EXTTOOL_FOLDER_SETUP, this, &CDirEmptyInfoView::OnEditTools);
+    MapProperties();
 }
 
 CDirEmptyInfoView::~CDirEmptyInfoView() {
@@ -200,6 +201,11 @@ void CDirEmptyInfoView::ShowInMainWindow(int row) {
         m_FrameHost->ShowFolder(folder);
 }
 
+void CDirEmptyInfoView::ShowProperties(int row) {
+    if (CItemFolder* folder = RowFolder(row))
+        m_FrameHost->ShowFolderProperties(folder, this);
+}
+
 void CDirEmptyInfoView::OpenItem(int row) {
     ShowInMainWindow(row);
 }
@@ -253,22 +259,16 @@ bool CDirEmptyInfoView::CanExportText() const {
 }
 
 bool CDirEmptyInfoView::ExportText(QString& path) {
-    int separatorKind = 0;
-    if (!AskTextExportPath(this, m_IniData->m_TEXTDIREMPTY, path, separatorKind))
-        return false;
-    bool ok;
-    CText text(m_IniData);
-    {
-        CWaitCursor wait;
-        ok = text.ExportDirEmpty(m_Folders, path, separatorKind);
-    }
-    if (!ok)
-        AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, this);
-    return ok;
+    return RunTextExport(
+        this, m_IniData, m_IniData->m_TEXTDIREMPTY, path,
+        [this, &path](CText& text, int kind) { return text.ExportDirEmpty(m_Folders, path, kind); });
 }
 
-void CDirEmptyInfoView::OnExportExcel() {
-    ExportListToExcel(
-        this, m_IniData->m_Option3DirEmpty, m_IniData->m_EXCELDIREMPTY,
-        [this](CExcel& excel, const QString& path) { return excel.ExportDirEmpty(m_Folders, path); });
+bool CDirEmptyInfoView::CanExportExcel() const {
+    return AnyExportColumnEnabled(m_IniData->m_Option3DirEmpty);
+}
+
+bool CDirEmptyInfoView::ExportExcel(QString& path) {
+    return RunExcelExport(this, m_IniData, m_IniData->m_EXCELDIREMPTY, path,
+                          [this, &path](CExcel& excel) { return excel.ExportDirEmpty(m_Folders, path); });
 }

@@ -48,6 +48,7 @@ protected:
     bool CanDrag() override;
     void OpenInExplorer(int row) override;
     void ShowInMainWindow(int row) override;
+    void ShowProperties(int row) override;
     void OpenItem(int row) override;
     void CopyName() override;
     void CopyFullPath() override;
@@ -55,11 +56,12 @@ protected:
     QStringList SelectedPaths() const override;
     bool CanExportText() const override;
     bool ExportText(QString& path) override;
+    bool CanExportExcel() const override;
+    bool ExportExcel(QString& path) override;
 
 private:
     std::vector<CItemFolder*> SelectedFolders() const;
     void OnCommandPrompt();
-    void OnExportExcel();
     void OnEditTools();
 
     std::vector<CItemFolder*> m_Folders; // the rows in display order; the tree's folders

@@ -2,11 +2,11 @@
 
 #include "analysis/FolderRanking.h"
 #include "analysis/ui/DirRnkInfoViewD.h"
-#include "analysis/ui/InfoListCommands.h"
+#include "analysis/ui/FolderListMenu.h"
+#include "analysis/ui/ListExports.h"
 #include "export/Excel.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
-#include "export/ui/ExportPaths.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
@@ -56,8 +56,13 @@ CDirRnkInfoView::CDirRnkInfoView(QWidget* parent, CIniData* settings) : CBaseInf
     MapCommand(ID_TOOL_COMMAND_PROMPT, this, &CDirRnkInfoView::OnCommandPrompt);
     MapUpdateUI(ID_TOOL_COMMAND_PROMPT, ID_TOOL_COMMAND_PROMPT,
                 [this](CCmdUI* ui) { OnUpdateHasFocusItem(ui); });
-    MapCommand(ID_FILE_EXPORT_EXCEL, this, &CDirRnkInfoView::OnExportExcel);
+    MapExcelExport();
     MapCommand(ID_EXTTOOL_FOLDER_SETUP, this, &CDirRnkInfoView::OnEditTools);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirRnkInfoView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, ID_TOOL_ADD_TO_CAPACITY, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY) && CanDrag());
+    });
+    MapProperties();
 }
 
 CDirRnkInfoView::~CDirRnkInfoView() {
@@ -348,6 +353,11 @@ void CDirRnkInfoView::ShowInMainWindow(int row) {
         m_FrameHost->ShowFolder(folder);
 }
 
+void CDirRnkInfoView::ShowProperties(int row) {
+    if (CItemFolder* folder = RowFolder(row))
+        m_FrameHost->ShowFolderProperties(folder, this);
+}
+
 void CDirRnkInfoView::OpenItem(int) {
     SendWindowMessage(window(), UWM_FOCUS_LOWER_LIST, 0, 0);
 }
@@ -415,6 +425,15 @@ void CDirRnkInfoView::GetDragData(std::vector<CItemFolder*>&, std::vector<CItemF
             folderFiles.push_back(folder);
 }
 
+// The ranked folders stand for their own files, as a drag carries them.
+void CDirRnkInfoView::OnAddToCapacity() {
+    std::vector<CItemFolder*> folders, folderFiles;
+    std::vector<CItemFile*> files;
+    GetDragData(folders, folderFiles, files);
+    if (m_FrameHost)
+        m_FrameHost->AddFoldersToCapacity({}, folderFiles);
+}
+
 // --- Exports ---
 
 bool CDirRnkInfoView::CanExportText() const {
@@ -422,22 +441,17 @@ bool CDirRnkInfoView::CanExportText() const {
 }
 
 bool CDirRnkInfoView::ExportText(QString& path) {
-    int separatorKind = 0;
-    if (!AskTextExportPath(this, m_IniData->m_TEXTDIRRNK, path, separatorKind))
-        return false;
-    bool ok;
-    CText text(m_IniData);
-    {
-        CWaitCursor wait;
-        ok = text.ExportDirRnk(m_Folders, path, separatorKind);
-    }
-    if (!ok)
-        AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, this);
-    return ok;
+    return RunTextExport(
+        this, m_IniData, m_IniData->m_TEXTDIRRNK, path,
+        [this, &path](CText& text, int kind) { return text.ExportDirRnk(m_Folders, path, kind); });
 }
 
-void CDirRnkInfoView::OnExportExcel() {
-    ExportListToExcel(
-        this, m_IniData->m_Option3DirRnk, m_IniData->m_EXCELDIRRNK,
-        [this](CExcel& excel, const QString& path) { return excel.ExportDirRnk(m_Folders, path, m_Total); });
+bool CDirRnkInfoView::CanExportExcel() const {
+    return AnyExportColumnEnabled(m_IniData->m_Option3DirRnk);
+}
+
+bool CDirRnkInfoView::ExportExcel(QString& path) {
+    return RunExcelExport(this, m_IniData, m_IniData->m_EXCELDIRRNK, path, [this, &path](CExcel& excel) {
+        return excel.ExportDirRnk(m_Folders, path, m_Total);
+    });
 }

@@ -76,6 +76,7 @@ protected:
                      std::vector<CItemFile*>& files) override;
     void OpenInExplorer(int row) override;
     void ShowInMainWindow(int row) override;
+    void ShowProperties(int row) override;
     void OpenItem(int row) override;
     void CopyName() override;
     void CopyFullPath() override;
@@ -84,6 +85,8 @@ protected:
     QStringList SelectedPaths() const override;
     bool CanExportText() const override;
     bool ExportText(QString& path) override;
+    bool CanExportExcel() const override;
+    bool ExportExcel(QString& path) override;
 
 private:
     struct CSums {
@@ -96,7 +99,7 @@ private:
     // The lower list shows the focused selected row's folder.
     void FollowSelection();
     void OnCommandPrompt();
-    void OnExportExcel();
+    void OnAddToCapacity();
     void OnEditTools();
 
     std::vector<CItemFolder*> m_Folders; // the rows in display order; the tree's folders

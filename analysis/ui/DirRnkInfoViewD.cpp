@@ -1,7 +1,6 @@
 #include "analysis/ui/DirRnkInfoViewD.h"
 
 #include "analysis/ui/DirRnkInfoView.h"
-#include "analysis/ui/InfoListCommands.h"
 #include "export/Excel.h"
 #include "export/Text.h"
 #include "framework/FrameHost.h"
@@ -45,7 +44,12 @@ CDirRnkInfoViewD::CDirRnkInfoViewD(QWidget* parent, CIniData* settings) : CFileL
     m_TextColumns = &m_IniData->m_Option3TDirRnkFile;
     m_TextFolder = &m_IniData->m_TEXTDIRRNKFILE;
     m_TextExport = &CText::ExportDirRnkFile;
-    MapCommand(ID_FILE_EXPORT_EXCEL, this, &CDirRnkInfoViewD::OnExportExcel);
+    m_ExcelColumns = &m_IniData->m_Option3DirRnkFile;
+    m_ExcelFolder = &m_IniData->m_EXCELDIRRNKFILE;
+    m_ExcelExport = [](CExcel& excel, const std::vector<CItemFile*>& rows, const QString& path) {
+        return excel.ExportDirRnkFile(rows, path);
+    };
+    MapExcelExport();
     MapCommand(ID_EXTTOOL_FILE_SETUP, this, &CDirRnkInfoViewD::OnEditTools);
 }
 
@@ -101,10 +105,4 @@ void CDirRnkInfoViewD::OnSizeUnitChanged(unsigned id) {
 void CDirRnkInfoViewD::OnEditTools() {
     if (m_FrameHost)
         m_FrameHost->ShowExternalToolSettings(false);
-}
-
-void CDirRnkInfoViewD::OnExportExcel() {
-    ExportListToExcel(
-        this, m_IniData->m_Option3DirRnkFile, m_IniData->m_EXCELDIRRNKFILE,
-        [this](CExcel& excel, const QString& path) { return excel.ExportDirRnkFile(m_Files, path); });
 }

@@ -40,7 +40,6 @@ protected:
     void OnSizeUnitChanged(unsigned id) override;
 
 private:
-    void OnExportExcel();
     void OnEditTools();
 
     CItemFolder* m_ShownFolder = nullptr; // not owned

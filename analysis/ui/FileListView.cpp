@@ -1,10 +1,10 @@
 #include "analysis/ui/FileListView.h"
 
 #include "analysis/SortComparators.h"
+#include "analysis/ui/ListExports.h"
 #include "export/Excel.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
-#include "export/ui/ExportPaths.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
@@ -21,7 +21,6 @@
 #include "views/ColumnSets.h"
 #include "views/ListIcons.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <algorithm>
 
@@ -55,6 +54,7 @@ CFileListView::CFileListView(QWidget* parent, CIniData* settings) : CBaseInfoVie
     m_Widths.assign(COL_FILEX_COUNT, 16);
     MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnAddFilesToCapacity);
     MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnUpdateAddFilesToCapacity);
+    MapProperties();
 }
 
 CFileListView::~CFileListView() {
@@ -205,6 +205,33 @@ QString CFileListView::ShareText(const CItemFile& file) const {
     return FormatShare(file.m_Size, m_TotalSize) + QStringLiteral(" %");
 }
 
+void FileDetailCell(const CItemFile& f, int id, CListCell& cell) {
+    cell.kind = CListCell::Text;
+    switch (id) {
+    case COL_FILEX_FOLDER:
+        cell.text = f.GetFolderPath();
+        break;
+    case COL_FILEX_MODIFIED:
+        cell.text = GetLastWriteTimeText(f);
+        break;
+    case COL_FILEX_ATTRIBUTE:
+        cell.text = GetAttributeText(f);
+        break;
+    case COL_FILEX_OWNER:
+        cell.text = f.GetOwner();
+        break;
+    case COL_FILEX_CREATED:
+        cell.text = GetCreationTimeText(f);
+        break;
+    case COL_FILEX_ACCESSED:
+        cell.text = GetLastAccessTimeText(f);
+        break;
+    default:
+        cell.kind = CListCell::Empty;
+        break;
+    }
+}
+
 void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
     cell.kind = CListCell::Empty;
     const CItemFile* file = RowFile(row);
@@ -231,26 +258,8 @@ void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
         cell.kind = CListCell::TextRight;
         cell.text = FormatSize(m_SizeUnit, m_Grouping, id == COL_FILEX_SIZE ? f.m_Size : f.m_DiskSize);
         break;
-    case COL_FILEX_FOLDER:
-        cell.text = f.GetFolderPath();
-        break;
-    case COL_FILEX_MODIFIED:
-        cell.text = GetLastWriteTimeText(f);
-        break;
-    case COL_FILEX_ATTRIBUTE:
-        cell.text = GetAttributeText(f);
-        break;
-    case COL_FILEX_OWNER:
-        cell.text = f.GetOwner();
-        break;
-    case COL_FILEX_CREATED:
-        cell.text = GetCreationTimeText(f);
-        break;
-    case COL_FILEX_ACCESSED:
-        cell.text = GetLastAccessTimeText(f);
-        break;
     default:
-        cell.kind = CListCell::Empty;
+        FileDetailCell(f, id, cell);
         break;
     }
 }
@@ -314,6 +323,11 @@ void CFileListView::ShowInMainWindow(int row) {
         m_FrameHost->ShowFile(file);
 }
 
+void CFileListView::ShowProperties(int row) {
+    if (CItemFile* file = RowFile(row))
+        m_FrameHost->ShowFileProperties(file, this);
+}
+
 void CFileListView::OpenItem(int row) {
     ShowInMainWindow(row);
 }
@@ -369,16 +383,9 @@ bool CFileListView::CanExportText() const {
 bool CFileListView::ExportText(QString& path) {
     if (!m_TextExport || !m_TextFolder)
         return false;
-    int separatorKind = 0;
-    if (!AskTextExportPath(this, *m_TextFolder, path, separatorKind))
-        return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    CText text(m_IniData);
-    const bool ok = (text.*m_TextExport)(m_Files, path, separatorKind);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
-        AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, this);
-    return ok;
+    return RunTextExport(this, m_IniData, *m_TextFolder, path, [this, &path](CText& text, int kind) {
+        return (text.*m_TextExport)(m_Files, path, kind);
+    });
 }
 
 // --- Spreadsheet export ---
@@ -388,12 +395,8 @@ bool CFileListView::CanExportExcel() const {
 }
 
 bool CFileListView::ExportExcel(QString& path) {
-    if (!m_ExcelExport || !m_ExcelFolder || !AskExcelExportPath(this, *m_ExcelFolder, path))
+    if (!m_ExcelExport || !m_ExcelFolder)
         return false;
-    return FinishExcelExport(this, path, [this, &path](QString& error) {
-        CExcel excel(m_IniData);
-        const bool done = m_ExcelExport(excel, m_Files, path);
-        error = excel.GetErrorText();
-        return done;
-    });
+    return RunExcelExport(this, m_IniData, *m_ExcelFolder, path,
+                          [this, &path](CExcel& excel) { return m_ExcelExport(excel, m_Files, path); });
 }

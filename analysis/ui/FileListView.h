@@ -27,6 +27,12 @@
 class CExcel;
 class CText;
 struct CExportData;
+struct CListCell;
+
+// The cells of a file row that show the file alone: its folder, times,
+// attributes and owner (COL_FILEX_FOLDER .. COL_FILEX_ACCESSED); Empty for
+// the other columns.
+void FileDetailCell(const CItemFile& file, int columnId, CListCell& cell);
 
 class CFileListView : public CBaseInfoView {
     Q_OBJECT
@@ -89,6 +95,7 @@ protected:
     void Open(int row) override;
     void OpenInExplorer(int row) override;
     void ShowInMainWindow(int row) override;
+    void ShowProperties(int row) override;
     void OpenItem(int row) override;
     void CopyName() override;
     void CopyFullPath() override;

@@ -2,7 +2,6 @@
 
 #include "analysis/ui/FindDlg.h"
 #include "analysis/ui/FindInfoFrame.h"
-#include "analysis/ui/InfoListCommands.h"
 #include "export/Excel.h"
 #include "export/Text.h"
 #include "framework/FrameHost.h"
@@ -33,12 +32,17 @@ CFindInfoView::CFindInfoView(QWidget* parent, CIniData* settings)
     m_TextColumns = &m_IniData->m_Option3TFind;
     m_TextFolder = &m_IniData->m_TEXTFIND;
     m_TextExport = &CText::ExportFind;
+    m_ExcelColumns = &m_IniData->m_Option3Find;
+    m_ExcelFolder = &m_IniData->m_EXCELFIND;
+    m_ExcelExport = [](CExcel& excel, const std::vector<CItemFile*>& rows, const QString& path) {
+        return excel.ExportFind(rows, path);
+    };
+    MapExcelExport();
     m_Timer->setSingleShot(true);
     m_Timer->setInterval(kDialogDelay);
     connect(m_Timer, &QTimer::timeout, this, &CFindInfoView::OnFind);
     MapCommand(ID_EDIT_FIND, this, &CFindInfoView::OnFind);
     MapUpdateUI(ID_EDIT_FIND, this, &CFindInfoView::OnUpdateFind);
-    MapCommand(ID_FILE_EXPORT_EXCEL, this, &CFindInfoView::OnExportExcel);
     MapCommand(ID_EXTTOOL_FILE_SETUP, this, &CFindInfoView::OnEditTools);
 }
 
@@ -112,9 +116,4 @@ void CFindInfoView::ShowContextMenu(const QPoint& globalPos) {
 void CFindInfoView::OnEditTools() {
     if (m_FrameHost)
         m_FrameHost->ShowExternalToolSettings(false);
-}
-
-void CFindInfoView::OnExportExcel() {
-    ExportListToExcel(this, m_IniData->m_Option3Find, m_IniData->m_EXCELFIND,
-                      [this](CExcel& excel, const QString& path) { return excel.ExportFind(m_Files, path); });
 }

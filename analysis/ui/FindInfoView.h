@@ -47,7 +47,6 @@ protected:
 
 private:
     void OnUpdateFind(CCmdUI* ui);
-    void OnExportExcel();
     void OnEditTools();
 
     QTimer* m_Timer;

@@ -92,6 +92,8 @@ private:
     std::vector<CCompareItemFolder*> SelectedPairs() const;
     void OnItemOpen();
     void OnUpdateItemOpen(CCmdUI* ui);
+    void OnFavoriteAdd();
+    void OnUpdateFavoriteAdd(CCmdUI* ui);
     void OnEditCopyName();
     void OnUpdateEditCopyName(CCmdUI* ui);
     void OnEditCopyFullPath(unsigned id);

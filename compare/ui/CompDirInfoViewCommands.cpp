@@ -3,7 +3,8 @@
 // lacks that side. The commands that copy, open Explorer or a command prompt
 // act only while the list has the keyboard focus and show disabled without
 // it, so that the same menu items reach the tree and the file list when they
-// have it. The favourites come with their window and stay disabled until then.
+// have it. "お気に入りに追加..." hands the focused pair's folder (the current
+// one, else the saved one) to the main frame's favourites dialog.
 #include "compare/ui/CompDirInfoView.h"
 
 #include "compare/CompareItemFolder.h"
@@ -36,6 +37,8 @@ const CItemFolder* SideOf(const CCompareItemFolder* pair, bool source) {
 void CCompDirInfoView::MapCommands() {
     MapCommand(ID_ITEM_OPEN, this, &CCompDirInfoView::OnItemOpen);
     MapUpdateUI(ID_ITEM_OPEN, this, &CCompDirInfoView::OnUpdateItemOpen);
+    MapCommand(ID_FAVORITE_ADD, this, &CCompDirInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CCompDirInfoView::OnUpdateFavoriteAdd);
     MapCommand(ID_EDIT_COPY_NAME, this, &CCompDirInfoView::OnEditCopyName);
     MapUpdateUI(ID_EDIT_COPY_NAME, this, &CCompDirInfoView::OnUpdateEditCopyName);
     for (unsigned id : {ID_EDIT_COPY_FULL_PATH_SOURCE, ID_EDIT_COPY_FULL_PATH_TARGET}) {
@@ -88,6 +91,17 @@ void CCompDirInfoView::OnItemOpen() {
 
 void CCompDirInfoView::OnUpdateItemOpen(CCmdUI* ui) {
     ui->Enable(FocusedPair() != nullptr);
+}
+
+// --- Favourites ---
+
+void CCompDirInfoView::OnFavoriteAdd() {
+    if (const CCompareItemFolder* pair = FocusedPair(); pair && m_FrameHost)
+        m_FrameHost->AddFavoriteFolder(pair->m_Source ? pair->m_Source : pair->m_Target);
+}
+
+void CCompDirInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && HasFocus() && FocusedPair());
 }
 
 // --- Copy ---

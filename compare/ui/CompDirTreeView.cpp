@@ -6,6 +6,7 @@
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirTreeModel.h"
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -293,6 +294,8 @@ void CCompDirTreeView::MapCommands() {
     MapUpdateUI(ID_VIEW_EXPAND_ALL, this, &CCompDirTreeView::OnUpdateSelection);
     MapCommand(ID_VIEW_COLLAPSE_ALL, this, &CCompDirTreeView::CollapseAll);
     MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CCompDirTreeView::OnUpdateSelection);
+    MapCommand(ID_FAVORITE_ADD, this, &CCompDirTreeView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CCompDirTreeView::OnUpdateFavoriteAdd);
     MapCommand(ID_EDIT_COPY_NAME, this, &CCompDirTreeView::OnCopyName);
     MapUpdateUI(ID_EDIT_COPY_NAME, this, &CCompDirTreeView::OnUpdateFocusSelection);
     for (unsigned id : {ID_EDIT_COPY_FULL_PATH_SOURCE, ID_EDIT_COPY_FULL_PATH_TARGET}) {
@@ -332,6 +335,16 @@ void CCompDirTreeView::OnUpdateFocusSelection(CCmdUI* ui) {
 
 void CCompDirTreeView::OnUpdateSide(CCmdUI* ui) {
     ui->Enable(SideOf(FocusedSelection(), IsSourceCommand(ui->m_nID)) != nullptr);
+}
+
+void CCompDirTreeView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && FocusedSelection());
+}
+
+void CCompDirTreeView::OnFavoriteAdd() {
+    // The current folder, the saved one for a pair only the saved analysis has.
+    if (const CCompareItemFolder* pair = FocusedSelection(); pair && m_FrameHost)
+        m_FrameHost->AddFavoriteFolder(pair->m_Source ? pair->m_Source : pair->m_Target);
 }
 
 void CCompDirTreeView::OnCopyName() {

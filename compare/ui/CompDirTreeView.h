@@ -33,6 +33,7 @@ class CCmdUI;
 class CCompareItemFolder;
 class CCompareItemRoot;
 class CCompDirTreeModel;
+class CFrameHost;
 class CIniData;
 class CItemFolder;
 
@@ -63,6 +64,8 @@ public:
     QString GetItemPath(HTREEITEM item) const override;
 
     CIniData* m_Settings;
+    // The main frame: the favourites dialog; null for a tree on its own.
+    CFrameHost* m_FrameHost = nullptr;
     std::unique_ptr<CHistoryOperation> m_History;
     int m_Navigating = 0;
 
@@ -85,6 +88,8 @@ private:
     void OnUpdateSelection(CCmdUI* ui);
     void OnUpdateFocusSelection(CCmdUI* ui);
     void OnUpdateSide(CCmdUI* ui);
+    void OnFavoriteAdd();
+    void OnUpdateFavoriteAdd(CCmdUI* ui);
     void OnCopyName();
     void OnCopyFullPath(unsigned id);
     void OnExplorer(unsigned id);

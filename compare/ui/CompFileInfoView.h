@@ -81,6 +81,8 @@ private:
     void OnUpdateFocusedPair(CCmdUI* ui);
     void OnExtTool(unsigned id);
     void OnUpdateExtTool(CCmdUI* ui);
+    void OnFavoriteAdd();
+    void OnUpdateFavoriteAdd(CCmdUI* ui);
     void OnEditCopyName();
     void OnUpdateEditCopyName(CCmdUI* ui);
     void OnEditCopyFullPath(unsigned id);

@@ -2,7 +2,8 @@
 // menu. Opening and the file tools need a focused row; the copies and
 // Explorer act only while the list has the keyboard focus and show disabled
 // without it. A side's command does nothing for a pair that lacks that side.
-// The favourites come with their window and stay disabled until then.
+// "お気に入りに追加..." hands the focused pair's file (the current one, else
+// the saved one) to the main frame's favourites dialog.
 #include "compare/ui/CompFileInfoView.h"
 
 #include "compare/CompareItemFile.h"
@@ -47,6 +48,8 @@ void CCompFileInfoView::MapCommands() {
     MapUpdateUI(ID_ITEM_OPEN, this, &CCompFileInfoView::OnUpdateFocusedPair);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CCompFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CCompFileInfoView::OnUpdateExtTool);
+    MapCommand(ID_FAVORITE_ADD, this, &CCompFileInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CCompFileInfoView::OnUpdateFavoriteAdd);
     MapCommand(ID_EDIT_COPY_NAME, this, &CCompFileInfoView::OnEditCopyName);
     MapUpdateUI(ID_EDIT_COPY_NAME, this, &CCompFileInfoView::OnUpdateEditCopyName);
     for (unsigned id : {ID_EDIT_COPY_FULL_PATH_SOURCE, ID_EDIT_COPY_FULL_PATH_TARGET}) {
@@ -142,6 +145,17 @@ void CCompFileInfoView::OnExtTool(unsigned id) {
     }
     if (!ran)
         StartExternalTool(command, options, {});
+}
+
+// --- Favourites ---
+
+void CCompFileInfoView::OnFavoriteAdd() {
+    if (const CCompareItemFile* pair = FocusedPair(); pair && m_FrameHost)
+        m_FrameHost->AddFavoriteFile(pair->m_Source ? pair->m_Source : pair->m_Target);
+}
+
+void CCompFileInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && HasFocus() && FocusedPair());
 }
 
 // --- Copy ---

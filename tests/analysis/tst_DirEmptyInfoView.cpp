@@ -214,7 +214,10 @@ void TestDirEmptyInfoView::copyTypeAheadMenuAndOpen() {
     QCOMPARE(m_Host.m_ShownFolders.size(), size_t(1));
     QCOMPARE(m_Host.m_ShownFolders.front()->GetFullPath(), QStringLiteral("/nowhere/R/only/inner"));
     QVERIFY(m_Frame->Router()->IsCommandEnabled(ID_TOOL_COMMAND_PROMPT));
-    QVERIFY(!m_Frame->Router()->IsCommandEnabled(ID_FILE_PROPERTIES));
+    // プロパティ asks the host for the focused folder's dialog.
+    QVERIFY(m_Frame->Router()->Execute(ID_FILE_PROPERTIES));
+    QCOMPARE(m_Host.m_PropertyFolders, m_Host.m_ShownFolders);
+    QCOMPARE(m_Host.m_PropertyParents, std::vector<QWidget*>{List()});
 }
 
 void TestDirEmptyInfoView::excelExport() {

@@ -274,8 +274,8 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         QCOMPARE(PaneTexts(frame->StatusBar()), c.panes);
         QCOMPARE(frame->Kind(), c.kind);
         QCOMPARE(frame->Folder(), c.kind == ANALYSIS_CAPACITY ? nullptr : m_Root->m_RootFolder);
-        // Toolbar customisation and properties wait for their windows, and
-        // so does the spreadsheet export of the lists that have no sheet yet.
+        // Toolbar customisation waits for its dialog; the properties need a
+        // focused row; the spreadsheet export needs the list's sheet.
         for (unsigned id : {ID_TOOL_CUSTOMIZE_TOOLBAR, ID_FILE_PROPERTIES})
             QVERIFY2(!frame->Router()->IsCommandEnabled(id), where.constData());
         const bool sheets = c.kind == ANALYSIS_EXT || c.kind == ANALYSIS_PERIOD || c.kind == ANALYSIS_RNK ||

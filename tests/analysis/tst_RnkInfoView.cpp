@@ -245,9 +245,9 @@ void TestRnkInfoView::contextMenuAndTypeAhead() {
     QCOMPARE(bold, items.first());
     QVERIFY(items.contains(QStringLiteral("パス名をコピー")));
     QVERIFY(toolListed);
-    // The test's host opens no capacity window, and the properties are not there.
+    // The test's host opens no capacity window; the properties go to the host.
     QVERIFY(!capacity);
-    QVERIFY(!properties);
+    QVERIFY(properties);
 
     // Type-ahead by the start of a name, ignoring case.
     List()->keyboardSearch(QStringLiteral("GA"));

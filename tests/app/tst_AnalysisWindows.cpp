@@ -9,6 +9,8 @@
 #include "analysis/ui/CapacityFrame.h"
 #include "analysis/ui/CapacityView.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
+#include "analysis/ui/DirRnkInfoFrame.h"
+#include "analysis/ui/DirRnkInfoView.h"
 #include "analysis/ui/ExtInfoFrame.h"
 #include "analysis/ui/ExtInfoView.h"
 #include "analysis/ui/ExtInfoViewD.h"
@@ -27,6 +29,8 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "options/PropertyFileDlg.h"
+#include "options/PropertyFolderDlg.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
@@ -40,6 +44,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +83,7 @@ private slots:
     void cleanup();
     void commandsOpenTheWindowsThatExist();
     void showInMainSelectsTheFile();
+    void propertiesOfTheFocusedRow();
     void deletedFilesFollowTheFolderChain();
     void treeChangesCloseTheWindowsFirst();
     void busyWindowsCloseBeforeADelete();
@@ -241,6 +247,63 @@ void TestAnalysisWindows::showInMainSelectsTheFile() {
     QCOMPARE(files->GetSelectedRows(), std::vector<int>{files->FileRow(c)});
     QCOMPARE(files->GetFocusedSelectedRow(), files->FileRow(c));
     QCOMPARE(m_Frame->Router()->GetActiveView(), static_cast<QWidget*>(files));
+}
+
+// プロパティ on a ranked file and on a ranked folder opens the main frame's
+// dialog of that entry, owned by the analysis window; without a focused row
+// the command is disabled.
+void TestAnalysisWindows::propertiesOfTheFocusedRow() {
+    Analyze();
+    auto select = [](COwnerDataListView* list, int row) {
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    };
+    auto pathShown = [](QDialog* dlg) {
+        return dlg->findChild<QLineEdit*>(QStringLiteral("id%1").arg(int(CPropertyDlg::IDC_PATH)))->text();
+    };
+    m_Frame->OpenRnkInfo(Top());
+    CRnkInfoFrame* rnk = RankingWindows().front();
+    CRnkInfoView* files = rnk->List();
+    rnk->Router()->SetActiveView(files);
+    QVERIFY(!rnk->Router()->IsCommandEnabled(ID_FILE_PROPERTIES));
+    CItemFile* c = File(Year(), QStringLiteral("c.jpg"));
+    select(files, files->FileRow(c));
+    QVERIFY(rnk->Router()->IsCommandEnabled(ID_FILE_PROPERTIES));
+    QString shown;
+    QWidget* owner = nullptr;
+    bool asked = false;
+    dialogdriver::WhenModal<CPropertyFileDlg>(
+        [&](CPropertyFileDlg* dlg) {
+            shown = pathShown(dlg);
+            owner = dlg->parentWidget() ? dlg->parentWidget()->window() : nullptr;
+            dlg->reject();
+        },
+        &asked);
+    QVERIFY(rnk->Router()->Execute(ID_FILE_PROPERTIES));
+    QTRY_VERIFY(asked);
+    QCOMPARE(shown, m_Path + QStringLiteral("/写真/2024/c.jpg"));
+    QCOMPARE(owner, static_cast<QWidget*>(rnk));
+
+    m_Frame->OpenAnalysisWindow(ANALYSIS_DIRRNK, Top());
+    CDirRnkInfoFrame* dirRnk = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<CDirRnkInfoFrame*>(w); f && f->isVisible())
+            dirRnk = f;
+    QVERIFY(dirRnk);
+    CDirRnkInfoView* folders = dirRnk->Folders();
+    dirRnk->Router()->SetActiveView(folders);
+    select(folders, folders->FolderRow(Photos()));
+    asked = false;
+    dialogdriver::WhenModal<CPropertyFolderDlg>(
+        [&](CPropertyFolderDlg* dlg) {
+            shown = pathShown(dlg);
+            dlg->reject();
+        },
+        &asked);
+    QVERIFY(dirRnk->Router()->Execute(ID_FILE_PROPERTIES));
+    QTRY_VERIFY(asked);
+    QCOMPARE(shown, m_Path + QStringLiteral("/写真"));
 }
 
 void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {

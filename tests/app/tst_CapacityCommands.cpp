@@ -7,6 +7,8 @@
 // missing; a new analysis closes it.
 #include "analysis/ui/CapacityFrame.h"
 #include "analysis/ui/CapacityView.h"
+#include "analysis/ui/DirRnkInfoFrame.h"
+#include "analysis/ui/DirRnkInfoView.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "analysis/ui/RnkInfoView.h"
 #include "app/MainFrame.h"
@@ -238,6 +240,27 @@ void TestCapacityCommands::addCommandsOfTheTreeAndTheLists() {
     QCOMPARE(SelectedNames(), std::vector<QString>{"c.jpg"});
     QTest::qWait(20);
     testshot::SaveShot(m_Frame->CapacityWindow(), QStringLiteral("capacity_from_ranking"));
+
+    // The folder ranking adds the selected folders' own files only, and
+    // only folders that have some: docs gives f.log, 写真 gives b.jpg and
+    // not 2024's c.jpg again; the empty folder alone enables nothing.
+    m_Frame->OpenAnalysisWindow(ANALYSIS_DIRRNK, Top());
+    CDirRnkInfoFrame* dirRnk = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<CDirRnkInfoFrame*>(w); f && f->isVisible())
+            dirRnk = f;
+    QVERIFY(dirRnk);
+    CDirRnkInfoView* folders = dirRnk->Folders();
+    SelectRows(folders, {folders->FolderRow(Folder(Top(), QStringLiteral("空")))});
+    QVERIFY(!dirRnk->Router()->IsCommandEnabled(ID_TOOL_ADD_TO_CAPACITY));
+    SelectRows(folders,
+               {folders->FolderRow(Folder(Top(), QStringLiteral("docs"))), folders->FolderRow(Photos()),
+                folders->FolderRow(Folder(Top(), QStringLiteral("空")))});
+    QVERIFY(dirRnk->Router()->IsCommandEnabled(ID_TOOL_ADD_TO_CAPACITY));
+    QVERIFY(dirRnk->Router()->Execute(ID_TOOL_ADD_TO_CAPACITY));
+    QStringList rows = Rows();
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"b.jpg", "c.jpg", "f.log"}));
 }
 
 QTEST_MAIN(TestCapacityCommands)

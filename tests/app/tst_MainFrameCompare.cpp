@@ -8,6 +8,7 @@
 // analysis that cannot be read. Pictures of both displays when VELMORAK_SHOTS
 // is set.
 #include "app/MainFrame.h"
+#include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirInfoView.h"
@@ -20,6 +21,7 @@
 #include "framework/MessageBox.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
+#include "model/Favorite.h"
 #include "model/HistoryFile.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
@@ -128,6 +130,7 @@ private slots:
     void cleanup();
     void compareWithTheSavedAnalysisAndReadEveryDifference();
     void anOpenedAnalysisComparedWithTheTopOfASavedOne();
+    void favouritesLeadToPairs();
     void aNewAnalysisReleasesTheComparison();
     void aCancelledChoiceOrAnUnreadableResultChangesNothing();
 
@@ -386,7 +389,7 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QTRY_COMPARE(chooser, int(COLSET_COMP_FILE));
     QVERIFY(files->FindColumnById(COL_CFILE_SIZE) >= 0);
 
-    // What comes with the next issue stays off.
+    // Saving the comparison and the compare find have no handler: off.
     QVERIFY(!router->IsCommandEnabled(ID_FILE_SAVE_COMPARE_RESULT));
     QVERIFY(!router->IsCommandEnabled(ID_EDIT_FIND));
 
@@ -437,6 +440,47 @@ void TestMainFrameCompare::anOpenedAnalysisComparedWithTheTopOfASavedOne() {
     QCOMPARE(m_Frame->m_Mode, int(MODE_OPENED));
     QCOMPARE(m_Frame->windowTitle(), caption);
     QCOMPARE(m_Frame->TreeView()->GetSelectedFolder(), docs);
+}
+
+// On the compare side a favourite is looked up among the pairs: a folder
+// shows its pair, a file (here one only the saved analysis has) its pair
+// selected in the compare file list.
+void TestMainFrameCompare::favouritesLeadToPairs() {
+    const QString saved = SaveChangeAndAnalyzeAgain();
+    QVERIFY(!saved.isEmpty());
+    Compare(COMPARE_SAME_PATH, saved, MODE_COMPARE_ANALYZED);
+    CFavorite* favorites = m_Frame->Favorite();
+    const unsigned first = ID_FAVORITE_FIRST + unsigned(favorites->GetCount());
+    favorites->AddItem(QStringLiteral("docs"), m_Path + QStringLiteral("/docs"),
+                       m_Path + QStringLiteral("/docs"), QString());
+    favorites->AddItem(QStringLiteral("b"), m_Path + QStringLiteral("/b.txt"), m_Path,
+                       QStringLiteral("b.txt"));
+    favorites->AddItem(QStringLiteral("x"), m_Path + QStringLiteral("/nowhere"),
+                       m_Path + QStringLiteral("/nowhere"), QString());
+    CCompDirTreeView* tree = m_Frame->CompTreeView();
+    CCompFileInfoView* files = m_Frame->CompFileInfoView();
+
+    QVERIFY(Execute(first));
+    CCompareItemFolder* docs = tree->GetSelectedFolder();
+    QCOMPARE(docs->GetFullPath(), m_Path + QStringLiteral("/docs"));
+    QCOMPARE(files->GetFolder(), docs);
+    QCOMPARE(m_Frame->AddressDlgBar()->Entries().back().fullPath, m_Path + QStringLiteral("/docs"));
+    QCOMPARE(m_Frame->Router()->GetActiveView(), static_cast<QWidget*>(tree));
+
+    QVERIFY(Execute(first + 1));
+    QCOMPARE(tree->GetSelectedFolder(), m_Frame->m_CompareRoot->m_RootFolder);
+    QVERIFY(files->FocusedPair());
+    QCOMPARE(files->FocusedPair()->GetName(), QStringLiteral("b.txt"));
+    QVERIFY(!files->FocusedPair()->m_Source);
+    QCOMPARE(files->GetSelectedCount(), 1);
+    QCOMPARE(m_Frame->Router()->GetActiveView(), static_cast<QWidget*>(files));
+
+    SeenBox seen;
+    AnswerNextBox(&seen);
+    QVERIFY(Execute(first + 2));
+    QTRY_VERIFY(seen.found);
+    QCOMPARE(seen.text, m_Path + QStringLiteral("/nowhere が見つかりません。"));
+    QCOMPARE(tree->GetSelectedFolder(), m_Frame->m_CompareRoot->m_RootFolder);
 }
 
 void TestMainFrameCompare::aNewAnalysisReleasesTheComparison() {

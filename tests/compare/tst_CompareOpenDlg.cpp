@@ -17,6 +17,7 @@
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
+#include "views/CommentEditDlg.h"
 #include "views/FileOpenDlgModel.h"
 
 #include <QDateTime>
@@ -93,6 +94,7 @@ private slots:
     void eachModeListsItsAnalyses();
     void okHandsBackTheFileAndTheMode();
     void deleteTheCheckedRows();
+    void aCommentEditedAndTheDeleteKey();
     void theLayoutIsStored();
 
 private:
@@ -235,6 +237,56 @@ void TestCompareOpenDlg::deleteTheCheckedRows() {
     QVERIFY(QFile::exists(FileOf(m_Holds)));
     QCOMPARE(Listed(*dlg).size(), 3);
     QVERIFY(!del->isEnabled());
+}
+
+// "コメント編集" rewrites the selected result's comment and sorts the rows
+// again (here by comment, so the edited row moves); the Delete key is "削除".
+void TestCompareOpenDlg::aCommentEditedAndTheDeleteKey() {
+    m_Ini->m_CompareOpenDlgSortColumn = 4; // comment, ascending
+    m_Ini->m_CompareOpenDlgSortAsc = 1;
+    auto dlg = Open();
+    FindControl<QRadioButton>(dlg.get(), COMPARE_TOP_PATH)->click();
+    // The /data/Data group: both results without a comment, the newer first.
+    auto groupOf = [&] {
+        QStringList names;
+        for (const QString& n : Listed(*dlg))
+            if (n == m_Holds || n == m_Without)
+                names << n;
+        return names;
+    };
+    QCOMPARE(groupOf(), (QStringList{m_Without, m_Holds}));
+    Select(*dlg, m_Without);
+    bool found = false;
+    DriveNextDialog<CCommentEditDlg>(
+        [](CCommentEditDlg* edit) {
+            FindControl<QLineEdit>(edit, CCommentEditDlg::IDC_COMMENT)->setText(QStringLiteral("後で 見る"));
+            FindControl<QPushButton>(edit, IDOK)->click();
+        },
+        &found);
+    FindControl<QPushButton>(dlg.get(), CCompareOpenDlg::IDC_EDIT_COMMENT)->click();
+    QVERIFY(found);
+    CAnalyOpenData read;
+    QVERIFY(model::ReadAnalyOpenData(FileOf(m_Without), read));
+    QCOMPARE(read.m_Comment, QStringLiteral("後で 見る"));
+    QCOMPARE(dlg->Model()->data(dlg->Model()->IndexOf(EntryOf(*dlg, m_Without), 4)).toString(),
+             QStringLiteral("後で 見る"));
+    QCOMPARE(groupOf(), (QStringList{m_Holds, m_Without}));
+    QCOMPARE(dlg->SelectedEntry(), EntryOf(*dlg, m_Without));
+
+    // Delete with nothing checked does nothing; with a row checked it asks.
+    dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->List()->setFocus();
+    QTest::keyClick(dlg->List(), Qt::Key_Delete);
+    QVERIFY(QFile::exists(FileOf(m_Holds)));
+    QVERIFY(dlg->Model()->setData(dlg->Model()->IndexOf(EntryOf(*dlg, m_Holds)), Qt::Checked,
+                                  Qt::CheckStateRole));
+    SeenBox seen;
+    AnswerNextBox(&seen, QMessageBox::Yes);
+    QTest::keyClick(dlg->List(), Qt::Key_Delete);
+    QVERIFY(seen.found);
+    QVERIFY(!QFile::exists(FileOf(m_Holds)));
+    QCOMPARE(groupOf(), (QStringList{m_Without}));
 }
 
 void TestCompareOpenDlg::theLayoutIsStored() {

@@ -19,6 +19,7 @@
 #include "res/CommandIds.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFrameHost.h"
 
 #include "CompareTestSupport.h"
 
@@ -70,6 +71,10 @@ public:
                 }
                 return LRESULT(0);
             });
+        for (CCompareBaseDirFileView* list : {static_cast<CCompareBaseDirFileView*>(m_DirList),
+                                              static_cast<CCompareBaseDirFileView*>(m_FileList)})
+            list->m_FrameHost = &m_Frame;
+        m_Tree->m_FrameHost = &m_Frame;
         m_DirList->OnInitialUpdate();
         m_FileList->OnInitialUpdate();
         resize(1400, 700);
@@ -89,6 +94,7 @@ public:
     CCompFileInfoView* m_FileList;
     CCommandRouter* m_Router;
     std::vector<Message> m_Messages;
+    CTestFrameHost m_Frame; // records the favourites asked for
 };
 
 // A cell's text as the model gives it: two lines joined by "\n".
@@ -132,6 +138,7 @@ private slots:
     void sortingKeepsTheFilesRowLast();
     void typeAheadAndSelectionTotals();
     void commandsOfOneSide();
+    void favouritesTakeTheSideThatExists();
     void treeMarksPresenceAndMakesItemsOnTheWay();
     void picturesOfBothDisplays();
 
@@ -463,6 +470,56 @@ void TestCompareViews::commandsOfOneSide() {
     router->SetActiveView(list);
     SelectRows(list, {2}, 2);
     QVERIFY(!router->IsCommandEnabled(ID_TOOL_EXPLORER_TARGET));
+}
+
+// "お気に入りに追加..." of each view: the current folder or file, the saved
+// one for an entry only the saved analysis has; only with the focus, never
+// for "<Files>".
+void TestCompareViews::favouritesTakeTheSideThatExists() {
+    ShowTop();
+    CCommandRouter* router = m_Host->m_Router;
+    CTestFrameHost& frame = m_Host->m_Frame;
+    CCompDirInfoView* list = m_Host->m_DirList;
+    list->setFocus();
+    router->SetActiveView(list);
+    QTRY_VERIFY(list->hasFocus());
+    SelectRows(list, {3}, 3); // "<Files>"
+    QVERIFY(!router->IsCommandEnabled(ID_FAVORITE_ADD));
+    SelectRows(list, {2}, 2); // old: saved only
+    QVERIFY(router->Execute(ID_FAVORITE_ADD));
+    SelectRows(list, {0}, 0); // keep: both
+    QVERIFY(router->Execute(ID_FAVORITE_ADD));
+    QCOMPARE(frame.m_FavoriteFolders,
+             (std::vector<CItemFolder*>{Pair({"old"})->m_Target, Pair({"keep"})->m_Source}));
+
+    CCompFileInfoView* files = m_Host->m_FileList; // keep: gone, grown, same
+    files->setFocus();
+    router->SetActiveView(files);
+    QTRY_VERIFY(files->hasFocus());
+    const int gone = Names(files).indexOf(QStringLiteral("gone.txt"));
+    QVERIFY(gone >= 0);
+    SelectRows(files, {gone}, gone);
+    QVERIFY(router->Execute(ID_FAVORITE_ADD));
+    QCOMPARE(frame.m_FavoriteFiles.size(), size_t(1));
+    QCOMPARE(frame.m_FavoriteFiles[0], files->RowPair(gone)->m_Target);
+    // Without the focus the list offers nothing.
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    router->SetActiveView(files);
+    QVERIFY(!router->IsCommandEnabled(ID_FAVORITE_ADD));
+
+    CCompDirTreeView* tree = m_Host->m_Tree;
+    CCompareItemRoot root(m_Source->m_RootFolder, m_Target->m_RootFolder);
+    root.m_RootFolder = Top();
+    tree->SetRoot(&root);
+    root.m_RootFolder = nullptr;
+    tree->SelectFolder(Pair({"new"}));
+    tree->setFocus();
+    router->SetActiveView(tree);
+    QTRY_VERIFY(tree->hasFocus());
+    QVERIFY(router->Execute(ID_FAVORITE_ADD));
+    QCOMPARE(frame.m_FavoriteFolders.back(), Pair({"new"})->m_Source);
+    tree->DeleteAllItems();
 }
 
 void TestCompareViews::treeMarksPresenceAndMakesItemsOnTheWay() {

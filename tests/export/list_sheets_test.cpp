@@ -161,7 +161,7 @@ TEST(ListSheets, FilesOfARankedFolderAndFoundFiles) {
     Check(find, f,
           {
               {"A2", "c.log", "@", false},
-              {"B2", "0.1667", "0.00%", true},
+              {"B2", "0.1666", "0.00%", true}, // cut, not rounded: the shares never pass 100 %
               {"O2", "/data/R/A/C", "@", false},
               {"A3", "a.txt", "@", false},
               {"B3", "0.8333", "0.00%", true},
