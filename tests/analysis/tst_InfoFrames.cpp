@@ -20,6 +20,7 @@
 #include "framework/CommandRouter.h"
 #include "framework/ModalGuard.h"
 #include "framework/SplitterWndEx2.h"
+#include "framework/ToolBarBase.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "model/ColumnIds.h"
@@ -265,10 +266,11 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         QCOMPARE(PaneTexts(frame->StatusBar()), c.panes);
         QCOMPARE(frame->Kind(), c.kind);
         QCOMPARE(frame->Folder(), c.kind == ANALYSIS_CAPACITY ? nullptr : m_Root->m_RootFolder);
-        // Export to Excel, toolbar customisation and properties wait for their windows.
-        for (unsigned id : {ID_FILE_EXPORT_EXCEL, ID_TOOL_CUSTOMIZE_TOOLBAR, ID_FILE_PROPERTIES})
+        // Export to Excel and properties wait for their windows.
+        for (unsigned id : {ID_FILE_EXPORT_EXCEL, ID_FILE_PROPERTIES})
             QVERIFY2(!frame->Router()->IsCommandEnabled(id), where.constData());
         QVERIFY(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_TEXT));
+        QVERIFY(frame->Router()->IsCommandEnabled(ID_TOOL_CUSTOMIZE_TOOLBAR));
         frame->close();
         QVERIFY(!frame->Folder());
         QVERIFY(frame->UpperList()->IsDetached());
