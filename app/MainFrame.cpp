@@ -6,6 +6,7 @@
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
+#include "framework/ToolBarBase.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "model/IniData.h"
@@ -70,6 +71,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     MapNavigationCommands();
     MapBarCommands();
     MapAnalysisMessages();
+    MapFrameCommands();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
     MapMessage(this, UWM_SHOW_FILE, &CMainFrame::OnShowFile);
@@ -221,11 +223,12 @@ QWidget* CMainFrame::ShownFileInfoView() const {
 }
 
 void CMainFrame::StoreLayout() {
-    // The favourites group and the toolbar layout are stored here too once
-    // they exist (they come with the favourites and the toolbars).
+    // The favourites group is stored here too once it exists (it comes with
+    // the favourites).
     CloseAllAnalysisWindows();
     if (!m_Settings)
         return;
+    m_wndToolBar->SaveLayout();
     CIniData& s = *m_Settings;
     s.m_Pos = GetWindowPlacement(this).ToBytes();
     s.m_HasPos = true;
