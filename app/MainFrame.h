@@ -395,8 +395,9 @@ private:
     QString m_MountInfoPath;
     platform::CMountWatcher* m_MountWatcher = nullptr;
     std::optional<std::vector<std::string>> m_TrashVolumeTops; // none: the mounted volumes
-    // Empties the trash off the UI thread; what it did is read after its
-    // message, once it has been joined. Joined at the latest when the frame goes.
-    std::jthread m_TrashWorker;
+    // What the worker that empties the trash did, read after its message once
+    // it has been joined; the worker is joined at the latest when the frame
+    // goes (declared after the result, so that it goes first).
     platform::CTrashEmptyResult m_TrashResult;
+    std::jthread m_TrashWorker;
 };
