@@ -78,8 +78,9 @@ CCommandLineDlg::CCommandLineDlg(QWidget* parent) : QDialog(parent) {
     m_Next = SetControlId(new QPushButton(QStringLiteral("次へ"), this), IDC_NEXT);
     m_Copy = SetControlId(new QPushButton(QStringLiteral("コピー"), this), IDC_COPY);
     m_Close = SetControlId(new QPushButton(QStringLiteral("閉じる"), this), IDCANCEL);
+    // Enter presses the focused button, as it always did in this dialog.
     for (QPushButton* b : {m_Back, m_Next, m_Copy, m_Close})
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_StepGroup);

@@ -101,7 +101,7 @@ CCommandLinePage::CCommandLinePage(QWidget* wizard, const QString& title)
 CCommandLine1Dlg::CCommandLine1Dlg(QWidget* wizard) : CCommandLinePage(wizard, QStringLiteral("解析対象")) {
     m_Browse =
         SetControlId(new QPushButton(QStringLiteral("解析ドライブ・フォルダ..."), m_Frame), IDC_BROWSE);
-    m_Browse->setAutoDefault(false);
+    m_Browse->setAutoDefault(true); // Enter on it opens the picker, and goes no further
     m_TargetLabel = SetControlId(new CPathLabel(m_Frame), IDC_TARGET);
     auto* layout = new QVBoxLayout(m_Frame);
     auto* row = new QHBoxLayout;

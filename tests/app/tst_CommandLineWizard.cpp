@@ -113,6 +113,15 @@ void TestCommandLineWizard::backgroundRunStepByStep() {
     ChooseTarget(dlg, target);
     QVERIFY(Button(dlg, CCommandLineDlg::IDC_NEXT)->isEnabled());
     Shot(dlg, "1_target");
+    // Enter on the browse button opens the picker; on Next it goes on.
+    dialogdriver::SeenPicker again;
+    dialogdriver::AnswerNextFileDialog(&again, QString());
+    auto* browse = Control<QPushButton>(dlg.TargetPage(), CCommandLine1Dlg::IDC_BROWSE);
+    browse->setFocus();
+    QTest::keyClick(browse, Qt::Key_Return);
+    QVERIFY(again.found);
+    QCOMPARE(dlg.TargetPage()->m_Target, target); // a cancel changes nothing
+    QCOMPARE(dlg.m_Step, 0);
 
     // Step 1: the background run is chosen from the start.
     Button(dlg, CCommandLineDlg::IDC_NEXT)->click();
