@@ -223,9 +223,7 @@ QWidget* CMainFrame::ShownFileInfoView() const {
 }
 
 void CMainFrame::StoreLayout() {
-    // The favourites group is stored here too once it exists (it comes with
-    // the favourites).
-    CloseAllAnalysisWindows();
+    CloseAllAnalysisWindows(); // each stores its own layout as it closes
     if (!m_Settings)
         return;
     m_wndToolBar->SaveLayout();

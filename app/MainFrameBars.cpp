@@ -61,8 +61,8 @@ CBarSetting BarOf(CMainFrame& frame, unsigned id) {
 void CMainFrame::CreateToolBarRow() {
     m_wndToolBar = new CToolBarEx(m_Router, m_Settings, this);
     m_wndToolBar->setObjectName(QStringLiteral("id%1").arg(unsigned(AFX_IDW_TOOLBAR)));
-    // A click on these buttons cycles, their arrow picks (the drive list
-    // comes with the drive menu).
+    // A click on these buttons cycles, their arrow picks; the drive-analysis
+    // button's list is the drive menu (MainFrameDrives.cpp).
     m_wndToolBar->SetDropDownMenu(ID_VIEW_SIZE_UNIT, m_Router->CreatePopupMenu(IDR_POPUP_SIZE_UNIT, 0, this));
     m_wndToolBar->SetDropDownMenu(ID_VIEW_GRAPH_BASE,
                                   m_Router->CreatePopupMenu(IDR_POPUP_GRAPH_BASE, 0, this));

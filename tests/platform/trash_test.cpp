@@ -1,4 +1,4 @@
-// The trash folders of the freedesktop specification, their size and
+// The freedesktop trash folders, their size and
 // emptying them, in a temporary home and a fake volume top: what counts as a
 // trash folder of ours, what the size adds up, and that emptying removes
 // exactly what lies in the trash folders and nothing a link leads to.
@@ -34,7 +34,7 @@ protected:
         t.write("outside/keep.bin", std::string(5000, 'b'));
     }
 
-    // A trash folder laid out as the specification says, with entries of
+    // A trash folder laid out as the freedesktop Trash has it, with entries of
     // every kind: a file, a folder tree, links out of the trash, a name that
     // is not valid UTF-8, each with its record; a stray record; the size cache.
     void Fill(const std::string& trash) {
