@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +34,8 @@ CCommandLineBtn::CCommandLineBtn(const QString& text, QWidget* parent) : QPushBu
     bold.setPointSize(10);
     setFont(bold);
     setMinimumHeight(32);
+    // Room around the bold caption, which is drawn unclipped.
+    setMinimumWidth(QFontMetrics(bold).horizontalAdvance(text) + 28);
 }
 
 void CCommandLineBtn::SetActive(bool active) {
