@@ -1,6 +1,7 @@
 #include "analysis/FileRanking.h"
 
 #include "analysis/SortComparators.h"
+#include "analysis/SubtreeFiles.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "platform/Collation.h"
@@ -14,30 +15,6 @@ namespace {
 
 // How many files pass between two ticks.
 constexpr uint32_t kTickEvery = 4096;
-
-// The folder's own files, then those of each subfolder in m_Folders order,
-// depth first, without recursion (a tree may be very deep). visit returns
-// false to stop; then no node is read any more.
-template <class Visit> bool VisitSubtreeFiles(const CItemFolder& top, Visit&& visit) {
-    for (CItemFile* file : top.m_Files)
-        if (!visit(file))
-            return false;
-    std::vector<std::pair<const CItemFolder*, size_t>> stack;
-    stack.emplace_back(&top, 0);
-    while (!stack.empty()) {
-        auto& [folder, next] = stack.back();
-        if (next >= folder->m_Folders.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const CItemFolder* sub = folder->m_Folders[next++];
-        for (CItemFile* file : sub->m_Files)
-            if (!visit(file))
-                return false;
-        stack.emplace_back(sub, 0);
-    }
-    return true;
-}
 
 // Of files of one size, the count whose names come first in the ranking
 // order (the name that compares greater first, as CompareFileRankKeys; equal
@@ -118,7 +95,7 @@ CFileRanking RankFiles(const CItemFolder& folder, bool subDir, uint32_t count,
     };
     if (subDir) {
         out.m_Files.reserve(folder.m_FileCount.load(std::memory_order_relaxed));
-        const bool done = VisitSubtreeFiles(folder, [&](CItemFile* file) {
+        const bool done = VisitSubtreeFiles(folder, true, [&](CItemFile* file) {
             out.m_TotalSize += file->m_Size;
             out.m_Files.push_back(file);
             return goOn();

@@ -1,10 +1,10 @@
 #include "app/BackGroundDlg.h"
 
+#include "app/UnattendedStart.h"
 #include "framework/CommandRouter.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 
@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdio>
 
 namespace {
 
@@ -29,7 +28,7 @@ QIcon TrayIcon() {
 } // namespace
 
 CBackGroundDlg::CBackGroundDlg(const CCommandLineInfoEx* cmdInfo, QWidget* parent)
-    : QDialog(parent), m_pCmdInfo(cmdInfo) {
+    : QDialog(parent), m_pCmdInfo(cmdInfo), m_CanAnswer(AnyoneCanAnswer()) {
     setWindowTitle(QStringLiteral("Velmorak"));
     m_StateText = new QLabel(QStringLiteral("解析中..."), this);
     m_StateText->setObjectName(QStringLiteral("id%1").arg(IDC_STATE_TEXT));
@@ -70,14 +69,6 @@ bool CBackGroundDlg::IsRequested(const CCommandLineInfoEx& cmdInfo) {
     return cmdInfo.AsksUnattendedRun();
 }
 
-void CBackGroundDlg::PrepareUnattendedPlatform(int argc, const char* const* argv) {
-    CCommandLineInfoEx cmdInfo;
-    cmdInfo.Parse(argc, argv);
-    if (IsRequested(cmdInfo) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
 bool CBackGroundDlg::OnInitDialog() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_NotifyIcon = new QSystemTrayIcon(TrayIcon());
@@ -93,9 +84,7 @@ bool CBackGroundDlg::OnInitDialog() {
 }
 
 void CBackGroundDlg::BackgroundThreadProc(CBackGroundDlg* dlg) {
-    const CBackgroundRequest request = dlg->m_pCmdInfo->GetBackgroundRequest();
-    dlg->m_Outcome =
-        dlg->m_pCmdInfo->m_Parallel ? RunBackgroundAnalysisParallel(request) : RunBackgroundAnalysis(request);
+    dlg->m_Outcome = RunUnattendedAnalysis(*dlg->m_pCmdInfo, dlg->m_KeepTree);
     PostWindowMessage(dlg, UWM_SCAN_DONE);
 }
 
@@ -105,7 +94,9 @@ LRESULT CBackGroundDlg::OnScanDone(WPARAM, LPARAM) {
         m_pThread.reset();
     }
     m_StateText->setText(QStringLiteral("解析終了"));
-    if (!m_Outcome.m_Listed && m_pCmdInfo->m_ReportMissing)
+    // Where nobody could answer it, a box would wait for ever: the line on
+    // standard error says it.
+    if (!m_Outcome.m_Listed && m_pCmdInfo->m_ReportMissing && m_CanAnswer)
         MessageBox(isVisible() ? this : nullptr,
                    LoadResString(160).replace(QStringLiteral("%s"), m_pCmdInfo->GetTargetPath()),
                    LoadResString(AFX_IDS_APP_TITLE), MB_OK | MB_ICONSTOP);
@@ -159,8 +150,9 @@ void CBackGroundDlg::OnTrayShow() {
     activateWindow();
 }
 
-int CBackGroundDlg::RunUnattended(const CCommandLineInfoEx& cmdInfo) {
+int CBackGroundDlg::RunUnattended(const CCommandLineInfoEx& cmdInfo, bool keepTree) {
     CBackGroundDlg dlg(&cmdInfo);
+    dlg.m_KeepTree = keepTree;
     QWidget* previousMain = AfxGetMainWnd();
     AfxSetMainWnd(&dlg);
     QEventLoop loop;
@@ -168,14 +160,6 @@ int CBackGroundDlg::RunUnattended(const CCommandLineInfoEx& cmdInfo) {
     dlg.OnInitDialog();
     loop.exec();
     AfxSetMainWnd(previousMain);
-
-    const CBackgroundOutcome& outcome = dlg.Outcome();
-    const QString line = outcome.ReportLine();
-    if (!line.isEmpty()) {
-        // Paths keep their bytes, also where they are not UTF-8.
-        const std::string text = "velmorak: " + platform::QStringToName(line) + "\n";
-        std::fputs(text.c_str(), stderr);
-        std::fflush(stderr);
-    }
-    return outcome.ExitStatus();
+    ReportUnattendedOutcome(dlg.Outcome());
+    return dlg.Outcome().ExitStatus();
 }

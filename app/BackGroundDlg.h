@@ -7,23 +7,22 @@
 // ended it closes itself, which ends the program, unless the user has shown
 // it from the icon; then it says "解析終了" and waits to be closed.
 //
-// Start-up's entry, once the settings are loaded (SetIniData), the command
+// Start-up's entries, once the settings are loaded (SetIniData), the command
 // line parsed, and the save-on-exit flag and the error log decided:
 //
-//   CBackGroundDlg::PrepareUnattendedPlatform(argc, argv); // before the QApplication
-//   QApplication app(argc, argv);
-//   ...
-//   CCommandLineInfoEx cmdInfo;
-//   cmdInfo.Parse(argc, argv);
-//   ...
-//   if (CBackGroundDlg::IsRequested(cmdInfo))
-//       return CBackGroundDlg::RunUnattended(cmdInfo); // the process's exit status
+//   if (CBackGroundDlg::IsRequested(cmdInfo) && AnyoneCanAnswer())
+//       status = CBackGroundDlg::RunUnattended(cmdInfo, keepTree); // needs the QApplication
 //
-// RunUnattended needs the QApplication and returns when the window has
-// closed: 0 when the run scanned, saved and exported what was asked, 1
-// otherwise, with one line on standard error saying what failed (also, as a
-// note, how many folders could not be read). Without a notification area
-// (no tray, offscreen) the run is the same, without the icon.
+// It returns when the window has closed: 0 when the run scanned, saved and
+// exported what was asked, 1 otherwise, with one line on standard error
+// saying what failed (also, as a note, how many folders could not be read).
+// Where nobody can see a window (no display, Qt's offscreen platform: a cron
+// job, a terminal over ssh) there is neither window nor icon to show and no
+// message that anyone could answer: start-up runs the analysis without this
+// window (app/UnattendedStart.h). With a display but without a notification
+// area the run is the same as with one, without the icon. keepTree: the
+// caller ends the process right after, without freeing anything
+// (CBackgroundRequest::m_KeepTreeForExit).
 #include "app/CommandLineInfoEx.h"
 #include "framework/CmdTarget.h"
 #include "framework/WindowMessage.h"
@@ -53,21 +52,17 @@ public:
 
     // Whether the command line asks for the unattended run (-S, -E or -X).
     static bool IsRequested(const CCommandLineInfoEx& cmdInfo);
-    // An unattended run started where there is no display (a cron job, a
-    // terminal over ssh) runs on Qt's offscreen platform, which needs none;
-    // without this the QApplication could not start. Sets QT_QPA_PLATFORM
-    // only when the command line asks for the run, nothing chose a platform
-    // and neither DISPLAY nor WAYLAND_DISPLAY is set. Call before the
-    // QApplication exists.
-    static void PrepareUnattendedPlatform(int argc, const char* const* argv);
     // The whole run with its window, as described above.
-    static int RunUnattended(const CCommandLineInfoEx& cmdInfo);
+    static int RunUnattended(const CCommandLineInfoEx& cmdInfo, bool keepTree = false);
 
     // Puts the icon into the notification area, shows the target path and
     // starts the worker. The window stays hidden.
     bool OnInitDialog();
 
     bool IsRunning() const { return m_pThread != nullptr; }
+    // Whether the message of -R is shown in a box (else it goes to standard
+    // error only); AnyoneCanAnswer() at construction. Tests set it.
+    void SetCanAnswer(bool canAnswer) { m_CanAnswer = canAnswer; }
     bool HasTrayIcon() const { return m_NotifyIcon != nullptr; }
     bool IsWindowDestroyed() const { return m_Destroyed; }
     const CBackgroundOutcome& Outcome() const { return m_Outcome; }
@@ -99,4 +94,6 @@ private:
     CCommandRouter* m_Router = nullptr;
     CBackgroundOutcome m_Outcome; // written by the worker before it posts UWM_SCAN_DONE
     bool m_Destroyed = false;
+    bool m_CanAnswer = false;
+    bool m_KeepTree = false; // the run leaves its tree for the process's exit
 };

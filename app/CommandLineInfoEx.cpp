@@ -2,6 +2,7 @@
 
 #include "platform/NameBytes.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -49,6 +50,45 @@ int ToLong(const QString& text) {
 }
 
 } // namespace
+
+QString CCommandLineInfoEx::UsageText() {
+    const struct {
+        const char* syntax;
+        const char* text;
+    } rows[] = {
+        {"-S", "解析結果を保存する（保存先は -V、なければ Velmorak本体の設定に従う）"},
+        {"-C コメント", "保存する解析結果にコメントを付ける"},
+        {"-V フォルダ", "解析結果の保存先を指定する"},
+        {"-E フォルダ", "解析結果をテキストファイル（CSV）にエクスポートする"},
+        {"-X [フォルダ;...]", "除外フォルダを指定する（一覧がなければ Velmorak本体の設定）"},
+        {"-A n[:m]",
+         "解析する階層数（「0」で全階層を解析する）、m が 0 以外なら指定階層数以下のサマリーは取得する"},
+        {"-P", "並列処理（CPUが高負荷になります）"},
+        {"-L", "シンボリックリンク、マウントポイントの下のファイルはサイズ0として取得する"},
+        {"-O", "所有者を取得する"},
+        {"-F", "空フォルダを取得しない"},
+        {"-R", "解析フォルダが見つからないときはメッセージを表示する"},
+        {"-D", "エラーログ（Velmorak.log）を書く"},
+        {"-h, --help", "この使い方を表示する"},
+        {"--version", "バージョンを表示する"},
+    };
+    QString usage = QStringLiteral(
+        "使い方: velmorak [解析フォルダ] [スイッチ...]\n"
+        "-S、-E、-X "
+        "のどれかを付けると、画面を表示しないで解析を実行し、解析結果を保存やエクスポートして終了します。\n"
+        "スイッチは解析フォルダの後に書きます。-S は /S とも書け、大文字と小文字は区別しません。\n\n");
+    for (const auto& row : rows) {
+        const QString syntax = QString::fromUtf8(row.syntax);
+        // Aligned on a terminal, where these characters take two columns.
+        int columns = 0;
+        for (QChar c : syntax)
+            columns += c.unicode() < 0x80 ? 1 : 2;
+        usage += QStringLiteral("  ") + syntax + QString(std::max(1, 20 - columns), u' ') +
+                 QString::fromUtf8(row.text) + u'\n';
+    }
+    usage += QStringLiteral("\n終了ステータス: 0 正常終了、1 解析・保存・エクスポートのどれかに失敗\n");
+    return usage;
+}
 
 bool CCommandLineInfoEx::SplitSwitch(const QString& arg, QString* text) {
     if (arg.startsWith(u'-') || (arg.size() == 2 && arg[0] == u'/')) {

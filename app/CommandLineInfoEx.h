@@ -47,6 +47,10 @@ public:
     // without its switch character.
     static bool SplitSwitch(const QString& arg, QString* text);
 
+    // What "velmorak --help" (or -h) prints: the synopsis and every switch,
+    // one line each, ending with a line break.
+    static QString UsageText();
+
     // The flags and values are read directly by their users.
     QString m_Switch;             // last switch seen, as typed, without '/' or '-'
     QString m_Target;             // target path

@@ -9,6 +9,7 @@
 #include "framework/ToolBarBase.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
+#include "model/Favorite.h"
 #include "model/IniData.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
@@ -67,6 +68,8 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     CreateClient();
     MapCommands();
     MapOptionCommands();
+    MapFavoriteCommands();
+    MapHelpCommands();
     InitListViews();
     MapNavigationCommands();
     MapBarCommands();
@@ -224,6 +227,7 @@ QWidget* CMainFrame::ShownFileInfoView() const {
 
 void CMainFrame::StoreLayout() {
     CloseAllAnalysisWindows(); // each stores its own layout as it closes
+    StoreFavorites();
     if (!m_Settings)
         return;
     m_wndToolBar->SaveLayout();

@@ -48,9 +48,11 @@
 #include <vector>
 
 class CAddressDlgBar;
+class CCapacityFrame;
 class CCommandRouter;
 class CDirInfoView;
 class CDirTreeView;
+class CFavorite;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -61,8 +63,8 @@ class CCompareItemRoot;
 class CProgressDlg;
 class CProgressDlg2;
 class CSplitterWndEx2;
-class QMenuBar;
 class QMenu;
+class QMenuBar;
 class QStackedWidget;
 class QToolBar;
 namespace platform {
@@ -167,8 +169,7 @@ public:
     // set), owned until its done message arrives.
     std::unique_ptr<CProgressDlg> m_pProgressDlg;
     std::unique_ptr<CProgressDlg2> m_pProgressDlg2;
-    // Filter text of the address bar's filter box (the box comes with the
-    // address bar; until then the frame keeps its text and state).
+    // The name filter applied last (the filter box's text when it was applied).
     QString m_NameFilterText;
 
     static const std::vector<unsigned>& NormalIndicators();
@@ -193,8 +194,24 @@ public:
     // always. Returns 0.
     LRESULT OnFilesDeleted(WPARAM, LPARAM files);
 
+    // --- The capacity estimate (MainFrameCapacity.cpp) ---
+    // 容量見積もり... (ID_TOOL_CAPACITY): the open window comes forward, else
+    // a new one opens; in modes 1 and 2.
+    void OnCapacity();
+    // The open capacity window; null when there is none.
+    CCapacityFrame* CapacityWindow() const;
+    // The window, opened first when there is none; null outside modes 1 and 2.
+    CCapacityFrame* OpenCapacityWindow();
+    // One add each, the window opened first when needed (CFrameHost).
+    void AddFolderToCapacity(CItemFolder* folder) override;
+    void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
+                              const std::vector<CItemFolder*>& folderFiles) override;
+    void AddFilesToCapacity(const std::vector<CItemFile*>& files) override;
+
 private:
     void MapAnalysisMessages();
+    void MapCapacityCommands();
+    void OnUpdateCapacity(CCmdUI* ui);
 
 public:
     // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---
@@ -348,6 +365,42 @@ private:
     void OnOptions();
     LRESULT OnSettingsChanged(WPARAM, LPARAM);
     std::vector<QPointer<QWidget>> m_SettingsWindows;
+
+    // --- Favourites and the property dialogs (MainFrameFavorites.cpp): the
+    // current favourites group, the お気に入り submenu rebuilt whenever its
+    // menu opens, the favourite commands 5000 + n, the add and organise
+    // dialogs, the group written back on close; the update check and its
+    // dialogs (MainFrameHelp.cpp) ---
+public:
+    void AddFavoriteFolder(CItemFolder* folder) override;
+    void AddFavoriteFile(CItemFile* file) override;
+    void ShowFolderProperties(CItemFolder* folder, QWidget* parent) override;
+    void ShowFileProperties(CItemFile* file, QWidget* parent) override;
+    // The analysis shown was opened from a file (or is an opened comparison).
+    bool IsLoadedFromFile() const { return m_Mode == MODE_OPENED || m_Mode == MODE_COMPARE_RESULT; }
+    CFavorite* Favorite() const { return m_pFavorite.get(); }
+    // The favourites submenu as the last opening built it (null before).
+    QMenu* FavoritesSubmenu() const;
+    // The update check's request address (empty: the home page's) and its
+    // time-out in milliseconds.
+    QString m_VersionCheckUrl;
+    int m_VersionCheckTimeoutMs = 15000;
+
+private:
+    void MapFavoriteCommands();
+    void BuildFavoritesMenu(QMenu* popup);
+    void OnFavorite(unsigned id);
+    void OnUpdateFavorite(CCmdUI* ui);
+    void OnFavoriteManage();
+    // Writes the current group back into favorite.dat and its place into the settings.
+    void StoreFavorites();
+    void MapHelpCommands();
+    void OnCheckVersion();
+    LRESULT OnStartupVersionCheck(WPARAM, LPARAM);
+    // The check behind its waiting dialog and what follows; true when it read the document.
+    bool RunVersionCheck(bool atStartup);
+    std::unique_ptr<CFavorite> m_pFavorite;
+    QPointer<QMenu> m_FavoritesSubmenu;
 
     // --- Drives, dropped folders, trash and frame commands (MainFrameDrives.cpp,
     // MainFrameTrash.cpp) ---

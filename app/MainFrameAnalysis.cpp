@@ -4,6 +4,11 @@
 #include "app/MainFrame.h"
 
 #include "analysis/FolderChain.h"
+#include "analysis/ui/DirEmptyInfoFrame.h"
+#include "analysis/ui/DirRnkInfoFrame.h"
+#include "analysis/ui/ExtInfoFrame.h"
+#include "analysis/ui/FindInfoFrame.h"
+#include "analysis/ui/PeriodInfoFrame.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "framework/UserMessages.h"
 #include "model/FilterItemFolder.h"
@@ -16,13 +21,16 @@ namespace {
 
 // The kinds whose window can be opened: those whose lists exist.
 bool HasWindow(AnalysisWindowKind kind) {
-    return kind == ANALYSIS_RNK;
+    return kind == ANALYSIS_EXT || kind == ANALYSIS_PERIOD || kind == ANALYSIS_RNK ||
+           kind == ANALYSIS_DIRRNK || kind == ANALYSIS_DIREMPTY || kind == ANALYSIS_FIND ||
+           kind == ANALYSIS_CAPACITY;
 }
 
 } // namespace
 
 void CMainFrame::MapAnalysisMessages() {
     MapMessage(this, UWM_FILES_DELETED, &CMainFrame::OnFilesDeleted);
+    MapCapacityCommands();
 }
 
 bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
@@ -30,13 +38,33 @@ bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
 }
 
 void CMainFrame::OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) {
+    // The capacity estimate has no folder; its one window comes forward.
+    if (kind == ANALYSIS_CAPACITY) {
+        OnCapacity();
+        return;
+    }
     CIniData* settings = m_Settings ? m_Settings : GetIniData();
     if (!folder || !settings || !CanOpenAnalysisWindow(kind))
         return;
     CInfoFrame* frame = nullptr;
     switch (kind) {
+    case ANALYSIS_EXT:
+        frame = new CExtInfoFrame(settings, this);
+        break;
+    case ANALYSIS_PERIOD:
+        frame = new CPeriodInfoFrame(settings, this);
+        break;
     case ANALYSIS_RNK:
         frame = new CRnkInfoFrame(settings, this);
+        break;
+    case ANALYSIS_DIRRNK:
+        frame = new CDirRnkInfoFrame(settings, this);
+        break;
+    case ANALYSIS_DIREMPTY:
+        frame = new CDirEmptyInfoFrame(settings, this);
+        break;
+    case ANALYSIS_FIND:
+        frame = new CFindInfoFrame(settings, this);
         break;
     default:
         return;

@@ -106,7 +106,7 @@ bool CProgressDlg::Create() {
     setup.m_Parallel = m_Settings->m_Parallel != 0;
     setup.m_CountFirst = CountsFirst();
     setup.m_Root = m_Root.get();
-    setup.m_ExcludeFolders = m_Settings->m_ExcludeFolder;
+    setup.m_Options = ScanOptions();
     m_ControlThread = std::make_unique<CScanControl>(std::move(setup));
     if (!m_ControlThread->Start()) {
         // No controller: the run ends at once as a failed one, so that the
@@ -212,18 +212,29 @@ QHBoxLayout* CProgressDlg::TimeRow(const QString& title, int id, int textWidth, 
     return row;
 }
 
-void CProgressDlg::BuildContext() {
+CScanOptions CProgressDlg::ScanOptions() const {
     const CIniData& ini = *m_Settings;
+    CScanOptions options;
+    if (m_Depth == -1) {
+        options.m_AnalyCount = ini.m_AnalyCount;
+        options.m_AnalySum = ini.m_AnalySum;
+    } else {
+        options.m_AnalyCount = m_Depth;
+        options.m_AnalySum = m_Summary;
+    }
+    options.m_NoJunkPoint = ini.m_NoJunkPoint;
+    options.m_NoEmptyFolder = ini.m_NoEmptyFolder;
+    options.m_Owner = (m_Owner == -1 ? ini.m_Owner : m_Owner) != 0;
+    options.m_Exclude = true;
+    options.m_ExcludeFolders = ini.m_ExcludeFolder;
+    options.m_ScanFilter = true;
+    return options;
+}
+
+void CProgressDlg::BuildContext() {
     m_Context = std::make_unique<CAnalyContext>(m_Path);
     CAnalyContext& c = *m_Context;
     c.m_ProgressDlg = this;
-    if (m_Depth == -1) {
-        c.m_AnalyCount = ini.m_AnalyCount;
-        c.m_AnalySum = ini.m_AnalySum;
-    } else {
-        c.m_AnalyCount = m_Depth;
-        c.m_AnalySum = m_Summary;
-    }
     if (!m_Folder) {
         m_Root = std::make_unique<CItemRoot>(platform::QStringToName(m_Path));
         c.m_Root = m_Root.get();
@@ -232,15 +243,10 @@ void CProgressDlg::BuildContext() {
         c.m_Root = m_Folder->m_Root;
         c.m_StartFolder = m_Folder;
     }
-    c.m_NoJunkPoint = ini.m_NoJunkPoint;
-    c.m_Exclude.Build(ini.m_ExcludeFolder, m_Path);
-    c.m_NoEmptyFolder = ini.m_NoEmptyFolder;
-    // Owners only where the volume keeps them. The cluster size is read by
-    // the controller: the query can block on a dead network mount.
-    const int owner = m_Owner == -1 ? ini.m_Owner : m_Owner;
-    c.m_Owner = owner && IsNtfsVolume(m_Path) ? 1 : 0;
-    c.m_Server = GetServerName(m_Path);
     c.m_Reanalyze = m_Folder ? 1 : 0;
+    // The cluster size is read by the controller: the query can block on a
+    // dead network mount.
+    PrepareScanContext(c, ScanOptions(), SCANPREP_OPTIONS | SCANPREP_EXCLUSIONS);
 }
 
 void CProgressDlg::TakeWindow() {

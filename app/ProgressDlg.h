@@ -42,6 +42,7 @@ class CItemRoot;
 class CMainFrame;
 class CPictureEx;
 class CScanControl;
+struct CScanOptions;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -124,6 +125,8 @@ protected:
 private:
     void BuildControls();
     void BuildContext();
+    // From the settings and the overrides of a command-line target.
+    CScanOptions ScanOptions() const;
     LRESULT OnScanDone(WPARAM, LPARAM);
     LRESULT OnScanAborted(WPARAM failed, LPARAM);
     void Finish(bool completed);

@@ -2,8 +2,6 @@
 
 #include "model/ItemRoot.h"
 #include "model/globalhelper.h"
-#include "platform/Volumes.h"
-#include "scan/AnalyContext.h"
 #include "scan/AnalyzeThreadProc.h"
 
 #include <mutex>
@@ -45,12 +43,6 @@ void PostEnd(const CAnalyContext& context, bool completed) {
         PostWindowMessage(context.m_ProgressDlg, UWM_SCAN_DONE);
     else
         PostWindowMessage(context.m_ProgressDlg, UWM_SCAN_ABORTED, context.m_Failed.load() ? 1 : 0);
-}
-
-// The volume's cluster size, which the walk's sizes on disk need.
-void ReadClusterSize(CAnalyContext& context) {
-    platform::CVolumeSpace space;
-    context.m_ClusterSize = platform::GetVolumeSpace(context.m_StartPath, space) ? int(space.clusterSize) : 0;
 }
 
 // The scan and its end, shared by both controllers.
@@ -102,7 +94,8 @@ void CScanControl::Join() {
 }
 
 unsigned ScanControlThreadProc(CScanControl* control) {
-    ReadClusterSize(*control->GetSetup().m_Context);
+    // The volume's cluster size, which the walk's sizes on disk need.
+    PrepareScanContext(*control->GetSetup().m_Context, control->GetSetup().m_Options, SCANPREP_VOLUME);
     RunScan(control);
     return 0;
 }
@@ -110,7 +103,7 @@ unsigned ScanControlThreadProc(CScanControl* control) {
 unsigned ScanControlThreadProc2(CScanControl* control) {
     const CScanControl::Setup& setup = control->GetSetup();
     CAnalyContext& context = *setup.m_Context;
-    ReadClusterSize(context);
+    PrepareScanContext(context, setup.m_Options, SCANPREP_VOLUME);
     RunHook(ScanControlStage::CountStart, context);
     RunEntry(PickCountThreadProc(ScanFlagsOf(context, setup.m_Parallel)), context);
     RunHook(ScanControlStage::CountEnd, context);
@@ -122,7 +115,7 @@ unsigned ScanControlThreadProc2(CScanControl* control) {
     }
     // The count pass used up the exclusion set and counted the folders it
     // could not read; the scan starts both afresh.
-    context.m_Exclude.Build(setup.m_ExcludeFolders, context.m_StartPath);
+    PrepareScanContext(context, setup.m_Options, SCANPREP_EXCLUSIONS);
     context.m_UnlistedFolders.store(0);
     PostWindowMessage(context.m_ProgressDlg, UWM_SCAN_COUNTED);
     RunScan(control);

@@ -18,8 +18,8 @@
 // here, so a cancel during the count pass, or right at its end, ends the run
 // before the scan starts.
 #include "framework/UserMessages.h"
+#include "scan/AnalyContext.h"
 
-#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -34,7 +34,8 @@ public:
         bool m_Parallel = false;            // the settings' Parallel
         bool m_CountFirst = false;          // the dialog with remaining time
         CItemRoot* m_Root = nullptr;        // a new analysis: receives the drive figures
-        QStringList m_ExcludeFolders;       // the settings' list, rebuilt after the count pass
+        CScanOptions m_Options;             // what the context was prepared with: its volume and,
+                                            // after the count pass, its exclusions are prepared here
     };
 
     explicit CScanControl(Setup setup);

@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/SelectDrive.h"
 #include "app/StatusBarDiskSpaceThread.h"
+#include "app/UnattendedStart.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
@@ -30,7 +32,7 @@ namespace {
 CVelmorakApp* g_App = nullptr;
 }
 
-CVelmorakApp::CVelmorakApp(const QString& instanceFolder) : m_Instance(instanceFolder) {
+CVelmorakApp::CVelmorakApp(const QString& instanceFolder) : m_InstanceFolder(instanceFolder) {
     g_App = this;
     MapCommand(ID_FILE_OPEN, this, &CVelmorakApp::OnAnalyzeDrive);
     MapCommand(ID_APP_ABOUT, this, &CVelmorakApp::OnAppAbout);
@@ -56,23 +58,33 @@ CVelmorakApp* CVelmorakApp::Instance() {
     return g_App;
 }
 
-void CVelmorakApp::PrepareEnvironment(int argc, const char* const* argv) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
+platform::CSingleInstance& CVelmorakApp::SingleInstance() {
+    if (!m_Instance)
+        m_Instance = std::make_unique<platform::CSingleInstance>(m_InstanceFolder);
+    return *m_Instance;
+}
+
+int CVelmorakApp::Main(int argc, char* argv[]) {
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
-    if (CBackGroundDlg::IsRequested(cmdInfo))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Neither window nor icon could be seen: no window system at all.
+    if (CBackGroundDlg::IsRequested(cmdInfo) && !AnyoneCanAnswer())
+        RunProgramWithoutWindow(argc, argv, cmdInfo);
+    QApplication gui(argc, argv);
+    SetApplicationNames();
+    return Run(argc, argv);
 }
 
 int CVelmorakApp::Run(int argc, char* argv[]) {
     CVelmorakApp app;
+    app.m_KeepTree = true;
     int status = 0;
     const bool loop = app.InitInstance(argc, argv);
     if (loop)
         status = QApplication::exec();
     const int exitStatus = app.ExitInstance();
+    if (app.m_UnattendedRan)
+        EndProcess(exitStatus); // its tree is still there
     return loop ? status : exitStatus;
 }
 
@@ -86,36 +98,36 @@ void CVelmorakApp::LoadTranslations() {
 }
 
 bool CVelmorakApp::SaveOnExitFor(const CCommandLineInfoEx& cmdInfo) {
-    return cmdInfo.GetTargetPath().isEmpty() || !(cmdInfo.m_Save || cmdInfo.m_Export || cmdInfo.m_Exclude);
+    return SaveSettingsOnExitFor(cmdInfo);
 }
 
 bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
     // Before any oneTBB loop (scan or comparison) creates its worker threads.
     scan::EnsureWorkerStackSize();
     LoadTranslations();
-    g_LogPath = GetExeFolder() + QStringLiteral("Velmorak.log");
-
-    m_IniData = new CIniData(this);
-    m_IniData->Load();
-    SetIniData(m_IniData);
-
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
-    m_IniData->m_SaveOnExit = SaveOnExitFor(cmdInfo);
-    g_LogEnabled = cmdInfo.m_Log ? 1 : 0;
+    m_IniData = LoadSettingsFor(cmdInfo, this);
 
     if (CBackGroundDlg::IsRequested(cmdInfo)) {
-        m_ExitCode = CBackGroundDlg::RunUnattended(cmdInfo);
+        m_UnattendedRan = true;
+        if (AnyoneCanAnswer()) {
+            m_ExitCode = CBackGroundDlg::RunUnattended(cmdInfo, m_KeepTree);
+        } else {
+            const CBackgroundOutcome outcome = RunUnattendedAnalysis(cmdInfo, m_KeepTree);
+            ReportUnattendedOutcome(outcome);
+            m_ExitCode = outcome.ExitStatus();
+        }
         return false;
     }
 
-    switch (m_Instance.Acquire()) {
+    switch (SingleInstance().Acquire()) {
     case platform::CSingleInstance::AcquireResult::Failed:
         return false; // silently, as when the mutex cannot be made; the settings are still written
     case platform::CSingleInstance::AcquireResult::AlreadyRunning:
         if (!m_IniData->m_DoubleStart && cmdInfo.GetTargetPath().isEmpty()) {
             m_IniData->m_SaveOnExit = false;
-            m_Instance.ActivateRunning();
+            SingleInstance().ActivateRunning();
             return false;
         }
         break;
@@ -158,7 +170,7 @@ bool CVelmorakApp::InitInstance(int argc, const char* const* argv) {
     }
 
     // Last: a later instance brings this one forward only from now on.
-    m_Instance.Listen([this] { BringForward(); });
+    SingleInstance().Listen([this] { BringForward(); });
     return true;
 }
 
@@ -217,7 +229,12 @@ void CVelmorakApp::OnHelpHomepage() {
 }
 
 void CVelmorakApp::OnShellMenuAdd() {
-    const CShellMenuOutcome outcome = AddShellMenu(QCoreApplication::applicationFilePath());
+    // The program the user starts (app/UnattendedStart.h), which this one
+    // was started through.
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velmorak");
+    if (!QFileInfo(program).isExecutable())
+        program = QCoreApplication::applicationFilePath();
+    const CShellMenuOutcome outcome = AddShellMenu(program);
     AfxMessageBox(outcome.m_Text, MB_OK | outcome.m_Type);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The application object: start-up and shutdown, and the commands that belong
 // to no window (drive analysis, about box, home page, adding and removing the
-// file managers' entry). One per process, created after the QApplication:
+// file managers' entry). One per process:
 //
-//   int main(int argc, char* argv[]) { QApplication a(argc, argv); ...; return CVelmorakApp::Run(argc, argv);
-//   }
+//   int main(int argc, char* argv[]) { return CVelmorakApp::Main(argc, argv); }
 //
 // Start-up (InitInstance) takes one of three roads: the unattended run in its
 // hidden window when the command line asks for one (-S, -E, -X), the
@@ -12,6 +11,13 @@
 // analyses the path of the command line or performs the start-up action of
 // the settings. Shutdown (ExitInstance) writes the settings back when they may
 // be written and frees what start-up made.
+//
+// An unattended run where nobody can see a window (no display: a cron job)
+// takes none of these: it runs under a QCoreApplication alone, without window
+// system, fonts, translations or single-instance lock (app/UnattendedStart.h).
+// After an unattended run the process ends as soon as its files are written
+// and closed and the settings saved, without tearing down its tree and
+// objects (EndProcess).
 //
 // UI thread only.
 #include "framework/CmdTarget.h"
@@ -35,10 +41,9 @@ public:
     explicit CVelmorakApp(const QString& instanceFolder = QString());
     ~CVelmorakApp() override;
 
-    // Before the QApplication exists: an unattended run started where there
-    // is no display (a timer job, a remote shell) runs on the offscreen
-    // platform instead of failing to start.
-    static void PrepareEnvironment(int argc, const char* const* argv);
+    // The full program: the QApplication and Run, or the unattended run
+    // without window. Returns the exit status, or ends the process with it.
+    static int Main(int argc, char* argv[]);
     // The program, once the QApplication exists: InitInstance, the event
     // loop when it says so, ExitInstance. Returns the exit status.
     static int Run(int argc, char* argv[]);
@@ -66,7 +71,8 @@ public:
     void OnAppExit();
 
     CMainFrame* MainFrame() const;
-    platform::CSingleInstance& SingleInstance() { return m_Instance; }
+    // Made on first use: an unattended run needs none.
+    platform::CSingleInstance& SingleInstance();
 
     CIniData* m_IniData = nullptr; // owned
     QString m_ClipFormat;          // the private drag format (platform/DragFormat.h)
@@ -75,7 +81,10 @@ private:
     void LoadTranslations();
     void BringForward();
 
-    platform::CSingleInstance m_Instance;
+    QString m_InstanceFolder;
+    std::unique_ptr<platform::CSingleInstance> m_Instance;
+    bool m_UnattendedRan = false; // InitInstance ran the unattended run
+    bool m_KeepTree = false;      // and the run may leave its tree for the exit (Run only)
     QPointer<CMainFrame> m_MainFrame;
     std::unique_ptr<QTranslator> m_Translator;
     int m_ExitCode = 0;

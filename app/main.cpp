@@ -1,22 +1,38 @@
-// Velmorak: the program starts here and hands over to the application object
-// (app/VelmorakApp.h), or prints its version with --version.
-#include "app/VelmorakApp.h"
-#include "res/StringTable.h"
+// Velmorak starts here. Built twice: as velmorak, the program the user
+// starts, with Qt Core alone, which prints the version or the usage, runs an
+// unattended run that nobody can see by itself, and hands every other
+// command line to velmorak-gui by exec (app/UnattendedStart.h); and as
+// velmorak-gui (VELMORAK_GUI), the full program (app/VelmorakApp.h).
+#include "app/CommandLineInfoEx.h"
+#include "app/UnattendedStart.h"
 
-#include <QApplication>
+#ifdef VELMORAK_GUI
+#include "app/VelmorakApp.h"
+#else
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
+#endif
 
 int main(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Velmorak %s\n", VELMORAK_VERSION);
-            return 0;
-        }
-    }
-    CVelmorakApp::PrepareEnvironment(argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(VELMORAK_VERSION));
-    QApplication::setApplicationName(LoadResString(AFX_IDS_APP_TITLE));
-    return CVelmorakApp::Run(argc, argv);
+    if (const int status = PrintInformationSwitch(argc, argv); status >= 0)
+        return status;
+#ifdef VELMORAK_GUI
+    return CVelmorakApp::Main(argc, argv);
+#else
+    CCommandLineInfoEx cmdInfo;
+    cmdInfo.Parse(argc, argv);
+    if (cmdInfo.AsksUnattendedRun() && !AnyoneCanAnswer())
+        RunProgramWithoutWindow(argc, argv, cmdInfo);
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
+    program = program.substr(0, program.rfind('/') + 1) + "velmorak-gui";
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "velmorak: %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+#endif
 }

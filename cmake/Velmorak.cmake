@@ -62,7 +62,9 @@ function(velmorak_library folder)
   endforeach()
 
   if(sources)
-    add_library(${name} STATIC ${sources})
+    # The headers too, so that AUTOMOC knows every one of them, also one a
+    # merge or a pull brings into an existing build folder.
+    add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC "${tree}")
     target_link_libraries(${name} PUBLIC ${deps})
   else()

@@ -32,7 +32,11 @@
 #include <vector>
 
 class CIniData;
+class CItemExt;
+class CItemFile;
+class CItemFileCapacity;
 class CItemFolder;
+class CItemPeriod;
 
 // How one column id of a sheet shows.
 struct CExcelColumn {
@@ -85,6 +89,34 @@ public:
     // when its layout has an enabled column; basis: the PERDISP_* of the
     // percentages.
     bool ExportFolderFile(const CItemFolder* folder, QString path, int basis);
+
+    // The analysis windows' lists, one sheet each with the rows in the order
+    // given (export/ExcelListSheets.cpp), written whatever the layout
+    // enables: the extension totals ("拡張子別サイズ"), the period totals
+    // ("期間別サイズ"), the files of an extension ("拡張子（ファイル）") and of
+    // a period ("期間（ファイル）"), whose shares are of the rows given; and
+    // the file-size ranking ("ファイルサイズランキング"), whose shares are of
+    // total, the size of every file the ranking considered.
+    bool ExportExt(const std::vector<CItemExt*>& rows, QString path);
+    bool ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path);
+    bool ExportExtFile(const std::vector<CItemFile*>& rows, QString path);
+    bool ExportPeriodFile(const std::vector<CItemFile*>& rows, QString path);
+    bool ExportRnk(const std::vector<CItemFile*>& rows, QString path, uint64_t total);
+    // The lists of the analysis windows, one sheet of their rows in the order
+    // given (export/ExcelFolderFindSheets.cpp), each with its layout of the
+    // settings. The folder ranking ("フォルダサイズランキング"): each folder by its
+    // own files, the shares of total (what the ranking counted, also below
+    // its cut). The files of a ranked folder ("フォルダサイズランキング（ファイル）")
+    // and the find results ("検索結果"): the shares of the sum of the files
+    // given. The empty folders ("空フォルダ").
+    bool ExportDirRnk(const std::vector<CItemFolder*>& folders, QString path, uint64_t total);
+    bool ExportDirRnkFile(const std::vector<CItemFile*>& files, QString path);
+    bool ExportDirEmpty(const std::vector<CItemFolder*>& folders, QString path);
+    bool ExportFind(const std::vector<CItemFile*>& files, QString path);
+    // The capacity estimate ("容量見積もり"): every row in the order given,
+    // included or not, with the [Option3] Capacity columns; the size on disk
+    // is the row's rounded one, the share each file's part of the rows' sizes.
+    bool ExportCapacity(const std::vector<CItemFileCapacity*>& rows, QString path);
 
     // The common sequence over sheets, for every export. twoSheets: the
     // sheets that have no enabled column are left out (the main window's

@@ -2,6 +2,7 @@
 // selected folder, then the "<Files>" row of its own files) and the file
 // sheet (its files), in the order the lists keep them.
 #include "export/Excel.h"
+#include "export/ExcelSheetColumns.h"
 
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -14,16 +15,13 @@
 
 namespace {
 
-constexpr const char16_t* kText = u"@";
-constexpr const char16_t* kCount = u"#,##0";
-constexpr const char16_t* kUnit = u"#,##0.00";
-constexpr const char16_t* kDate = u"yyyy/mm/dd hh:mm:ss";
-
-constexpr CExcelColumn kName{false, false, kText};
-constexpr CExcelColumn kFigure{true, true, nullptr}; // percentages and automatic sizes
-constexpr CExcelColumn kBytes{true, true, kCount};
-constexpr CExcelColumn kInUnit{true, true, kUnit};
-constexpr CExcelColumn kTime{true, false, kDate};
+using excel::ColumnOf;
+using excel::SizeText;
+constexpr CExcelColumn kName = excel::kNameColumn;
+constexpr CExcelColumn kFigure = excel::kFigureColumn;
+constexpr CExcelColumn kBytes = excel::kBytesColumn;
+constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
+constexpr CExcelColumn kTime = excel::kTimeColumn;
 
 // Columns by id (EXPKIND_FOLDER).
 constexpr std::array<CExcelColumn, 22> kFolderColumns = {
@@ -36,32 +34,8 @@ constexpr std::array<CExcelColumn, 20> kFileColumns = {
     kInUnit, kInUnit, kInUnit, kInUnit, kTime,  kName,  kName,   kTime,   kTime,   kName,
 };
 
-template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, N>& table, int id) {
-    return id >= 0 && size_t(id) < N ? &table[size_t(id)] : nullptr;
-}
-
 QString Percent(double value) {
     return FormatDecimal(value) + u'%';
-}
-
-// Ids 2 to 13 of both sheets: the automatic size and size on disk, then in
-// bytes, KB, MB, GB and TB (even ids the size, odd ids the size on disk).
-QString SizeText(int id, uint64_t size, uint64_t diskSize) {
-    const uint64_t bytes = id % 2 == 0 ? size : diskSize;
-    switch ((id - 2) / 2) {
-    case 0:
-        return FormatSizeAuto(bytes);
-    case 1:
-        return FormatNumberU64NoSep(bytes); // unsigned: no size turns negative
-    case 2:
-        return FormatSizeKBNoSep(bytes);
-    case 3:
-        return FormatSizeMBNoSep(bytes);
-    case 4:
-        return FormatSizeGBNoSep(bytes);
-    default:
-        return FormatSizeTBNoSep(bytes);
-    }
 }
 
 class CFolderSheet : public CExcelSheetSource {

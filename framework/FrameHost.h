@@ -11,6 +11,8 @@
 //
 // UI thread only.
 
+#include <vector>
+
 class CItemFile;
 class CItemFolder;
 class CItemRoot;
@@ -101,6 +103,18 @@ public:
     // tree, before something changes it in place (a file delete).
     virtual void CloseBusyAnalysisWindows() {}
 
+    // The capacity estimate, its window opened first when there is none, in
+    // one add each: a folder with everything below it; folders with
+    // everything below them, then folders with their own files only; files.
+    // Nothing unless its window can be opened now (CanOpenAnalysisWindow).
+    virtual void AddFolderToCapacity(CItemFolder* folder) { (void)folder; }
+    virtual void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
+                                      const std::vector<CItemFolder*>& folderFiles) {
+        (void)folders;
+        (void)folderFiles;
+    }
+    virtual void AddFilesToCapacity(const std::vector<CItemFile*>& files) { (void)files; }
+
     // The main window selects folder in its tree and its lists follow (what a
     // folder list or an analysis list asks for). Nothing in MODE_NONE or on
     // the compare side.
@@ -110,4 +124,15 @@ public:
     // list the focus and comes to the front. Nothing in MODE_NONE or on the
     // compare side.
     virtual void ShowFile(CItemFile* file) = 0;
+
+    // Favourites: the dialog that adds folder (null: the folder selected in
+    // the main window's tree; nothing when there is none) or file (null: as
+    // for a null folder) to the favourites, modal.
+    virtual void AddFavoriteFolder(CItemFolder* folder) = 0;
+    virtual void AddFavoriteFile(CItemFile* file) = 0;
+    // The property dialog of a folder or a file with its size history,
+    // modal, owned by parent (null: the main window). The analysis lists hand
+    // their rows' folders and files here too.
+    virtual void ShowFolderProperties(CItemFolder* folder, QWidget* parent) = 0;
+    virtual void ShowFileProperties(CItemFile* file, QWidget* parent) = 0;
 };

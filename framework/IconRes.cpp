@@ -78,7 +78,7 @@ constexpr Picture kPictures[] = {
     {417, Shape::Bars, kGreen},     {418, Shape::Bars, kPurple},     {423, Shape::ArrowRight, kGreen},
     {424, Shape::Check, kGreen},    {425, Shape::Cross, kGrey},      {427, Shape::Folder, kGrey},
     {187, Shape::Copy, kBlue},      {340, Shape::Open, kYellow},     {420, Shape::ArrowRight, kBlue},
-    {419, Shape::ArrowLeft, kBlue},
+    {419, Shape::ArrowLeft, kBlue}, {362, Shape::Save, kGreen},      {363, Shape::Cross, kRed},
 };
 
 const Picture* FindPicture(unsigned icon) {

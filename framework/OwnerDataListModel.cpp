@@ -26,7 +26,7 @@ QVariant COwnerDataListModel::data(const QModelIndex& index, int role) const {
     // delegate paints from the same answer.
     CListCell cell;
     m_Source->GetCell(index.row(), column.id, cell);
-    if (cell.kind == CListCell::Bar)
+    if (cell.kind == CListCell::Bar && cell.text.isEmpty())
         return FormatDecimal(cell.percent) + QStringLiteral(" %");
     return cell.text;
 }

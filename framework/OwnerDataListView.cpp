@@ -340,7 +340,7 @@ uint8_t* COwnerDataListView::GetRowStateSlot(int) {
 QString COwnerDataListView::GetCopyText(int row, int columnId) const {
     CListCell cell;
     GetCellData(row, columnId, cell);
-    if (cell.kind == CListCell::Bar)
+    if (cell.kind == CListCell::Bar && cell.text.isEmpty())
         return FormatDecimal(cell.percent) + QStringLiteral(" %");
     return cell.kind == CListCell::Empty ? QString() : cell.text;
 }

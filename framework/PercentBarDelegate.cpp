@@ -63,7 +63,7 @@ int CPercentBarDelegate::BarFillRight(int left, int right, double percent) {
 
 void CPercentBarDelegate::DrawPercentBar(QPainter& p, double percent, const QRect& cell,
                                          const QColor& background, const QColor& frame, const QColor& fill,
-                                         bool valueText, const QColor& windowText) {
+                                         bool valueText, const QColor& windowText, const QString& label) {
     if (OutsideClip(p, cell))
         return;
     p.fillRect(cell, background);
@@ -82,7 +82,7 @@ void CPercentBarDelegate::DrawPercentBar(QPainter& p, double percent, const QRec
     if (fillRight > inner.x() && inner.height() > 0)
         p.fillRect(QRect(inner.x(), inner.y(), fillRight - inner.x(), inner.height()), fill);
     if (valueText) {
-        const QString text = FormatDecimal(percent) + QStringLiteral(" %");
+        const QString text = label.isEmpty() ? FormatDecimal(percent) + QStringLiteral(" %") : label;
         const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
         // Over the fill in its inverse colour, beyond it in the window text;
         // the column at the fill's edge gets both, as the two clips overlap there.
@@ -118,7 +118,7 @@ void CPercentBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QPainter& p = *painter;
     p.save();
     p.setFont(option.font);
-    p.setPen(text);
+    p.setPen(cell.textColor.isValid() ? cell.textColor : text);
     QRect rect = option.rect;
     switch (cell.kind) {
     case CListCell::Empty:
@@ -141,7 +141,7 @@ void CPercentBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         break;
     case CListCell::Bar:
         DrawPercentBar(p, cell.percent, rect, background, cell.barFrame, cell.barFill, cell.barText,
-                       pal.color(QPalette::WindowText));
+                       pal.color(QPalette::WindowText), cell.text);
         break;
     }
     p.restore();

@@ -18,9 +18,11 @@ class QPainter;
 struct CListCell {
     enum Kind { Empty, Text, TextRight, Bar };
     Kind kind = Empty;
-    QString text;         // Text, TextRight
+    QString text;         // Text, TextRight; Bar: its value text, when the list has its own
+                          // (else the share with two decimals, "12.50 %")
     double percent = 0;   // Bar: the share in percent
     QIcon icon;           // drawn at the left of a Text cell, when not null
+    QColor textColor;     // when valid, the text's colour whatever the row's state
     bool barText = false; // Bar: also draw the share as text ("12.50 %")
     QColor barFrame = Qt::black;
     QColor barFill = Qt::green;
@@ -57,12 +59,13 @@ public:
     static void DrawCellTextRight(QPainter& p, const QString& text, const QRect& cell,
                                   const QColor& background);
     // The bar: a frame 2 pixels in from the cell's edges, white inside, filled
-    // from the left to the share; with valueText the share as "12.50 %" centred,
-    // in the fill's inverse colour over the fill and windowText beyond it. A
-    // cell narrower than 5 pixels shows only its background.
+    // from the left to the share; with valueText the share as "12.50 %" (or
+    // label, when given) centred, in the fill's inverse colour over the fill
+    // and windowText beyond it. A cell narrower than 5 pixels shows only its
+    // background.
     static void DrawPercentBar(QPainter& p, double percent, const QRect& cell, const QColor& background,
                                const QColor& frame, const QColor& fill, bool valueText,
-                               const QColor& windowText);
+                               const QColor& windowText, const QString& label = QString());
     // The x just past the fill of a bar whose inside runs from left to right
     // (exclusive): left + (right - left) x percent / 100 + 0.5, truncated; the
     // share is taken as 0 to 100 so that the fill never leaves its frame.

@@ -51,7 +51,8 @@ enum : unsigned {
 // history).
 enum : unsigned {
     UWM_WORKER_DONE = WM_USER + 0x01,
-    UWM_HISTORY_READY = WM_USER + 0x14,
+    UWM_HISTORY_READY = WM_USER + 0x14, // wParam: 1 when the reading ran to its end
+    UWM_HISTORY_ENTRY = WM_USER + 0x15, // posted by the history worker: entries are waiting
 };
 
 // The size-history chart of the property dialogs.

@@ -293,6 +293,16 @@ int GetExtIconIndex(const QString& fileName) {
     return index;
 }
 
+QString GetTypeName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot + 1 == fileName.size())
+        return {};
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + fileName.mid(dot + 1),
+                                                           QMimeDatabase::MatchExtension);
+    // The fallback type of every unknown extension says nothing of this one.
+    return mime.isValid() && !mime.isDefault() ? mime.comment() : QString();
+}
+
 int GetCommandIconIndex(const QString& commandLine) {
     const QStringList arguments = QProcess::splitCommand(commandLine);
     if (arguments.isEmpty() || arguments.front().isEmpty())

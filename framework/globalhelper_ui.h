@@ -53,6 +53,10 @@ int GetFolderIconIndexes(const QString& name, int* closedIndex, int* openIndex);
 // The icon of a file name's type by its extension (from the last "."; the
 // extension compares case-insensitively; no extension has an entry of its own).
 int GetExtIconIndex(const QString& fileName);
+// The desktop's name of a file name's (or a pattern's, "*.txt") type by its
+// extension, from the MIME database in the desktop's language, as the file
+// manager shows it; empty without an extension the database knows.
+QString GetTypeName(const QString& fileName);
 // The icon of a command line's program (its first argument, split as a shell
 // would); -1 when the program is neither on disk nor on PATH.
 int GetCommandIconIndex(const QString& commandLine);

@@ -186,6 +186,15 @@ QString FormatDecimalNoSep(double x) {
     return Decimal(x, false);
 }
 
+QString FormatShare(uint64_t part, uint64_t total) {
+    if (total == 0)
+        return QStringLiteral("0.00");
+    const unsigned __int128 hundredths = (unsigned __int128)part * 10000u / total;
+    const uint64_t whole = uint64_t(hundredths / 100), rest = uint64_t(hundredths % 100);
+    const char tail[4] = {'.', char('0' + rest / 10), char('0' + rest % 10), 0};
+    return FormatNumberU64NoSep(whole) + QLatin1String(tail);
+}
+
 QString FormatSizeAuto(uint64_t bytes) {
     return SizeAuto(bytes, true);
 }

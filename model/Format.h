@@ -54,6 +54,12 @@ QString FormatNumberU64NoSep(uint64_t value);
 // part is always representable.
 QString FormatDecimal(double x);
 QString FormatDecimalNoSep(double x);
+// part's share of total in percent with two decimals, cut after the second
+// rather than rounded ("66.66" for two thirds, "0.00" for a total of 0), so
+// that the shares of a list's rows, which add up to the total, never show a
+// sum above 100.00. Exact: taken in integers, not through a double. No
+// digit groups (a share is at most 100 where its part lies in its total).
+QString FormatShare(uint64_t part, uint64_t total);
 
 // --- Sizes ---
 

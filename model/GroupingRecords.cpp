@@ -23,11 +23,15 @@ void CItemPeriod::Add(const CItemFile& file) {
     m_DiskSize += file.m_DiskSize;
 }
 
-CItemFileCapacity::CItemFileCapacity(CItemFile* file, uint32_t clusterSize) : m_File(file) {
-    const uint64_t size = file->m_Size, c = clusterSize;
-    // Whole clusters; a size within one cluster of 2^64 would wrap, so cap it.
-    if (size != 0 && c != 0)
-        m_DiskSize = size > UINT64_MAX - (c - 1) ? UINT64_MAX : (size + c - 1) / c * c;
+CItemFileCapacity::CItemFileCapacity(CItemFile* file, uint32_t clusterSize)
+    : m_File(file), m_DiskSize(DiskSizeFor(file->m_Size, clusterSize)) {}
+
+uint64_t CItemFileCapacity::DiskSizeFor(uint64_t size, uint32_t clusterSize) {
+    const uint64_t c = clusterSize;
+    if (size == 0 || c == 0)
+        return 0;
+    // A size within one cluster of 2^64 would wrap, so cap it.
+    return size > UINT64_MAX - (c - 1) ? UINT64_MAX : (size + c - 1) / c * c;
 }
 
 QString CItemFileCapacity::GetToolTipText(int unit, int separators) const {

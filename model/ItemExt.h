@@ -23,5 +23,5 @@ public:
     QString m_Ext;
     QString m_TypeName; // the type's description, filled by the window
     int32_t m_IconIndex = -1;
-    int32_t m_ListState = 0;
+    uint8_t m_ListState = 0; // saved list selection state; view state
 };

@@ -11,6 +11,10 @@ public:
     CItemFileCapacity(CItemFile* file, uint32_t clusterSize);
     virtual ~CItemFileCapacity() = default; // the file belongs to the analysis
 
+    // Whole clusters: 0 for an empty file or a cluster size of 0, else size
+    // rounded up to a multiple of clusterSize (at most the largest 64-bit value).
+    static uint64_t DiskSizeFor(uint64_t size, uint32_t clusterSize);
+
     // "サイズ: %s\nディスク上サイズ: %s\n更新日時: %s": the real size, the rounded
     // size (with their units) and the file's last-write time.
     QString GetToolTipText(int unit, int separators) const;

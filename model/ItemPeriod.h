@@ -18,5 +18,5 @@ public:
     uint64_t m_Size = 0;
     uint64_t m_DiskSize = 0;
     QString m_Period;
-    int32_t m_ListState = 0;
+    uint8_t m_ListState = 0; // saved list selection state; view state
 };

@@ -11,12 +11,17 @@
 #include "RegularFile.h"
 #include "platform/NameBytes.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -325,8 +330,8 @@ bool IsAsciiDigits(const QString& s) {
 bool WriteResult(const CItemRoot& root, const QString& comment, int fd) {
     CArchiveWriter ar(fd);
     root.WriteHeader(ar, comment);
-    SaveFolder(ar, *root.m_RootFolder);
-    return ar.Flush();
+    const bool written = SaveFolder(ar, *root.m_RootFolder);
+    return ar.Flush() && written;
 }
 
 } // namespace
@@ -348,14 +353,16 @@ void SaveFile(CArchiveWriter& archive, const CItemFile& file) {
     WriteFile(archive, file, owners);
 }
 
-bool SaveFolder(CArchiveWriter& archive, const CItemFolder& folder) {
-    // Depth first in vector order with an explicit stack: each folder's head
-    // (with its files) is written when it is reached, its subfolders after it.
+namespace {
+
+// folder with everything below it, depth first in vector order with an
+// explicit stack: each folder's head (with its files) is written when it is
+// reached, its subfolders after it.
+bool SaveSubtree(CArchiveWriter& archive, const CItemFolder& folder, COwnerTexts& owners) {
     struct Frame {
         const CItemFolder* folder;
         size_t next;
     };
-    COwnerTexts owners;
     std::vector<Frame> stack;
     WriteFolderHead(archive, folder, owners);
     stack.push_back({&folder, 0});
@@ -370,6 +377,157 @@ bool SaveFolder(CArchiveWriter& archive, const CItemFolder& folder) {
         stack.push_back({child, 0});
     }
     return !archive.Failed();
+}
+
+// A big tree is written on several cores. The file holds the folders depth
+// first, so it can be cut into parts in file order: the head of each folder
+// too big for one piece (its fields and files), and whole subtrees small
+// enough; runs of parts make pieces of about the same size. Threads write
+// the pieces into memory, at most a few ahead of the one due, and this thread
+// writes them out in order: the same bytes as one thread would write.
+struct CSavePart {
+    const CItemFolder* folder;
+    bool headOnly;
+};
+using CSavePiece = std::vector<CSavePart>;
+
+// What a folder's subtree holds, as its totals count it (files a level
+// limit left out count too: an estimate of its records).
+uint64_t NodesIn(const CItemFolder& folder) {
+    return uint64_t(folder.m_FileCount.load(std::memory_order_relaxed)) +
+           uint64_t(std::max(0, folder.m_FolderCount.load(std::memory_order_relaxed))) + 1;
+}
+
+std::vector<CSavePiece> PlanPieces(const CItemFolder& top, uint64_t pieceNodes) {
+    std::vector<CSavePiece> plan(1);
+    uint64_t inPiece = 0;
+    auto add = [&](const CItemFolder* folder, bool headOnly, uint64_t nodes) {
+        if (inPiece > 0 && inPiece + nodes > pieceNodes) {
+            plan.emplace_back();
+            inPiece = 0;
+        }
+        plan.back().push_back({folder, headOnly});
+        inPiece += nodes;
+    };
+    std::vector<const CItemFolder*> stack{&top};
+    while (!stack.empty()) {
+        const CItemFolder* folder = stack.back();
+        stack.pop_back();
+        const uint64_t nodes = NodesIn(*folder);
+        if (nodes <= pieceNodes) {
+            add(folder, false, nodes);
+            continue;
+        }
+        add(folder, true, folder->m_Files.size() + 1);
+        for (auto it = folder->m_Folders.rbegin(); it != folder->m_Folders.rend(); ++it)
+            stack.push_back(*it);
+    }
+    return plan;
+}
+
+void SavePiece(CArchiveWriter& archive, const CSavePiece& piece, COwnerTexts& owners) {
+    for (const CSavePart& part : piece) {
+        if (part.headOnly)
+            WriteFolderHead(archive, *part.folder, owners);
+        else
+            SaveSubtree(archive, *part.folder, owners);
+    }
+}
+
+bool SavePieces(CArchiveWriter& archive, const std::vector<CSavePiece>& plan, unsigned threads) {
+    struct Slot {
+        std::string bytes;
+        bool done = false;
+        bool ok = false;
+    };
+    std::vector<Slot> results(plan.size());
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t next = 0, written = 0;
+    bool stop = false;
+    const size_t ahead = size_t(threads) * 4;
+    auto work = [&] {
+        COwnerTexts owners;
+        for (;;) {
+            size_t i;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return stop || next == plan.size() || next < written + ahead; });
+                if (stop || next == plan.size())
+                    return;
+                i = next++;
+            }
+            std::string bytes;
+            bool ok = false;
+            try {
+                CArchiveWriter piece;
+                SavePiece(piece, plan[i], owners);
+                ok = !piece.Failed();
+                bytes.assign(piece.Data());
+            } catch (const std::bad_alloc&) {
+                ok = false; // the save fails, as a full disk would make it
+            }
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                results[i].bytes = std::move(bytes);
+                results[i].ok = ok;
+                results[i].done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // as many as could be started; none: this thread writes them all
+    }
+    bool ok = true;
+    if (pool.empty()) {
+        COwnerTexts owners;
+        for (const CSavePiece& piece : plan)
+            SavePiece(archive, piece, owners);
+    } else {
+        for (size_t i = 0; i < plan.size() && ok; ++i) {
+            std::string bytes;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return results[i].done; });
+                bytes.swap(results[i].bytes);
+                ok = results[i].ok;
+            }
+            if (ok)
+                archive.WriteBytes(bytes.data(), bytes.size());
+            ok = ok && !archive.Failed();
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                written = i + 1;
+                stop = !ok;
+            }
+            changed.notify_all();
+        }
+    }
+    for (std::thread& t : pool)
+        t.join();
+    return ok && !archive.Failed();
+}
+
+} // namespace
+
+bool SaveFolder(CArchiveWriter& archive, const CItemFolder& folder, unsigned threads) {
+    if (threads == 0)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    const uint64_t nodes = NodesIn(folder);
+    // Small trees, and one core: as they come.
+    constexpr uint64_t kMinPieceNodes = 2048;
+    if (threads < 2 || nodes < 8 * kMinPieceNodes) {
+        COwnerTexts owners;
+        return SaveSubtree(archive, folder, owners);
+    }
+    // Enough pieces to keep every thread busy, each big enough to be worth a buffer.
+    const uint64_t pieceNodes = std::clamp<uint64_t>(nodes / (uint64_t(threads) * 8), kMinPieceNodes, 65536);
+    return SavePieces(archive, PlanPieces(folder, pieceNodes), threads);
 }
 
 CItemFolder* LoadFolderTree(CArchiveReader& archive, ResultLayout layout, const QString& rootName,

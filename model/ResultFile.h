@@ -56,8 +56,9 @@ ResultLayout LayoutOfVersion(int32_t version);
 // Writes one file record (current layout).
 void SaveFile(CArchiveWriter& archive, const CItemFile& file);
 // Writes the folder record of folder with everything below it (current
-// layout), without recursion. False when a write failed.
-bool SaveFolder(CArchiveWriter& archive, const CItemFolder& folder);
+// layout), without recursion. False when a write failed. A big tree is
+// written by threads (0: one per core, at most 16), with the same bytes.
+bool SaveFolder(CArchiveWriter& archive, const CItemFolder& folder, unsigned threads = 0);
 
 // Reads the root folder record of layout into a new folder tree of root,
 // named rootName (read with the header). Null when the data is damaged or

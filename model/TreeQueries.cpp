@@ -141,8 +141,10 @@ bool ExistsOnDisk(const CItemFolder& folder) {
 }
 
 QString FindExtension(const QString& name) {
+    // A leading dot marks a hidden file here, not an extension (".bashrc"),
+    // and a dot at the end starts none ("notes.").
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toUpper();
+    return dot <= 0 || dot + 1 == name.size() ? QString() : name.mid(dot).toUpper();
 }
 
 QString GetExtension(const CItemFile& file) {

@@ -38,7 +38,8 @@ CItemFile* FindFile(CItemFolder& folder, const QString& folderPath, const QStrin
 // cursor is the caller's: the model has no widgets.)
 bool ExistsOnDisk(const CItemFolder& folder);
 // The extension of the file's name from its last ".", dot included, upper-cased
-// (".TXT"); empty without a ".".
+// (".TXT", "archive.tar.gz": ".GZ"); empty without a ".", and when the last
+// "." is the name's first character (a hidden file, ".bashrc") or its last.
 QString GetExtension(const CItemFile& file);
 QString FindExtension(const QString& name); // the same for any name
 

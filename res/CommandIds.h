@@ -154,6 +154,7 @@ enum : unsigned {
     IDR_POPUP_RANK = 166,   // file rows of the analysis windows
     IDR_POPUP_HEADER = 183, // list header context menu
     IDR_FINDINFO = 186,
+    IDR_POPUP_FIND = 187, // find results context menu
     IDR_POPUP_DRIVE_LIST = 191,
     IDR_POPUP_COMP_DIR = 192,  // compare folder list context menu
     IDR_POPUP_COMP_FILE = 193, // compare file list context menu
@@ -162,9 +163,12 @@ enum : unsigned {
     IDR_POPUP_FAV_GROUP = 329, // favourites-group menu of the favourites organiser
     IDR_POPUP_TRAY = 331,
     IDR_DIRRNKINFO = 332,
+    IDR_POPUP_DIRRNK = 333, // ranked folders context menu
     IDR_POPUP_GRAPH_BASE = 341,
     IDR_CAPACITY = 344,
+    IDR_POPUP_CAPACITY = 345, // capacity-estimate list context menu
     IDR_DIREMPTYINFO = 426,
+    IDR_POPUP_DIREMPTY = 427, // empty folders context menu
 };
 
 // The name of a command id ("ID_FILE_OPEN"); nullptr for an id without one.

@@ -87,8 +87,8 @@ constexpr CCommandRes kCommands[] = {
     {ID_FILE_PERIOD_ACCESSED, "アクセス日時", "アクセス日時", "アクセス日時で集計します", 416},
     {ID_VIEW_FORWARD, "進む", "進む", "次に表示したフォルダへ進みます", 0},
     {ID_VIEW_BACK, "戻る", "戻る", "前に表示したフォルダへ戻ります", 0},
-    {ID_CAPACITY_SAVE_PATTERN, "パターン保存", "パターン保存", "パターンを保存する", 0},
-    {ID_CAPACITY_DELETE_PATTERN, "パターン削除", "パターン削除", "パターンを削除する", 0},
+    {ID_CAPACITY_SAVE_PATTERN, "パターン保存", "パターン保存", "パターンを保存する", 362},
+    {ID_CAPACITY_DELETE_PATTERN, "パターン削除", "パターン削除", "パターンを削除する", 363},
     {ID_TOOL_EXPLORER_SOURCE, "比較元", "比較元", "比較元の場所をファイルマネージャで開きます", 372},
     {ID_TOOL_EXPLORER_TARGET, "比較先", "比較先", "比較先の場所をファイルマネージャで開きます", 372},
     {ID_EDIT_COPY_FULL_PATH_SOURCE, "比較元", "比較元", "比較元のフルパス名をクリップボードにコピーします",
@@ -180,6 +180,8 @@ constexpr IconName kIconNames[] = {
     {171, "text-x-generic"},         // a file favourite
     {187, "text-x-generic"},         // the "<Files>" row of the folder list
     {340, "folder-open"},            // the shown folder's own row of the folder list
+    {362, "document-save"},          // save a capacity pattern
+    {363, "edit-delete"},            // delete a capacity pattern
     {367, "document-properties"},    // properties
     {368, "edit-copy"},              // copy name
     {369, "edit-copy"},              // copy full path

@@ -163,6 +163,79 @@ POPUP Rank
   ID_FILE_PROPERTIES プロパティ
 )";
 
+// The find results; the file tools are inserted at the top of 外部ツール.
+const char* const kFind = R"(
+POPUP Find
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く\tEnter
+  ID_ITEM_OPEN 開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FILE_SETUP 設定...
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+// The ranked folders and the empty folders; the folder tools are inserted at
+// the top of 外部ツール.
+const char* const kDirRank = R"(
+POPUP Rank
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FOLDER_SETUP 設定...
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_COMMAND_PROMPT DOSプロンプト
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+const char* const kDirEmpty = R"(
+POPUP Empty
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FOLDER_SETUP 設定...
+  SEPARATOR
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  SEPARATOR
+  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_COMMAND_PROMPT DOSプロンプト
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
+// The rows of the capacity estimate. The file tools are inserted at the top
+// of 外部ツール.
+const char* const kCapacityPopup = R"(
+POPUP Rank
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く\tEnter
+  ID_ITEM_OPEN 開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FILE_SETUP 設定...
+  SEPARATOR
+  POPUP パス名をコピー
+    INSERT COPY_NAME_PATH
+  ID_EDIT_COPY コピー\tCtrl+C
+  ID_EDIT_DELETE 削除\tDel
+  SEPARATOR
+  ID_EDIT_INCLUDE 対象\tCtrl+I
+  ID_EDIT_EXCLUDE 除外\tCtrl+E
+  SEPARATOR
+  ID_TOOL_EXPLORER エクスプローラ
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
 // The folder tree. The folder tools are inserted at the top of 外部ツール.
 const char* const kTree = R"(
 POPUP Tree
@@ -289,10 +362,24 @@ POPUP Tree
 
 std::vector<CMenuSource> FrameMenuSources() {
     return {
-        {IDR_EXTINFO, kExtInfo},        {IDR_COMPFINDINFO, kCompFindInfo}, {IDR_POPUP_TREE, kTree},
-        {IDR_PERIODINFO, kPeriodInfo},  {IDR_RNKINFO, kRnkInfo},           {IDR_FINDINFO, kFindInfo},
-        {IDR_POPUP_COMP_DIR, kCompDir}, {IDR_POPUP_COMP_FILE, kCompFile},  {IDR_POPUP_COMP_TREE, kCompTree},
-        {IDR_DIRRNKINFO, kDirRnkInfo},  {IDR_CAPACITY, kCapacity},         {IDR_DIREMPTYINFO, kDirEmptyInfo},
-        {IDR_POPUP_DIR, kDirList},      {IDR_POPUP_FILE, kFileList},       {IDR_POPUP_RANK, kRank},
+        {IDR_EXTINFO, kExtInfo},
+        {IDR_COMPFINDINFO, kCompFindInfo},
+        {IDR_POPUP_TREE, kTree},
+        {IDR_PERIODINFO, kPeriodInfo},
+        {IDR_RNKINFO, kRnkInfo},
+        {IDR_FINDINFO, kFindInfo},
+        {IDR_POPUP_COMP_DIR, kCompDir},
+        {IDR_POPUP_COMP_FILE, kCompFile},
+        {IDR_POPUP_COMP_TREE, kCompTree},
+        {IDR_DIRRNKINFO, kDirRnkInfo},
+        {IDR_CAPACITY, kCapacity},
+        {IDR_DIREMPTYINFO, kDirEmptyInfo},
+        {IDR_POPUP_DIR, kDirList},
+        {IDR_POPUP_FILE, kFileList},
+        {IDR_POPUP_RANK, kRank},
+        {IDR_POPUP_FIND, kFind},
+        {IDR_POPUP_DIRRNK, kDirRank},
+        {IDR_POPUP_DIREMPTY, kDirEmpty},
+        {IDR_POPUP_CAPACITY, kCapacityPopup},
     };
 }

@@ -8,6 +8,7 @@
 #include "platform/OleDateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -38,6 +39,9 @@ public:
     int m_Owner = 0;         // record owners (only where the volume keeps them)
     int m_NoEmptyFolder = 0; // drop every folder whose subtree holds no file
     int m_Reanalyze = 0;     // re-analysis of m_StartFolder instead of a new analysis
+    // The process's scan filter (g_ScanFilter) applies when it is on; the
+    // unattended run, whose options come from the switches alone, clears it.
+    int m_UseScanFilter = 1;
     // Files the count pass found; the progress dialog reads it at any time.
     std::atomic<int> m_TotalFiles{0};
     QObject* m_ProgressDlg = nullptr; // receives the controller's messages
@@ -72,6 +76,37 @@ public:
     void ResetCancel() { m_CancelEvent.store(false, std::memory_order_relaxed); }
     bool IsCancelled() const { return m_CancelEvent.load(std::memory_order_relaxed); }
 };
+
+// What the creator of a scan decided: the progress dialog from the settings
+// (with the level limit, summary and owners of a command-line target), the
+// unattended run from the switches alone.
+struct CScanOptions {
+    int m_AnalyCount = 0;
+    int m_AnalySum = 0;
+    int m_NoJunkPoint = 0;
+    int m_NoEmptyFolder = 0;
+    bool m_Owner = false;         // asked for; recorded only where the volume keeps owners
+    bool m_Exclude = false;       // exclude m_ExcludeFolders; else nothing is excluded
+    QStringList m_ExcludeFolders; // the settings' form: "1" (or "0": off), then the folder
+    bool m_ScanFilter = false;    // the process's scan filter applies when it is on
+};
+
+// The parts of PrepareScanContext.
+enum : unsigned {
+    SCANPREP_OPTIONS = 1,    // the options, owners and their server, the scan filter
+    SCANPREP_EXCLUSIONS = 2, // the exclusion set, built for the start path
+    SCANPREP_VOLUME = 4,     // the cluster size: statvfs, which can block on a dead network mount
+    SCANPREP_ALL = 7,
+};
+
+// Fills a context made for its start path, whose creator sets the targets
+// (m_Root, m_StartFolder, m_Reanalyze, m_ProgressDlg), with what options
+// decide. The one preparation of every scan: the progress dialog prepares the
+// options and the exclusions on the UI thread and leaves the volume to its
+// controller thread, which also builds the exclusions again after a count
+// pass (that pass uses the set up); the unattended run prepares everything
+// at once on its worker.
+void PrepareScanContext(CAnalyContext& context, const CScanOptions& options, unsigned parts = SCANPREP_ALL);
 
 // A subfolder that a walk found in a listing and will enter later, with what
 // the listing knew about it, so that entering it needs no other look-up.

@@ -294,7 +294,7 @@ CScanFlags ScanFlagsOf(const CAnalyContext& context, bool parallel) {
     CScanFlags flags;
     flags.parallel = parallel;
     flags.owner = context.m_Owner != 0;
-    flags.filter = g_ScanFilter.m_Enable != 0;
+    flags.filter = context.m_UseScanFilter && g_ScanFilter.m_Enable != 0;
     flags.reanalyze = context.m_Reanalyze != 0;
     return flags;
 }

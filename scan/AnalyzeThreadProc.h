@@ -75,7 +75,8 @@ struct CScanFlags {
     bool reanalyze = false;
 };
 // The flags of a scan about to start: owner and re-analysis from the context,
-// filter from g_ScanFilter, parallel as given (the caller reads the setting).
+// filter from g_ScanFilter where the context lets it apply, parallel as
+// given (the caller reads the setting).
 CScanFlags ScanFlagsOf(const CAnalyContext& context, bool parallel);
 
 // The member for the flags: parallel decides first, then owner, then filter,

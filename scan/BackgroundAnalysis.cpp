@@ -7,14 +7,16 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/globalhelper.h"
+#include "platform/DirectoryListing.h"
 #include "platform/NameBytes.h"
-#include "platform/Volumes.h"
 #include "scan/AnalyContext.h"
 #include "scan/AnalyzeThreadProc.h"
 
 #include <QDir>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -32,13 +34,50 @@ QString TargetPath(const QString& target) {
     return path;
 }
 
+// What the switches decide: no setting but the excluded-folder list (-X
+// without a list), never the scan filter.
+CScanOptions OptionsOf(const CBackgroundRequest& request) {
+    CScanOptions options;
+    options.m_AnalyCount = request.m_AnalyCount;
+    options.m_AnalySum = request.m_AnalySum;
+    options.m_NoJunkPoint = request.m_NoJunkPoint;
+    options.m_NoEmptyFolder = request.m_NoEmptyFolder;
+    options.m_Owner = request.m_Owner;
+    options.m_Exclude = request.m_Exclude;
+    if (request.m_Exclude) {
+        const CIniData* ini = GetIniData();
+        options.m_ExcludeFolders =
+            request.m_ExcludeFromSettings && ini ? ini->m_ExcludeFolder : request.m_ExcludeList;
+    }
+    options.m_ScanFilter = false;
+    return options;
+}
+
+// The walk lists the target and looks its entries up in it: a folder that
+// can be read but not searched (mode 644 for another user) would give an
+// empty analysis, which is not what is there.
+bool CanScanFolder(const QString& path) {
+    if (!FolderExists(path))
+        return false;
+    const int fd = platform::OpenLongPath(platform::QStringToName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Looking "." up in it takes the same search permission as any entry.
+    const int self = ::openat(fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    if (self < 0)
+        return false;
+    ::close(self);
+    return true;
+}
+
 CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
     CBackgroundOutcome outcome;
     outcome.m_Path = TargetPath(request.m_Target);
     outcome.m_SaveAsked = request.m_Save;
     outcome.m_ExportAsked = request.m_Export;
     const QString& path = outcome.m_Path;
-    if (path.isEmpty() || !FolderExists(path))
+    if (path.isEmpty() || !CanScanFolder(path))
         return outcome; // nothing is created, saved or exported
     outcome.m_Listed = true;
 
@@ -47,28 +86,10 @@ CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
         CAnalyContext context(path);
         context.m_Root = root.get();
         context.m_StartFolder = root->m_RootFolder;
-        context.m_AnalyCount = request.m_AnalyCount;
-        context.m_AnalySum = request.m_AnalySum;
-        context.m_NoJunkPoint = request.m_NoJunkPoint;
-        context.m_NoEmptyFolder = request.m_NoEmptyFolder;
-        context.m_Owner = request.m_Owner && IsNtfsVolume(path);
-        if (request.m_Exclude) {
-            const CIniData* ini = GetIniData();
-            context.m_Exclude.Build(
-                request.m_ExcludeFromSettings && ini ? ini->m_ExcludeFolder : request.m_ExcludeList, path);
-        }
-        platform::CVolumeSpace space;
-        if (platform::GetVolumeSpace(path, space))
-            context.m_ClusterSize = int(space.clusterSize);
-        if (context.m_Owner)
-            context.m_Server = GetServerName(root->m_RootFolder->GetFullPath());
-
+        PrepareScanContext(context, OptionsOf(request));
         // The same walks as an analysis in the main window, without the scan
         // filter; nothing ever sets the cancel flag.
-        CScanFlags flags;
-        flags.parallel = parallel;
-        flags.owner = context.m_Owner != 0;
-        PickScanThreadProc(flags)(&context);
+        PickScanThreadProc(ScanFlagsOf(context, parallel))(&context);
         outcome.m_UnlistedFolders = context.m_UnlistedFolders.load();
         outcome.m_WalkFailed = context.m_Failed.load();
     }
@@ -102,6 +123,11 @@ CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
         outcome.m_FolderCsvError = csv.m_FolderError;
         outcome.m_FileCsvError = csv.m_FileError;
     }
+    // Every file is written and closed: a process about to end leaves the
+    // tree to the system, which takes it back at once, instead of freeing
+    // millions of nodes one by one.
+    if (request.m_KeepTreeForExit)
+        (void)root.release();
     return outcome;
 }
 

@@ -7,7 +7,8 @@
 // the one message there is and turns the outcome into the exit status.
 //
 // Called once per process on a worker thread; it builds and frees its own
-// tree. What remains of a run is the result file and the CSV files.
+// tree (unless the process ends at once: m_KeepTreeForExit). What remains of
+// a run is the result file and the CSV files.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -30,12 +31,16 @@ struct CBackgroundRequest {
     bool m_Exclude = false;            // apply excluded folders:
     bool m_ExcludeFromSettings = true; // the settings' list, else m_ExcludeList
     QStringList m_ExcludeList;         // "1" followed by the folder
+    // The caller ends the process right after the run, without freeing
+    // anything (std::_Exit once its own files are flushed): the run leaves its
+    // tree to the system instead of freeing it.
+    bool m_KeepTreeForExit = false;
 };
 
 // What the run did, for the exit status and the line on standard error.
 struct CBackgroundOutcome {
     QString m_Path;            // the folder analysed (trailing "/" removed, made absolute)
-    bool m_Listed = false;     // the target could be listed; nothing else happened without it
+    bool m_Listed = false;     // the target could be listed and entered; nothing happened without it
     bool m_WalkFailed = false; // the walk broke off on a failure of its own; nothing saved
     int m_UnlistedFolders = 0; // folders below it left out as unreadable
     uint32_t m_Files = 0;

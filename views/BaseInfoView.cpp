@@ -203,6 +203,22 @@ void CBaseInfoView::Open(int) {}
 void CBaseInfoView::OpenInExplorer(int) {}
 void CBaseInfoView::ShowInMainWindow(int) {}
 void CBaseInfoView::OpenItem(int) {}
+void CBaseInfoView::ShowProperties(int) {}
+
+void CBaseInfoView::MapProperties() {
+    MapCommand(ID_FILE_PROPERTIES, this, &CBaseInfoView::OnProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CBaseInfoView::OnUpdateProperties);
+}
+
+void CBaseInfoView::OnUpdateProperties(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && GetFocusedSelectedRow() >= 0);
+}
+
+void CBaseInfoView::OnProperties() {
+    const int row = GetFocusedSelectedRow();
+    if (row >= 0 && m_FrameHost)
+        ShowProperties(row);
+}
 
 // --- Copy ---
 
@@ -291,6 +307,29 @@ void CBaseInfoView::OnExportText() {
     QString path;
     if (ExportText(path))
         AfxMessageBox(IDS_EXPORT_DONE, MB_OK | MB_ICONINFORMATION, this);
+}
+
+// --- Spreadsheet export ---
+
+bool CBaseInfoView::CanExportExcel() const {
+    return false;
+}
+
+bool CBaseInfoView::ExportExcel(QString&) {
+    return false;
+}
+
+void CBaseInfoView::MapExcelExport() {
+    MapCommand(ID_FILE_EXPORT_EXCEL, this, &CBaseInfoView::OnExportExcel);
+}
+
+void CBaseInfoView::OnExportExcel() {
+    if (!CanExportExcel()) {
+        AfxMessageBox(IDS_NO_EXPORT_COLUMNS, MB_OK | MB_ICONEXCLAMATION, this);
+        return;
+    }
+    QString path;
+    ExportExcel(path); // the list reports a failure and offers to open what it wrote
 }
 
 // --- Drag ---

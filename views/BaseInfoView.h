@@ -102,6 +102,11 @@ protected:
     virtual void ShowInMainWindow(int row);
     // What a double click or Enter does with a row; by default nothing.
     virtual void OpenItem(int row);
+    // The property dialog of the row's folder or file, through the main
+    // frame. A list whose rows have one maps the command (MapProperties);
+    // for the others it stays disabled.
+    virtual void ShowProperties(int row);
+    void MapProperties();
     // Names and full paths of the selected rows to the clipboard.
     virtual void CopyName();
     virtual void CopyFullPath();
@@ -121,6 +126,12 @@ protected:
     // written (the list has told why, or the user cancelled).
     virtual bool CanExportText() const;
     virtual bool ExportText(QString& path);
+    // Spreadsheet export, the same way (ExportExcel offers to open the
+    // workbook it wrote). A list that has a sheet maps the command
+    // (MapExcelExport); for the others it stays disabled.
+    virtual bool CanExportExcel() const;
+    virtual bool ExportExcel(QString& path);
+    void MapExcelExport();
 
     // The context menu menuId (its first sub-menu) at globalPos with the file
     // tools in its "外部ツール" and defaultId as its default item.
@@ -148,6 +159,9 @@ protected:
     void OnCopyFullPath();
     void OnRunTool(unsigned id);
     void OnExportText();
+    void OnExportExcel();
+    void OnProperties();
+    void OnUpdateProperties(CCmdUI* ui);
 
 private:
     bool m_Detached = false;

@@ -137,6 +137,13 @@ private:
     void OnEditDelete();
     void OnUpdateEditDelete(CCmdUI* ui);
     void OnExtTool(unsigned id);
+    // Properties and add-favourite go to the main frame (m_FrameHost).
+    void OnFileProperties();
+    void OnUpdateFileProperties(CCmdUI* ui);
+    void OnFavoriteAdd();
+    void OnUpdateFavoriteAdd(CCmdUI* ui);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
 
     std::unique_ptr<CIniData> m_OwnSettings; // when neither the caller nor the process has one
     const CItemFolder* m_Frozen = nullptr;   // being rebuilt by a worker

@@ -2,13 +2,15 @@
 //
 // A command that acts on the list's rows does nothing (and shows disabled)
 // unless the list has the keyboard focus, so that the same keys reach the tree
-// and the file list when they have it. The commands that open analysis
-// windows are enabled for the kinds the main frame can open
-// (views/AnalysisCommands.h); compare, add favourites or to the capacity
-// estimate, and the properties stay disabled while their windows do not exist.
+// and the file list when they have it. The properties and adding a favourite
+// open the main frame's dialogs; the commands that open analysis windows are
+// enabled for the kinds the main frame can open (views/AnalysisCommands.h),
+// and 容量見積もりへ追加 hands the selected rows to the capacity estimate as a
+// drag would carry them.
 #include "views/DirInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
@@ -54,12 +56,18 @@ void CDirInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_COPY, this, &CDirInfoView::OnUpdateEditCopy);
     MapCommand(ID_EDIT_DELETE, this, &CDirInfoView::OnEditDelete);
     MapUpdateUI(ID_EDIT_DELETE, this, &CDirInfoView::OnUpdateEditDelete);
+    MapCommand(ID_FILE_PROPERTIES, this, &CDirInfoView::OnFileProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CDirInfoView::OnUpdateFileProperties);
+    MapCommand(ID_FAVORITE_ADD, this, &CDirInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CDirInfoView::OnUpdateFavoriteAdd);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirInfoView::OnExtTool);
     MapUpdateUI(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, [this](CCmdUI* ui) {
         const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
         ui->Enable(CCommandRouter::HasCommandFocus(this) && !SelectedSubfolders().empty() &&
                    tool < m_IniData->m_ToolFolderTitle.size());
     });
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirInfoView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CDirInfoView::OnUpdateAddToCapacity);
     // The analysis windows open for the focused subfolder, else for the shown
     // folder (also from the two special rows), whatever has the focus.
     MapAnalysisWindowCommands(
@@ -212,6 +220,35 @@ void CDirInfoView::OnEditDelete() {
     RedrawItems();
 }
 
+// --- Properties and favourites ---
+
+void CDirInfoView::OnUpdateFileProperties(CCmdUI* ui) {
+    const int row = GetFocusedSelectedRow();
+    ui->Enable(m_FrameHost && CCommandRouter::HasCommandFocus(this) && row >= 0 &&
+               RowToIndex(row) != ROW_FILES && RowToIndex(row) != ROW_NONE);
+}
+
+void CDirInfoView::OnFileProperties() {
+    if (!m_FrameHost || !CCommandRouter::HasCommandFocus(this))
+        return;
+    // A subfolder's row: that folder; the own row: the shown folder; "<Files>": nothing.
+    const int row = GetFocusedSelectedRow();
+    const int index = RowToIndex(row);
+    if (index == ROW_FILES || index == ROW_NONE)
+        return;
+    if (CItemFolder* folder = RowFolder(row))
+        m_FrameHost->ShowFolderProperties(folder, this);
+}
+
+void CDirInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && FocusedSubfolder());
+}
+
+void CDirInfoView::OnFavoriteAdd() {
+    if (CItemFolder* folder = FocusedSubfolder(); folder && m_FrameHost)
+        m_FrameHost->AddFavoriteFolder(folder);
+}
+
 // --- External tools ---
 
 void CDirInfoView::OnExtTool(unsigned id) {
@@ -239,4 +276,22 @@ void CDirInfoView::OnExtTool(unsigned id) {
 
 void CDirInfoView::ShowContextMenu(const QPoint& globalPos) {
     TrackContextMenu(IDR_POPUP_DIR, m_IniData->m_ToolFolderTitle, m_IniData->m_ToolFolderCommand, globalPos);
+}
+
+// --- The capacity estimate ---
+
+void CDirInfoView::OnUpdateAddToCapacity(CCmdUI* ui) {
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && m_Folder && CanDrag() && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CDirInfoView::OnAddToCapacity() {
+    if (!m_Folder || !m_FrameHost)
+        return;
+    // The rows as a drag takes them: whole subfolders, the shown folder's own
+    // files for "<Files>", the shown folder whole for its own row.
+    std::vector<CItemFolder*> folders, folderFiles;
+    std::vector<CItemFile*> files;
+    GetDragData(folders, folderFiles, files);
+    m_FrameHost->AddFoldersToCapacity(folders, folderFiles);
 }

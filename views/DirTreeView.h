@@ -138,6 +138,12 @@ private:
     void OnUpdateDeleteFolder(CCmdUI* ui);
     void OnFolderTool(unsigned id);
     void OnUpdateFolderTool(CCmdUI* ui);
+    // Properties and add-favourite go to the main frame (m_FrameHost).
+    void OnProperties();
+    void OnFavoriteAdd();
+    void OnUpdateHostCommand(CCmdUI* ui);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
     void ShowContextMenu(const QPoint& globalPos);
 
     CDirTreeModel* m_Model;

@@ -2,13 +2,15 @@
 //
 // A command that acts on the tree's selection does nothing (and shows
 // disabled) unless the tree has the keyboard focus, so that the same keys and
-// menu items reach the lists when they have it. The commands that open
-// analysis windows are enabled for the kinds the main frame can open
-// (views/AnalysisCommands.h); compare, add favourites or to the capacity
-// estimate, and the properties stay disabled while their windows do not exist.
+// menu items reach the lists when they have it. The properties and adding a
+// favourite open the main frame's dialogs; the commands that open analysis
+// windows are enabled for the kinds the main frame can open
+// (views/AnalysisCommands.h), and 容量見積もりへ追加 hands the selected folder,
+// with everything below it, to the capacity estimate.
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -56,9 +58,15 @@ void CDirTreeView::MapCommands() {
     MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::OnUpdateSelection);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnFolderTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnUpdateFolderTool);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirTreeView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CDirTreeView::OnUpdateAddToCapacity);
     // The analysis windows open for the selected folder, whatever has the focus.
     MapAnalysisWindowCommands(
         *this, [this] { return m_FrameHost; }, [this] { return GetSelectedFolder(); });
+    MapCommand(ID_FILE_PROPERTIES, this, &CDirTreeView::OnProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CDirTreeView::OnUpdateHostCommand);
+    MapCommand(ID_FAVORITE_ADD, this, &CDirTreeView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CDirTreeView::OnUpdateHostCommand);
 }
 
 CItemFolder* CDirTreeView::FocusedSelection() const {
@@ -152,6 +160,33 @@ void CDirTreeView::OnFolderTool(unsigned id) {
     // Never through a shell; a program that cannot start is ignored.
     StartExternalTool(m_Settings->m_ToolFolderCommand.at(tool), m_Settings->m_ToolFolderOption.value(tool),
                       {path});
+}
+
+void CDirTreeView::OnUpdateHostCommand(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && FocusedSelection());
+}
+
+void CDirTreeView::OnProperties() {
+    if (CItemFolder* folder = FocusedSelection(); folder && m_FrameHost)
+        m_FrameHost->ShowFolderProperties(folder, this);
+}
+
+void CDirTreeView::OnFavoriteAdd() {
+    // The selection, focused or not; the frame takes its own tree's
+    // selection for none.
+    if (m_FrameHost)
+        m_FrameHost->AddFavoriteFolder(GetSelectedFolder());
+}
+
+void CDirTreeView::OnUpdateAddToCapacity(CCmdUI* ui) {
+    const CItemFolder* folder = FocusedSelection();
+    ui->Enable(folder && folder->m_FileCount.load() != 0 && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CDirTreeView::OnAddToCapacity() {
+    if (CItemFolder* folder = GetSelectedFolder(); folder && m_FrameHost)
+        m_FrameHost->AddFolderToCapacity(folder);
 }
 
 void CDirTreeView::ShowContextMenu(const QPoint& globalPos) {

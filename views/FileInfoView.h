@@ -95,6 +95,12 @@ private:
     void OnUpdateEditDelete(CCmdUI* ui);
     void OnExtTool(unsigned id);
     void OnUpdateExtTool(CCmdUI* ui);
+    // Properties and add-favourite go to the main frame (m_FrameHost).
+    void OnFileProperties();
+    void OnFavoriteAdd();
+    void OnUpdateHostCommand(CCmdUI* ui);
+    void OnAddToCapacity();
+    void OnUpdateAddToCapacity(CCmdUI* ui);
 
     std::unique_ptr<CIniData> m_OwnSettings; // when neither the caller nor the process has one
     bool m_Deleting = false;                 // rows and files going: the total is counted after

@@ -2,13 +2,15 @@
 //
 // Commands on the selection need the list's keyboard focus (so that the same
 // keys reach the tree and the folder list when they have it); opening a file
-// and the file tools need only a focused row. The commands that open analysis
+// and the file tools need only a focused row. The properties and adding a
+// favourite open the main frame's dialogs; the commands that open analysis
 // windows are enabled for the kinds the main frame can open
-// (views/AnalysisCommands.h); compare, add favourites or to the capacity
-// estimate, and the properties stay disabled while their windows do not exist.
+// (views/AnalysisCommands.h), and 容量見積もりへ追加 hands the selected files to
+// the capacity estimate.
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -71,9 +73,30 @@ void CFileInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_DELETE, this, &CFileInfoView::OnUpdateEditDelete);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnUpdateExtTool);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnAddToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnUpdateAddToCapacity);
     // The analysis windows open for the shown folder, whatever is selected.
     MapAnalysisWindowCommands(
         *this, [this] { return m_FrameHost; }, [this] { return m_Folder; });
+    MapCommand(ID_FILE_PROPERTIES, this, &CFileInfoView::OnFileProperties);
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CFileInfoView::OnUpdateHostCommand);
+    MapCommand(ID_FAVORITE_ADD, this, &CFileInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CFileInfoView::OnUpdateHostCommand);
+}
+
+void CFileInfoView::OnUpdateHostCommand(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && CCommandRouter::HasCommandFocus(this) && FocusedFile());
+}
+
+void CFileInfoView::OnFileProperties() {
+    if (CItemFile* file = FocusedFile(); file && m_FrameHost && CCommandRouter::HasCommandFocus(this))
+        m_FrameHost->ShowFileProperties(file, this);
+}
+
+void CFileInfoView::OnFavoriteAdd() {
+    // Without a focused row the frame adds the tree's folder.
+    if (m_FrameHost)
+        m_FrameHost->AddFavoriteFile(FocusedFile());
 }
 
 CItemFile* CFileInfoView::FocusedFile() const {
@@ -235,4 +258,16 @@ void CFileInfoView::OnExtTool(unsigned id) {
 
 void CFileInfoView::ShowContextMenu(const QPoint& globalPos) {
     TrackContextMenu(IDR_POPUP_FILE, m_IniData->m_ToolTitle, m_IniData->m_ToolCommand, globalPos);
+}
+
+// --- The capacity estimate ---
+
+void CFileInfoView::OnUpdateAddToCapacity(CCmdUI* ui) {
+    ui->Enable(CCommandRouter::HasCommandFocus(this) && CanDrag() && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CFileInfoView::OnAddToCapacity() {
+    if (m_FrameHost)
+        m_FrameHost->AddFilesToCapacity(SelectedFiles());
 }

@@ -1,5 +1,7 @@
 #include "analysis/ui/DirEmptyInfoFrame.h"
 
+#include "analysis/ui/DirEmptyInfoView.h"
+
 #include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
@@ -21,6 +23,13 @@ CInfoFrameDesc DirEmptyDesc() {
 }
 
 } // namespace
+
+CDirEmptyInfoFrame::CDirEmptyInfoFrame(CIniData* settings, CFrameHost* host)
+    : CDirEmptyInfoFrame(settings, host, new CDirEmptyInfoView(nullptr, settings)) {}
+
+CDirEmptyInfoView* CDirEmptyInfoFrame::List() const {
+    return qobject_cast<CDirEmptyInfoView*>(UpperList());
+}
 
 CDirEmptyInfoFrame::CDirEmptyInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* list)
     : CInfoFrame(DirEmptyDesc(), settings, host, list) {

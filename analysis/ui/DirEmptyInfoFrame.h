@@ -6,8 +6,16 @@
 // UI thread only.
 #include "views/InfoFrame.h"
 
+class CDirEmptyInfoView;
+
 class CDirEmptyInfoFrame : public CInfoFrame {
     Q_OBJECT
 public:
+    // The window with its list (CDirEmptyInfoView).
+    CDirEmptyInfoFrame(CIniData* settings, CFrameHost* host);
+    // A list of the caller's (a test's).
     CDirEmptyInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* list);
+
+    // The list of the window made by the first constructor; null otherwise.
+    CDirEmptyInfoView* List() const;
 };

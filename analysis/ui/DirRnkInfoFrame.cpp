@@ -1,5 +1,8 @@
 #include "analysis/ui/DirRnkInfoFrame.h"
 
+#include "analysis/ui/DirRnkInfoView.h"
+#include "analysis/ui/DirRnkInfoViewD.h"
+
 #include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
@@ -22,6 +25,21 @@ CInfoFrameDesc DirRnkDesc() {
 }
 
 } // namespace
+
+CDirRnkInfoFrame::CDirRnkInfoFrame(CIniData* settings, CFrameHost* host)
+    : CDirRnkInfoFrame(settings, host, new CDirRnkInfoView(nullptr, settings),
+                       new CDirRnkInfoViewD(nullptr, settings)) {
+    Folders()->SetLowerList(Files());
+    Files()->SetUpperList(Folders());
+}
+
+CDirRnkInfoView* CDirRnkInfoFrame::Folders() const {
+    return qobject_cast<CDirRnkInfoView*>(UpperList());
+}
+
+CDirRnkInfoViewD* CDirRnkInfoFrame::Files() const {
+    return qobject_cast<CDirRnkInfoViewD*>(LowerList());
+}
 
 CDirRnkInfoFrame::CDirRnkInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* upper,
                                    CBaseInfoView* lower)

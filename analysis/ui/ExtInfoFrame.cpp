@@ -1,10 +1,11 @@
 #include "analysis/ui/ExtInfoFrame.h"
 
+#include "analysis/ui/ExtInfoView.h"
+#include "analysis/ui/ExtInfoViewD.h"
 #include "framework/CmdTarget.h"
 #include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
-#include "views/BaseInfoView.h"
 
 namespace {
 
@@ -24,11 +25,29 @@ CInfoFrameDesc ExtDesc() {
 
 } // namespace
 
-CExtInfoFrame::CExtInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* upper, CBaseInfoView* lower)
-    : CInfoFrame(ExtDesc(), settings, host, upper, lower), m_SubDir(settings->m_ExtInfoSubDir) {
+CExtInfoFrame::CExtInfoFrame(CIniData* settings, CFrameHost* host)
+    : CInfoFrame(ExtDesc(), settings, host, new CExtInfoView(nullptr, settings),
+                 new CExtInfoViewD(nullptr, settings)),
+      m_SubDir(settings->m_ExtInfoSubDir) {
     setObjectName(QStringLiteral("CExtInfoFrame"));
+    Upper()->m_Lower = Lower();
+    Lower()->m_Upper = Upper();
+    PassSubDir();
     MapCommand(ID_FILE_SUBFOLDERS, this, &CExtInfoFrame::OnSubFolders);
     MapUpdateUI(ID_FILE_SUBFOLDERS, this, &CExtInfoFrame::OnUpdateSubFolders);
+}
+
+CExtInfoView* CExtInfoFrame::Upper() const {
+    return static_cast<CExtInfoView*>(UpperList());
+}
+
+CExtInfoViewD* CExtInfoFrame::Lower() const {
+    return static_cast<CExtInfoViewD*>(LowerList());
+}
+
+void CExtInfoFrame::PassSubDir() {
+    Upper()->m_SubDir = m_SubDir;
+    Lower()->m_SubDir = m_SubDir;
 }
 
 void CExtInfoFrame::SetFolder(CItemFolder* folder) {
@@ -43,8 +62,9 @@ void CExtInfoFrame::StoreSettings() {
 
 void CExtInfoFrame::OnSubFolders() {
     m_SubDir = m_SubDir ? 0 : 1;
-    UpperList()->SetFolder(nullptr); // the same folder, rebuilt
+    PassSubDir();
     LowerList()->Clear();
+    UpperList()->SetFolder(nullptr); // the same folder, rebuilt
 }
 
 void CExtInfoFrame::OnUpdateSubFolders(CCmdUI* ui) {

@@ -1,9 +1,10 @@
 #include "analysis/ui/FileListView.h"
 
 #include "analysis/SortComparators.h"
+#include "analysis/ui/ListExports.h"
+#include "export/Excel.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
-#include "export/ui/ExportPaths.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
@@ -20,7 +21,6 @@
 #include "views/ColumnSets.h"
 #include "views/ListIcons.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <algorithm>
 
@@ -52,6 +52,9 @@ CFileListView::CFileListView(QWidget* parent, CIniData* settings) : CBaseInfoVie
     m_SizeColumn = COL_FILEX_SIZE;
     m_DiskSizeColumn = COL_FILEX_DISKSIZE;
     m_Widths.assign(COL_FILEX_COUNT, 16);
+    MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnAddFilesToCapacity);
+    MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnUpdateAddFilesToCapacity);
+    MapProperties();
 }
 
 CFileListView::~CFileListView() {
@@ -96,7 +99,7 @@ void CFileListView::SetFiles(std::vector<CItemFile*> files, uint64_t total) {
     m_Files = std::move(files);
     m_TotalSize = total;
     m_SelectedSize = 0;
-    SortFileXItems(m_Files, GetSortState());
+    SortRows();
     SetItemCount(int(m_Files.size()));
     InvalidateColumnWidths();
     scrollToTop();
@@ -185,13 +188,21 @@ void CFileListView::EditColumns() {
         router->Execute(ID_VIEW_FILE_COLUMNS);
 }
 
+void CFileListView::SortRows() {
+    SortFileXItems(m_Files, GetSortState());
+}
+
 bool CFileListView::Sort() {
-    SortKeepingStates([this] { SortFileXItems(m_Files, GetSortState()); });
+    SortKeepingStates([this] { SortRows(); });
     return true;
 }
 
 double CFileListView::Share(const CItemFile& file) const {
     return m_TotalSize ? double(file.m_Size) * 100.0 / double(m_TotalSize) : 0.0;
+}
+
+QString CFileListView::ShareText(const CItemFile& file) const {
+    return FormatShare(file.m_Size, m_TotalSize) + QStringLiteral(" %");
 }
 
 void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
@@ -209,10 +220,11 @@ void CFileListView::GetCellData(int row, int id, CListCell& cell) const {
     case COL_FILEX_GRAPH:
         cell.kind = CListCell::Bar;
         cell.percent = Share(f);
+        cell.text = ShareText(f); // its value text, as the % column
         break;
     case COL_FILEX_PERCENT:
         cell.kind = CListCell::TextRight;
-        cell.text = FormatDecimal(Share(f)) + QStringLiteral(" %");
+        cell.text = ShareText(f);
         break;
     case COL_FILEX_SIZE:
     case COL_FILEX_DISKSIZE:
@@ -302,6 +314,11 @@ void CFileListView::ShowInMainWindow(int row) {
         m_FrameHost->ShowFile(file);
 }
 
+void CFileListView::ShowProperties(int row) {
+    if (CItemFile* file = RowFile(row))
+        m_FrameHost->ShowFileProperties(file, this);
+}
+
 void CFileListView::OpenItem(int row) {
     ShowInMainWindow(row);
 }
@@ -334,6 +351,16 @@ void CFileListView::GetDragData(std::vector<CItemFolder*>&, std::vector<CItemFol
     files.insert(files.end(), selected.begin(), selected.end());
 }
 
+void CFileListView::OnUpdateAddFilesToCapacity(CCmdUI* ui) {
+    ui->Enable(GetSelectedCount() > 0 && m_FrameHost &&
+               m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY));
+}
+
+void CFileListView::OnAddFilesToCapacity() {
+    if (m_FrameHost)
+        m_FrameHost->AddFilesToCapacity(SelectedFiles());
+}
+
 void CFileListView::ShowContextMenu(const QPoint& globalPos) {
     TrackInfoContextMenu(IDR_POPUP_RANK, ID_ITEM_SHOW_IN_MAIN, globalPos);
 }
@@ -347,14 +374,20 @@ bool CFileListView::CanExportText() const {
 bool CFileListView::ExportText(QString& path) {
     if (!m_TextExport || !m_TextFolder)
         return false;
-    int separatorKind = 0;
-    if (!AskTextExportPath(this, *m_TextFolder, path, separatorKind))
+    return RunTextExport(this, m_IniData, *m_TextFolder, path, [this, &path](CText& text, int kind) {
+        return (text.*m_TextExport)(m_Files, path, kind);
+    });
+}
+
+// --- Spreadsheet export ---
+
+bool CFileListView::CanExportExcel() const {
+    return m_ExcelColumns && AnyExportColumnEnabled(*m_ExcelColumns);
+}
+
+bool CFileListView::ExportExcel(QString& path) {
+    if (!m_ExcelExport || !m_ExcelFolder)
         return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    CText text(m_IniData);
-    const bool ok = (text.*m_TextExport)(m_Files, path, separatorKind);
-    QApplication::restoreOverrideCursor();
-    if (!ok)
-        AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, this);
-    return ok;
+    return RunExcelExport(this, m_IniData, *m_ExcelFolder, path,
+                          [this, &path](CExcel& excel) { return m_ExcelExport(excel, m_Files, path); });
 }

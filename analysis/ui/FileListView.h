@@ -7,21 +7,24 @@
 // files, the selected size, tooltips on the name, type-ahead by name, copy
 // (names or full paths), open, the file manager with the file selected,
 // showing the file in the main window (also on a double click and Enter),
-// the external tools, the drag of the selected files, the context menu
-// "Rank", the text export, re-reading the settings and dropping deleted
-// files.
+// the external tools, the drag of the selected files, adding them to the
+// capacity estimate (容量見積もりへ追加), the context menu "Rank", the text
+// export, re-reading the settings and dropping deleted files.
 //
 // A derived list fills the rows (SetFiles) and sets, before
 // OnInitialUpdate, its settings: m_ColumnInfo and its sort keys, m_BarIndex,
-// the size-unit setting it starts from, and the text export (m_TextColumns,
-// m_TextFolder, m_TextExport).
+// the size-unit setting it starts from, the text export (m_TextColumns,
+// m_TextFolder, m_TextExport) and, where it has a sheet, the spreadsheet
+// export (m_ExcelColumns, m_ExcelFolder, m_ExcelExport, then MapExcelExport).
 //
 // UI thread only.
 #include "views/BaseInfoView.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class CExcel;
 class CText;
 struct CExportData;
 
@@ -60,6 +63,11 @@ protected:
     std::vector<CExportData>* m_TextColumns = nullptr;
     QString* m_TextFolder = nullptr;
     bool (CText::*m_TextExport)(const std::vector<CItemFile*>&, QString, int) = nullptr;
+    // Spreadsheet export: the column set, the [Save] folder and the CExcel
+    // operation over the rows as shown.
+    std::vector<CExportData>* m_ExcelColumns = nullptr;
+    QString* m_ExcelFolder = nullptr;
+    std::function<bool(CExcel&, const std::vector<CItemFile*>& rows, const QString& path)> m_ExcelExport;
 
     // The list base's operations.
     void OnOdStateChanged(int first, int last, bool selected) override;
@@ -81,15 +89,28 @@ protected:
     void Open(int row) override;
     void OpenInExplorer(int row) override;
     void ShowInMainWindow(int row) override;
+    void ShowProperties(int row) override;
     void OpenItem(int row) override;
     void CopyName() override;
     void CopyFullPath() override;
     QStringList SelectedPaths() const override;
     bool CanExportText() const override;
     bool ExportText(QString& path) override;
+    bool CanExportExcel() const override;
+    bool ExportExcel(QString& path) override;
+
+    // Orders m_Files by the list's sort column (CompareFileXItems; a list with
+    // other columns sorts by its own).
+    virtual void SortRows();
 
     std::vector<CItemFile*> m_Files; // the rows in display order; the tree's files
 
+    // The share text of a row ("12.34 %", cut to two decimals), as the
+    // percent column and the graph's value text show it.
+    QString ShareText(const CItemFile& file) const;
+
 private:
     double Share(const CItemFile& file) const;
+    void OnAddFilesToCapacity();
+    void OnUpdateAddFilesToCapacity(CCmdUI* ui);
 };

@@ -1,5 +1,7 @@
 #include "analysis/ui/FindInfoFrame.h"
 
+#include "analysis/ui/FindInfoView.h"
+
 #include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
@@ -23,6 +25,13 @@ CInfoFrameDesc FindDesc() {
 }
 
 } // namespace
+
+CFindInfoFrame::CFindInfoFrame(CIniData* settings, CFrameHost* host)
+    : CFindInfoFrame(settings, host, new CFindInfoView(nullptr, settings)) {}
+
+CFindInfoView* CFindInfoFrame::List() const {
+    return qobject_cast<CFindInfoView*>(UpperList());
+}
 
 CFindInfoFrame::CFindInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* list)
     : CInfoFrame(FindDesc(), settings, host, list) {

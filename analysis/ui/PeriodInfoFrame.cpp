@@ -1,5 +1,8 @@
 #include "analysis/ui/PeriodInfoFrame.h"
 
+#include "analysis/ui/PeriodDlg.h"
+#include "analysis/ui/PeriodInfoView.h"
+#include "analysis/ui/PeriodInfoViewD.h"
 #include "framework/CmdTarget.h"
 #include "framework/ModalGuard.h"
 #include "model/ColumnIds.h"
@@ -39,13 +42,32 @@ int TimeKindOf(unsigned id) {
     }
 }
 
+// A value of [PeriodInfo] Date or Type as the window uses it: one outside 0
+// to 2 (a hand-edited file) as 0, last write and by day.
+int ChoiceOf(int stored) {
+    return stored >= 0 && stored <= 2 ? stored : 0;
+}
+
+bool RunPeriodDlg(QWidget* owner, int& timeKind, int& unit) {
+    CPeriodDlg dlg(owner);
+    dlg.m_IniData = static_cast<CInfoFrame*>(owner->window())->m_IniData;
+    if (RunModalFor(owner, dlg) != QDialog::Accepted)
+        return false;
+    timeKind = dlg.m_TimeKind;
+    unit = dlg.m_Unit;
+    return true;
+}
+
 } // namespace
 
-CPeriodInfoFrame::CPeriodInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* upper,
-                                   CBaseInfoView* lower)
-    : CInfoFrame(PeriodDesc(), settings, host, upper, lower), m_SubDir(settings->m_PeriodInfoSubDir),
-      m_Timer(new QTimer(this)) {
+CPeriodInfoFrame::CPeriodInfoFrame(CIniData* settings, CFrameHost* host)
+    : CInfoFrame(PeriodDesc(), settings, host, new CPeriodInfoView(nullptr, settings),
+                 new CPeriodInfoViewD(nullptr, settings)),
+      m_SubDir(settings->m_PeriodInfoSubDir), m_RunUnitDialog(RunPeriodDlg), m_Timer(new QTimer(this)) {
     setObjectName(QStringLiteral("CPeriodInfoFrame"));
+    Upper()->m_Lower = Lower();
+    Lower()->m_Upper = Upper();
+    PassChoice();
     m_Timer->setSingleShot(true);
     m_Timer->setInterval(kUnitDialogDelay);
     connect(m_Timer, &QTimer::timeout, this, &CPeriodInfoFrame::OnTimer);
@@ -57,6 +79,21 @@ CPeriodInfoFrame::CPeriodInfoFrame(CIniData* settings, CFrameHost* host, CBaseIn
         MapCommandRange(id, id, this, &CPeriodInfoFrame::OnPeriodTarget);
         MapUpdateUI(id, this, &CPeriodInfoFrame::OnUpdatePeriodTarget);
     }
+}
+
+CPeriodInfoView* CPeriodInfoFrame::Upper() const {
+    return static_cast<CPeriodInfoView*>(UpperList());
+}
+
+CPeriodInfoViewD* CPeriodInfoFrame::Lower() const {
+    return static_cast<CPeriodInfoViewD*>(LowerList());
+}
+
+void CPeriodInfoFrame::PassChoice() {
+    Upper()->m_SubDir = m_SubDir;
+    Upper()->m_TimeKind = m_TimeKind;
+    Upper()->m_Unit = m_Unit;
+    Lower()->m_SubDir = m_SubDir;
 }
 
 void CPeriodInfoFrame::SetFolder(CItemFolder* folder) {
@@ -78,6 +115,7 @@ void CPeriodInfoFrame::OnTimer() {
     if (ok) {
         m_TimeKind = kind;
         m_Unit = unit;
+        PassChoice();
         UpperList()->SetFolder(m_StartFolder);
         LowerList()->SetFolder(m_StartFolder);
     } else {
@@ -89,23 +127,27 @@ void CPeriodInfoFrame::OnTimer() {
 }
 
 void CPeriodInfoFrame::Recompute() {
-    UpperList()->SetFolder(nullptr); // the same folder, rebuilt
+    PassChoice();
     LowerList()->Clear();
+    UpperList()->SetFolder(nullptr); // the same folder, rebuilt
 }
 
 void CPeriodInfoFrame::StoreSettings() {
     m_IniData->m_PeriodInfoSubDir = m_SubDir;
-    // A window closed before anything was chosen stores 0 for each.
-    m_IniData->m_PeriodInfoDate = m_TimeKind < 0 ? 0 : m_TimeKind;
-    m_IniData->m_Type = m_Unit < 0 ? 0 : m_Unit;
+    // What the window last showed; a window that never showed anything (its
+    // dialog cancelled) leaves the dialog's settings as they were.
+    if (m_TimeKind >= 0 && m_Unit >= 0) {
+        m_IniData->m_PeriodInfoDate = m_TimeKind;
+        m_IniData->m_Type = m_Unit;
+    }
 }
 
 void CPeriodInfoFrame::OnSubFolders() {
     m_SubDir = m_SubDir ? 0 : 1;
     if (m_TimeKind < 0)
-        m_TimeKind = m_IniData->m_PeriodInfoDate;
+        m_TimeKind = ChoiceOf(m_IniData->m_PeriodInfoDate);
     if (m_Unit < 0)
-        m_Unit = m_IniData->m_Type;
+        m_Unit = ChoiceOf(m_IniData->m_Type);
     Recompute();
 }
 
@@ -116,7 +158,7 @@ void CPeriodInfoFrame::OnUpdateSubFolders(CCmdUI* ui) {
 void CPeriodInfoFrame::OnPeriodUnit(unsigned id) {
     m_Unit = int(id - ID_FILE_PERIOD_DAY);
     if (m_TimeKind < 0)
-        m_TimeKind = m_IniData->m_PeriodInfoDate;
+        m_TimeKind = ChoiceOf(m_IniData->m_PeriodInfoDate);
     Recompute();
 }
 
@@ -127,7 +169,7 @@ void CPeriodInfoFrame::OnUpdatePeriodUnit(CCmdUI* ui) {
 void CPeriodInfoFrame::OnPeriodTarget(unsigned id) {
     m_TimeKind = TimeKindOf(id);
     if (m_Unit < 0)
-        m_Unit = m_IniData->m_Type;
+        m_Unit = ChoiceOf(m_IniData->m_Type);
     Recompute();
 }
 

@@ -6,21 +6,31 @@
 // empty window is painted before the dialog; until then, and after a Cancel,
 // the time kind and the unit are -1 and both lists stay empty (they know the
 // folder). Each unit or time-stamp command, and the sub-folder toggle, fills
-// what is missing from [PeriodInfo] Date and Type and computes the lists.
-// The upper list reads m_SubDir, m_TimeKind and m_Unit from the window
-// whenever it rebuilds.
+// what is missing from [PeriodInfo] Date and Type and computes the lists,
+// which take m_SubDir, m_TimeKind and m_Unit from the window whenever they
+// are rebuilt. Only the dialog's OK writes Date and Type: a window whose
+// dialog was cancelled leaves them as they were, also when it closes.
+//
+//   auto* frame = new CPeriodInfoFrame(settings, host);
+//   frame->ShowWindow();
+//   frame->SetFolder(folder); // the unit dialog (CPeriodDlg) 350 ms later
 //
 // UI thread only.
 #include "views/InfoFrame.h"
 
 #include <functional>
 
+class CPeriodInfoView;
+class CPeriodInfoViewD;
 class QTimer;
 
 class CPeriodInfoFrame : public CInfoFrame {
     Q_OBJECT
 public:
-    CPeriodInfoFrame(CIniData* settings, CFrameHost* host, CBaseInfoView* upper, CBaseInfoView* lower);
+    CPeriodInfoFrame(CIniData* settings, CFrameHost* host);
+
+    CPeriodInfoView* Upper() const;
+    CPeriodInfoViewD* Lower() const;
 
     // The caption; the folder is kept and the unit dialog asked for 350 ms
     // later. Nothing is computed yet.
@@ -31,7 +41,8 @@ public:
     int m_Unit = -1;     // 0 day, 1 month, 2 year; -1 none chosen yet
     // The unit dialog, run as the window's modal dialog (RunModalFor): true
     // on OK with the time kind and unit chosen (the dialog has stored them in
-    // [PeriodInfo] Date and Type). Unset: as a Cancel.
+    // [PeriodInfo] Date and Type). CPeriodDlg unless replaced; unset: as a
+    // Cancel.
     std::function<bool(QWidget* owner, int& timeKind, int& unit)> m_RunUnitDialog;
 
 protected:
@@ -41,6 +52,8 @@ private:
     void OnTimer();
     // Both lists rebuilt (the upper one from the folder, the lower one cleared).
     void Recompute();
+    // The lists take the toggle, the time kind and the unit.
+    void PassChoice();
     void OnSubFolders();
     void OnUpdateSubFolders(CCmdUI* ui);
     void OnPeriodUnit(unsigned id);

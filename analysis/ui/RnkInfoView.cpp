@@ -1,6 +1,7 @@
 #include "analysis/ui/RnkInfoView.h"
 
 #include "analysis/FileRanking.h"
+#include "export/Excel.h"
 #include "export/Text.h"
 #include "framework/CmdTarget.h"
 #include "framework/globalhelper_ui.h"
@@ -20,6 +21,13 @@ CRnkInfoView::CRnkInfoView(QWidget* parent, CIniData* settings) : CFileListView(
     m_TextColumns = &m_IniData->m_Option3TRnk;
     m_TextFolder = &m_IniData->m_TEXTRNK;
     m_TextExport = &CText::ExportRnk;
+    m_ExcelColumns = &m_IniData->m_Option3Rnk;
+    m_ExcelFolder = &m_IniData->m_EXCELRNK;
+    // The workbook's shares are of every file considered, as the list's.
+    m_ExcelExport = [this](CExcel& excel, const std::vector<CItemFile*>& rows, const QString& path) {
+        return excel.ExportRnk(rows, path, m_TotalSize);
+    };
+    MapExcelExport();
     MapCommand(ID_FILE_SUBFOLDERS, this, &CRnkInfoView::OnSubDir);
     MapUpdateUI(ID_FILE_SUBFOLDERS, this, &CRnkInfoView::OnUpdateSubDir);
 }

@@ -7,9 +7,10 @@
 // new ranking, so it may then hold fewer.
 //
 // Settings: [RnkInfo] ColumnInfo, SortColumn, SortAsc, SubDir, Count;
-// [Common] SizeDispRnk; the bar colours ColFrame5 / ColGraph5; the text
-// export's [Option3-T] Rnk and [Save] TEXTRNK. The toggle, the sort and the
-// unit go back to the settings when the list goes; Count is read once.
+// [Common] SizeDispRnk; the bar colours ColFrame5 / ColGraph5; the exports'
+// [Option3] Rnk, [Option3-T] Rnk and [Save] EXCELRNK, TEXTRNK. The toggle,
+// the sort and the unit go back to the settings when the list goes; Count is
+// read once.
 //
 // UI thread only.
 #include "analysis/ui/FileListView.h"

@@ -1,5 +1,6 @@
 // bench_scan [--parallel] PATH
 // bench_scan [--parallel] --generate N DIR
+// bench_scan --whole [--program VELMORAK] PATH    (or --generate N DIR)
 //
 // Times the serial scan entry AnalyzeThreadProc against a minimal reference
 // walker (openat, getdents64, one statx per entry, counting files and bytes)
@@ -16,14 +17,20 @@
 //   parallel_ratio=R gdu_ratio=G files=N
 // with G = nan when gdu is not installed.
 //
+// With --whole it times the whole program's unattended run against the
+// minimal parallel walker, each a process of its own (WholeRun.cpp); the last
+// line is
+//   whole_run_ratio=R ...
+//
 // With --generate, a tree of N files is first made under DIR (kept and reused
 // when DIR already holds one of that size).
 // oneTBB before anything that brings Qt's "emit" macro.
-#include <tbb/enumerable_thread_specific.h>
-#include <tbb/parallel_for_each.h>
+#include "bench/scan/ParallelReference.h"
+#include "bench/scan/WholeRun.h"
 
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "model/NodePool.h"
 #include "platform/DirectoryListing.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
@@ -52,33 +59,18 @@
 
 namespace {
 
+using benchscan::LinuxDirent64;
+using benchscan::RefCount;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// The reference: what any walker of this tree must pay for at the least:
-// openat, getdents64 and one statx per entry, counting files and bytes.
-//
-// To walk the same tree as the scan it follows links to folders (its one
-// statx per entry follows links, which also tells a link to a folder from a
-// link to a file), enters mount points but not pseudo file systems, and does
-// not enter a folder already on its current path. The plain form follows no
-// link at all, as du does; it walks fewer folders wherever links to folders
-// exist, so its ratio is printed for information only.
-struct RefCount {
-    uint64_t files = 0, folders = 0, bytes = 0;
-};
-
-struct LinuxDirent64 {
-    uint64_t d_ino;
-    int64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[];
-};
-
+// The serial reference: the parallel reference's work (ParallelReference.h)
+// on one thread. The plain form follows no link at all, as du does; it walks
+// fewer folders wherever links to folders exist, so its ratio is printed for
+// information only.
 struct RefFolder {
     std::string name;
     uint64_t dev, ino;
@@ -177,130 +169,16 @@ ScanResult RunScan(const std::string& path, uint32_t clusterSize, ScanThreadProc
     result.files = root->m_RootFolder->m_FileCount.load();
     result.folders = uint64_t(root->m_RootFolder->m_FolderCount.load());
     result.bytes = root->m_RootFolder->m_Size.load();
-    delete root; // not timed
+    // Not timed, nor the pages it gives back, which the next run must not
+    // compete with.
+    delete root;
+    model::WaitForPoolGiveBack();
     return result;
 }
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// The parallel reference: the serial reference's work (the same openat,
-// getdents64 and statx, the same links followed, pseudo file systems and
-// folders on the current path left out) spread over all cores by the work
-// queue the parallel scan uses: one parallel_for_each, each folder an item
-// fed by the task that listed its parent. A folder keeps its descriptor until
-// every subfolder has opened its own; its record lives until the end (freed
-// untimed), so that the cycle test can walk up the chain.
-struct ParRefFolder {
-    ParRefFolder* parent;
-    std::string name;
-    uint64_t dev, ino;
-    int fd = -1;
-    std::atomic<uint32_t> unopened{0};
-};
-
-struct ParRefWalker {
-    std::atomic<uint64_t> files{0}, folders{0}, bytes{0};
-    tbb::enumerable_thread_specific<std::vector<std::unique_ptr<ParRefFolder>>> made;
-
-    static bool OnPath(const ParRefFolder* from, uint64_t dev, uint64_t ino) {
-        for (const ParRefFolder* f = from; f; f = f->parent)
-            if (f->dev == dev && f->ino == ino)
-                return true;
-        return false;
-    }
-
-    // Lists the folder open as fd and feeds its subfolders.
-    void List(ParRefFolder* folder, int fd, tbb::feeder<ParRefFolder*>* feeder,
-              std::vector<ParRefFolder*>* seed) {
-        char buffer[32 * 1024];
-        std::vector<std::unique_ptr<ParRefFolder>>& mine = made.local();
-        const size_t first = mine.size();
-        uint64_t n = 0, size = 0;
-        for (;;) {
-            const long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            for (long pos = 0; pos < got;) {
-                auto* d = reinterpret_cast<LinuxDirent64*>(buffer + pos);
-                pos += d->d_reclen;
-                const char* name = d->d_name;
-                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                    continue;
-                struct statx stx;
-                if (statx(fd, name, AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
-                    ++n;
-                    continue;
-                }
-                if (S_ISDIR(stx.stx_mode)) {
-                    const uint64_t dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
-                    if (!OnPath(folder, dev, stx.stx_ino))
-                        mine.push_back(
-                            std::unique_ptr<ParRefFolder>(new ParRefFolder{folder, name, dev, stx.stx_ino}));
-                } else {
-                    ++n;
-                    size += stx.stx_size;
-                }
-            }
-        }
-        files.fetch_add(n, std::memory_order_relaxed);
-        bytes.fetch_add(size, std::memory_order_relaxed);
-        const size_t found = mine.size() - first;
-        if (found == 0) {
-            close(fd);
-            return;
-        }
-        folder->fd = fd;
-        folder->unopened.store(uint32_t(found), std::memory_order_release);
-        for (size_t i = first; i < mine.size(); ++i) {
-            if (feeder)
-                feeder->add(mine[i].get());
-            else
-                seed->push_back(mine[i].get());
-        }
-    }
-
-    void Walk(ParRefFolder* folder, tbb::feeder<ParRefFolder*>& feeder) {
-        ParRefFolder* parent = folder->parent;
-        (void)parent->unopened.load(std::memory_order_acquire);
-        const int fd = openat(parent->fd, folder->name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (parent->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            close(parent->fd);
-        if (fd < 0)
-            return;
-        if (folder->dev != parent->dev && platform::IsPseudoFileSystemFd(fd)) {
-            close(fd);
-            return;
-        }
-        folders.fetch_add(1, std::memory_order_relaxed);
-        List(folder, fd, &feeder, nullptr);
-    }
-};
-
-double RunParallelReference(const std::string& path, RefCount& count) {
-    ParRefWalker walker;
-    const auto t0 = Clock::now();
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        struct statx stx;
-        if (statx(fd, "", AT_EMPTY_PATH, STATX_INO, &stx) == 0) {
-            ParRefFolder root{nullptr, path, makedev(stx.stx_dev_major, stx.stx_dev_minor), stx.stx_ino};
-            std::vector<ParRefFolder*> seed;
-            walker.List(&root, fd, nullptr, &seed);
-            tbb::parallel_for_each(
-                seed.begin(), seed.end(),
-                [&](ParRefFolder* f, tbb::feeder<ParRefFolder*>& feeder) { walker.Walk(f, feeder); });
-        } else {
-            close(fd);
-        }
-    }
-    const double seconds = Seconds(t0, Clock::now());
-    count.files = walker.files;
-    count.folders = walker.folders;
-    count.bytes = walker.bytes;
-    return seconds;
 }
 
 // The gdu program on PATH, or "" when there is none.
@@ -349,14 +227,15 @@ int RunParallelBench(const std::string& path, uint32_t clusterSize) {
         printf(
             "gdu: not installed (scripts/setup installs it, from scripts/packages.txt); its ratio is nan\n");
     RefCount ref;
-    RunParallelReference(path, ref); // warm the caches and the workers
+    benchscan::RunParallelReference(path, ref,
+                                    platform::IsPseudoFileSystemFd); // warm the caches and the workers
     ScanResult scan = RunScan(path, clusterSize, AnalyzeParallelThreadProc);
     bool haveGdu = !gdu.empty() && RunGdu(gdu, path) >= 0;
     if (!gdu.empty() && !haveGdu)
         printf("gdu: %s failed on %s; its ratio is nan\n", gdu.c_str(), path.c_str());
     std::vector<double> refTimes, scanTimes, gduTimes, ratios, gduRatios;
     for (int run = 0; run < 5; ++run) {
-        const double r = RunParallelReference(path, ref);
+        const double r = benchscan::RunParallelReference(path, ref, platform::IsPseudoFileSystemFd);
         scan = RunScan(path, clusterSize, AnalyzeParallelThreadProc);
         const double g = haveGdu ? RunGdu(gdu, path) : NAN;
         refTimes.push_back(r);
@@ -449,13 +328,17 @@ bool Generate(const std::string& dir, uint64_t files) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool parallel = false;
-    std::string path;
+    bool parallel = false, whole = false;
+    std::string path, program;
     uint64_t generate = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--parallel") {
             parallel = true;
+        } else if (arg == "--whole") {
+            whole = true;
+        } else if (arg == "--program" && i + 1 < argc) {
+            program = argv[++i];
         } else if (arg == "--generate" && i + 2 < argc) {
             generate = std::strtoull(argv[i + 1], nullptr, 10);
             path = argv[i + 2];
@@ -468,8 +351,8 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) {
-        fprintf(stderr,
-                "usage: bench_scan [--parallel] PATH\n       bench_scan [--parallel] --generate N DIR\n");
+        fprintf(stderr, "usage: bench_scan [--parallel | --whole [--program VELMORAK]] PATH\n"
+                        "       bench_scan [--parallel | --whole [--program VELMORAK]] --generate N DIR\n");
         return 2;
     }
     while (path.size() > 1 && path.back() == '/')
@@ -479,6 +362,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(generate), path.c_str(), strerror(errno));
         return 1;
     }
+    if (whole)
+        return RunWholeBench(path, program);
     platform::CVolumeSpace space;
     platform::GetVolumeSpace(platform::NameToQString(path), space);
     if (parallel)

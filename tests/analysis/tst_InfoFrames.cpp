@@ -5,16 +5,19 @@
 // the splitter's height; the selection panes follow the lists; the settings-
 // changed message repaints with the new settings; the lower list takes the
 // focus when asked; the period window's unit dialog (OK, Cancel, the unit
-// and time commands) and the sub-folder toggles; and a window closed while
-// its modal dialog runs (a picture of the ranking window when VELMORAK_SHOTS
-// is set).
+// and time commands; a Cancel leaves the dialog's settings alone) and the
+// sub-folder toggles; and a window closed while its modal dialog runs (a
+// picture of the ranking window when VELMORAK_SHOTS is set).
 #include "analysis/ui/CapacityFrame.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
 #include "analysis/ui/DirRnkInfoFrame.h"
 #include "analysis/ui/ExtInfoFrame.h"
+#include "analysis/ui/ExtInfoView.h"
+#include "analysis/ui/ExtInfoViewD.h"
 #include "analysis/ui/FileListView.h"
 #include "analysis/ui/FindInfoFrame.h"
 #include "analysis/ui/PeriodInfoFrame.h"
+#include "analysis/ui/PeriodInfoView.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "analysis/ui/RnkInfoView.h"
 #include "framework/CommandRouter.h"
@@ -138,11 +141,14 @@ void TestInfoFrames::init() {
     SetIniData(m_Ini.get());
     m_Root = std::make_unique<CItemRoot>("/data/R");
     CItemFolder* top = m_Root->m_RootFolder;
-    testtree::AddFile(top, "large.iso", 40 * MiB, {.cluster = 4096});
-    testtree::AddFile(top, "middle.jpg", 3 * MiB, {.cluster = 4096});
-    testtree::AddFile(top, "small.txt", 1000, {.cluster = 4096});
+    using testtree::AllTimes;
+    testtree::AddFile(top, "large.iso", 40 * MiB,
+                      {.cluster = 4096, .times = AllTimes({2013, 12, 1, 9, 0, 0})});
+    testtree::AddFile(top, "middle.jpg", 3 * MiB,
+                      {.cluster = 4096, .times = AllTimes({2013, 12, 31, 9, 0, 0})});
+    testtree::AddFile(top, "small.txt", 1000, {.cluster = 4096, .times = AllTimes({2014, 1, 5, 9, 0, 0})});
     CItemFolder* sub = testtree::AddFolder(top, "sub");
-    testtree::AddFile(sub, "deep.bin", 80 * MiB, {.cluster = 4096});
+    testtree::AddFile(sub, "deep.bin", 80 * MiB, {.cluster = 4096, .times = AllTimes({2012, 6, 1, 9, 0, 0})});
     m_Host.m_Root = m_Root.get();
 }
 
@@ -163,13 +169,15 @@ CInfoFrame* TestInfoFrames::Make(AnalysisWindowKind kind) {
     CInfoFrame* frame = nullptr;
     switch (kind) {
     case ANALYSIS_EXT:
-        frame = new CExtInfoFrame(s, &m_Host, files(s->m_ExtInfoFileColumnInfo),
-                                  files(s->m_ExtInfoFileColumnInfo));
+        frame = new CExtInfoFrame(s, &m_Host);
         break;
-    case ANALYSIS_PERIOD:
-        frame = new CPeriodInfoFrame(s, &m_Host, files(s->m_PeriodInfoFileColumnInfo),
-                                     files(s->m_PeriodInfoFileColumnInfo));
+    case ANALYSIS_PERIOD: {
+        auto* period = new CPeriodInfoFrame(s, &m_Host);
+        // A test that wants the dialog answers it; the others cancel it.
+        period->m_RunUnitDialog = [](QWidget*, int&, int&) { return false; };
+        frame = period;
         break;
+    }
     case ANALYSIS_RNK:
         frame = new CRnkInfoFrame(s, &m_Host);
         break;
@@ -184,7 +192,7 @@ CInfoFrame* TestInfoFrames::Make(AnalysisWindowKind kind) {
         frame = new CFindInfoFrame(s, &m_Host, files(s->m_FindInfoColumnInfo));
         break;
     default:
-        frame = new CCapacityFrame(s, &m_Host, files(s->m_CapacityColumnInfo));
+        frame = new CCapacityFrame(s, &m_Host);
         break;
     }
     m_Frames.emplace_back(frame);
@@ -234,7 +242,7 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
          false},
         {ANALYSIS_CAPACITY,
          "Velmorak - 容量見積もり",
-         {"選択数", "サイズ", "ディスク上サイズ"},
+         {"0", "0", "0"},
          {ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT, ID_VIEW_TOPMOST},
          false},
     };
@@ -266,9 +274,11 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         QCOMPARE(PaneTexts(frame->StatusBar()), c.panes);
         QCOMPARE(frame->Kind(), c.kind);
         QCOMPARE(frame->Folder(), c.kind == ANALYSIS_CAPACITY ? nullptr : m_Root->m_RootFolder);
-        // Export to Excel and properties wait for their windows.
-        for (unsigned id : {ID_FILE_EXPORT_EXCEL, ID_FILE_PROPERTIES})
-            QVERIFY2(!frame->Router()->IsCommandEnabled(id), where.constData());
+        // The properties need a focused row; the spreadsheet export needs the list's sheet.
+        QVERIFY2(!frame->Router()->IsCommandEnabled(ID_FILE_PROPERTIES), where.constData());
+        const bool sheets = c.kind == ANALYSIS_EXT || c.kind == ANALYSIS_PERIOD || c.kind == ANALYSIS_RNK ||
+                            c.kind == ANALYSIS_CAPACITY;
+        QVERIFY2(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_EXCEL) == sheets, where.constData());
         QVERIFY(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_TEXT));
         QVERIFY(frame->Router()->IsCommandEnabled(ID_TOOL_CUSTOMIZE_TOOLBAR));
         frame->close();
@@ -287,7 +297,7 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
     SelectRows(rnk->List(), {0, 1});
     rnk->Router()->UpdateActions();
     QTest::qWait(50); // the bars laid out for the new size
-    QVERIFY(!rnk->Router()->Action(ID_FILE_EXPORT_EXCEL)->isEnabled());
+    QVERIFY(rnk->Router()->Action(ID_FILE_EXPORT_EXCEL)->isEnabled());
     QCOMPARE(PaneTexts(rnk->StatusBar()), (QStringList{"2", "43.00 MB"}));
     testshot::SaveShot(rnk, QStringLiteral("rnk_info_frame"));
 }
@@ -362,12 +372,14 @@ void TestInfoFrames::statusPanesFollowTheLists() {
 
     // A two-pane window: bit 0 the upper list's panes, bit 1 the lower
     // list's, 0 neither.
+    Ini().m_ExtInfoSortColumn = COL_EXT_SIZE;
+    Ini().m_ExtInfoSortAsc = 0;
     CInfoFrame* ext = Make(ANALYSIS_EXT);
     ext->ShowWindow();
     ext->SetFolder(m_Root->m_RootFolder);
-    SelectRows(ext->UpperList(), {0});
-    SelectRows(ext->LowerList(), {1, 2});
-    const QStringList both{"拡張子=>", "1", "40.00 MB", "ファイル=>", "2", "3.00 MB"};
+    SelectRows(ext->UpperList(), {0, 1}); // .BIN and .ISO; the lower list shows deep.bin
+    SelectRows(ext->LowerList(), {0});
+    const QStringList both{"拡張子=>", "2", "120.00 MB", "ファイル=>", "1", "80.00 MB"};
     QCOMPARE(PaneTexts(ext->StatusBar()), both);
     ext->StatusBar()->SetPaneTextFit(2, QStringLiteral("x"));
     ext->StatusBar()->SetPaneTextFit(5, QStringLiteral("y"));
@@ -376,7 +388,7 @@ void TestInfoFrames::statusPanesFollowTheLists() {
     QCOMPARE(ext->StatusBar()->GetPaneText(5), QStringLiteral("y"));
     SendWindowMessage(ext, UWM_UPDATE_STATUS_PANES, 2, 0);
     QCOMPARE(ext->StatusBar()->GetPaneText(2), QStringLiteral("x"));
-    QCOMPARE(ext->StatusBar()->GetPaneText(5), QStringLiteral("2"));
+    QCOMPARE(ext->StatusBar()->GetPaneText(5), QStringLiteral("1"));
     SendWindowMessage(ext, UWM_UPDATE_STATUS_PANES, 1, 0);
     QCOMPARE(PaneTexts(ext->StatusBar()), both);
 }
@@ -389,15 +401,17 @@ void TestInfoFrames::settingsChangedAndLowerListFocus() {
     CBaseInfoView* upper = ext->UpperList();
     CBaseInfoView* lower = ext->LowerList();
     upper->SetSizeUnitCommand(ID_VIEW_SIZE_BYTE);
-    QCOMPARE(Cell(upper, 0, COL_FILEX_SIZE), QStringLiteral("41,943,040"));
-    SelectRows(upper, {0});
+    QCOMPARE(Cell(upper, 1, COL_EXT_SIZE), QStringLiteral("41,943,040")); // .ISO
+    SelectRows(upper, {1});
     QCOMPARE(ext->StatusBar()->GetPaneText(3), QStringLiteral("41,943,040 Bytes"));
     // The options changed: the lists and the panes show the new settings.
     Ini().m_FigureEnd = 0;
-    Ini().m_ColGraph[4] = 0x0000FF;
+    Ini().m_ColGraph[2] = 0x0000FF;
     SendWindowMessage(ext, UWM_SETTINGS_CHANGED, 0, 0);
-    QCOMPARE(Cell(upper, 0, COL_FILEX_SIZE), QStringLiteral("41943040"));
+    QCOMPARE(Cell(upper, 1, COL_EXT_SIZE), QStringLiteral("41943040"));
     QCOMPARE(ext->StatusBar()->GetPaneText(3), QStringLiteral("41943040 Bytes"));
+    QCOMPARE(upper->m_BarFill, 0x0000FF);
+    QCOMPARE(lower->m_BarFill, 0x0000FF);
 
     // Opening a row of the upper list hands the lower list the focus and
     // selects all its rows.
@@ -407,12 +421,13 @@ void TestInfoFrames::settingsChangedAndLowerListFocus() {
     QTRY_VERIFY(lower->hasFocus());
     QCOMPARE(lower->GetSelectedCount(), lower->GetItemCount());
     QCOMPARE(ext->ActiveList(), lower);
-    QCOMPARE(ext->StatusBar()->GetPaneText(5), QStringLiteral("3"));
+    QCOMPARE(ext->StatusBar()->GetPaneText(5), QStringLiteral("1"));
     // Select all goes to the list last used, whichever has the focus.
     upper->selectionModel()->clearSelection();
+    lower->selectionModel()->clearSelection();
     ext->ToolBar()->setFocus();
     QVERIFY(ext->Router()->Execute(ID_EDIT_SELECT_ALL_ITEMS));
-    QCOMPARE(lower->GetSelectedCount(), 3);
+    QCOMPARE(lower->GetSelectedCount(), 1);
     QCOMPARE(upper->GetSelectedCount(), 0);
 }
 
@@ -422,31 +437,34 @@ void TestInfoFrames::periodWindowAsksForItsUnitFirst() {
     // OK: the lists are computed with the chosen kind and unit.
     auto* period = static_cast<CPeriodInfoFrame*>(Make(ANALYSIS_PERIOD));
     int asked = 0;
-    period->m_RunUnitDialog = [&asked](QWidget* owner, int& kind, int& unit) {
+    period->m_RunUnitDialog = [this, &asked](QWidget* owner, int& kind, int& unit) {
         ++asked;
         // The window is on screen, empty, before the dialog.
         if (!owner->isVisible())
             return false;
         kind = 1;
-        unit = 0;
+        unit = 1;
+        Ini().m_PeriodInfoDate = kind; // as the dialog's OK does
+        Ini().m_Type = unit;
         return true;
     };
     period->ShowWindow();
     period->SetFolder(m_Root->m_RootFolder);
-    auto* upper = static_cast<CFolderFiles*>(period->UpperList());
+    CPeriodInfoView* upper = period->Upper();
     QCOMPARE(upper->GetItemCount(), 0);
     QCOMPARE(asked, 0);
     QTRY_COMPARE(asked, 1);
     QCOMPARE(period->m_TimeKind, 1);
-    QCOMPARE(period->m_Unit, 0);
+    QCOMPARE(period->m_Unit, 1);
+    // By month of creation over the subtree: 2012/06, 2013/12 (two files), 2014/01.
     QCOMPARE(upper->GetItemCount(), 3);
     QVERIFY(period->Router()->IsCommandEnabled(ID_FILE_PERIOD_DAY));
     period->close();
     QCOMPARE(Ini().m_PeriodInfoDate, 1);
-    QCOMPARE(Ini().m_Type, 0);
+    QCOMPARE(Ini().m_Type, 1);
 
     // Cancel: the lists know the folder and stay empty; closed like that,
-    // the window stores 0 and 0.
+    // the window leaves the dialog's settings as they were.
     Ini().m_PeriodInfoDate = 2;
     Ini().m_Type = 1;
     auto* cancelled = static_cast<CPeriodInfoFrame*>(Make(ANALYSIS_PERIOD));
@@ -455,45 +473,58 @@ void TestInfoFrames::periodWindowAsksForItsUnitFirst() {
     cancelled->ShowWindow();
     cancelled->SetFolder(m_Root->m_RootFolder);
     QTRY_VERIFY(ran);
-    auto* lists = static_cast<CFolderFiles*>(cancelled->UpperList());
-    QCOMPARE(lists->GetItemCount(), 0);
-    QCOMPARE(lists->m_Folder, m_Root->m_RootFolder);
+    QCOMPARE(cancelled->Upper()->GetItemCount(), 0);
+    QCOMPARE(cancelled->UpperList()->m_Folder, m_Root->m_RootFolder);
     QCOMPARE(cancelled->LowerList()->m_Folder, m_Root->m_RootFolder);
     QCOMPARE(cancelled->m_TimeKind, -1);
     cancelled->close();
-    QCOMPARE(Ini().m_PeriodInfoDate, 0);
-    QCOMPARE(Ini().m_Type, 0);
+    QCOMPARE(Ini().m_PeriodInfoDate, 2);
+    QCOMPARE(Ini().m_Type, 1);
 
     // A unit command in such a window fills the time from the settings and
     // computes; the check marks follow.
-    Ini().m_PeriodInfoDate = 2;
-    Ini().m_Type = 1;
     auto* later = static_cast<CPeriodInfoFrame*>(Make(ANALYSIS_PERIOD));
     bool later_ran = false;
     later->m_RunUnitDialog = [&later_ran](QWidget*, int&, int&) { return later_ran = true, false; };
     later->ShowWindow();
     later->SetFolder(m_Root->m_RootFolder);
     QTRY_VERIFY(later_ran);
-    QVERIFY(later->Router()->Execute(ID_FILE_PERIOD_DAY));
-    QCOMPARE(later->m_Unit, 0);
+    QVERIFY(later->Router()->Execute(ID_FILE_PERIOD_YEAR));
+    QCOMPARE(later->m_Unit, 2);
     QCOMPARE(later->m_TimeKind, 2);
-    QCOMPARE(later->UpperList()->GetItemCount(), 3);
-    QAction* day = later->Router()->Action(ID_FILE_PERIOD_DAY);
+    QCOMPARE(later->Upper()->GetItemCount(), 3); // 2012, 2013, 2014 of last access
+    QAction* year = later->Router()->Action(ID_FILE_PERIOD_YEAR);
     QAction* access = later->Router()->Action(ID_FILE_PERIOD_ACCESSED);
     later->Router()->UpdateActions();
-    QVERIFY(day->isChecked() && access->isChecked());
+    QVERIFY(year->isChecked() && access->isChecked());
     QVERIFY(!later->Router()->Action(ID_FILE_PERIOD_MONTH)->isChecked());
     // A time command keeps the unit.
     QVERIFY(later->Router()->Execute(ID_FILE_PERIOD_MODIFIED));
     QCOMPARE(later->m_TimeKind, 0);
-    QCOMPARE(later->m_Unit, 0);
+    QCOMPARE(later->m_Unit, 2);
     // The sub-folder toggle in a window without a choice fills both.
     auto* fresh = static_cast<CPeriodInfoFrame*>(Make(ANALYSIS_PERIOD));
+    bool freshAsked = false;
+    fresh->m_RunUnitDialog = [&freshAsked](QWidget*, int&, int&) { return freshAsked = true, false; };
     fresh->ShowWindow();
     fresh->SetFolder(m_Root->m_RootFolder);
+    QTRY_VERIFY(freshAsked);
     QVERIFY(fresh->Router()->Execute(ID_FILE_SUBFOLDERS));
     QCOMPARE(fresh->m_TimeKind, 2);
     QCOMPARE(fresh->m_Unit, 1);
+    QCOMPARE(fresh->Upper()->GetItemCount(), 2); // own files only: 2013/12, 2014/01
+    // Values outside their range in a hand-edited file count as last write, by day.
+    Ini().m_PeriodInfoDate = 7;
+    Ini().m_Type = -3;
+    auto* odd = static_cast<CPeriodInfoFrame*>(Make(ANALYSIS_PERIOD));
+    bool oddAsked = false;
+    odd->m_RunUnitDialog = [&oddAsked](QWidget*, int&, int&) { return oddAsked = true, false; };
+    odd->ShowWindow();
+    odd->SetFolder(m_Root->m_RootFolder);
+    QTRY_VERIFY(oddAsked);
+    QVERIFY(odd->Router()->Execute(ID_FILE_SUBFOLDERS));
+    QCOMPARE(odd->m_TimeKind, 0);
+    QCOMPARE(odd->m_Unit, 0);
 }
 
 void TestInfoFrames::subFolderTogglesAreStored() {
@@ -503,13 +534,16 @@ void TestInfoFrames::subFolderTogglesAreStored() {
     auto* ext = static_cast<CExtInfoFrame*>(Make(ANALYSIS_EXT));
     ext->ShowWindow();
     ext->SetFolder(m_Root->m_RootFolder);
-    auto* upper = static_cast<CFolderFiles*>(ext->UpperList());
-    const int before = upper->m_Refreshes;
-    QCOMPARE(ext->LowerList()->GetItemCount(), 3);
+    CExtInfoView* upper = ext->Upper();
+    QCOMPARE(upper->GetItemCount(), 4); // .BIN of sub too
+    SelectRows(upper, {1});
+    QCOMPARE(ext->LowerList()->GetItemCount(), 1);
     QVERIFY(ext->Router()->Execute(ID_FILE_SUBFOLDERS));
     QCOMPARE(ext->m_SubDir, 0);
-    QCOMPARE(upper->m_Refreshes, before + 1);
+    QCOMPARE(upper->GetItemCount(), 3);
     QCOMPARE(ext->LowerList()->GetItemCount(), 0);
+    ext->Router()->UpdateActions();
+    QVERIFY(!ext->Router()->Action(ID_FILE_SUBFOLDERS)->isChecked());
     ext->close();
     QCOMPARE(Ini().m_ExtInfoSubDir, 0);
 

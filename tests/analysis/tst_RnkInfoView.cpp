@@ -4,8 +4,9 @@
 // full paths, names and paths, the size unit cycling with the shown size
 // columns retitled, opening a file that is gone, the context menu with its
 // default item and the file tools, type-ahead, a sort that keeps the
-// selection, the text export (no columns, cancelled, written), and deleted
-// files leaving the list with their sizes.
+// selection, the text export (no columns, cancelled, written), the
+// spreadsheet export of a cut ranking, and deleted files leaving the list
+// with their sizes.
 #include "analysis/ui/RnkInfoFrame.h"
 #include "analysis/ui/RnkInfoView.h"
 #include "framework/CommandRouter.h"
@@ -18,6 +19,7 @@
 #include "support/DialogDriver.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
+#include "support/XlsxReader.h"
 #include "views/InfoStatusBar.h"
 
 #include <QApplication>
@@ -67,6 +69,7 @@ private slots:
     void contextMenuAndTypeAhead();
     void sortKeepsTheSelection();
     void textExport();
+    void spreadsheetExport();
     void deletedFilesLeaveWithTheirSizes();
 
 private:
@@ -157,13 +160,13 @@ void TestRnkInfoView::copyRowsNamesAndPaths() {
     SelectRows(List(), {0, 2}, 0);
     QClipboard* clip = QApplication::clipboard();
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY));
-    QCOMPARE(clip->text(), QStringLiteral("1.00 MB\tdelta.iso\t92.34 %\r\n16.00 KB\tbeta.jpg\t1.44 %\r\n"));
+    QCOMPARE(clip->text(), QStringLiteral("1.00 MB\tdelta.iso\t92.33 %\r\n16.00 KB\tbeta.jpg\t1.44 %\r\n"));
     // The header line carries the shown titles, the graph keeping its own.
     m_Ini->m_CopyHeader = 1;
     m_Ini->m_CopyFullPath = 1;
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY));
     QCOMPARE(clip->text(), QStringLiteral("ｻｲｽﾞ\t名前\tｸﾞﾗﾌ\r\n"
-                                          "1.00 MB\t/nowhere/R/sub/delta.iso\t92.34 %\r\n"
+                                          "1.00 MB\t/nowhere/R/sub/delta.iso\t92.33 %\r\n"
                                           "16.00 KB\t/nowhere/R/beta.jpg\t1.44 %\r\n"));
     // The path items ignore CopyFullPath.
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY_NAME));
@@ -242,9 +245,9 @@ void TestRnkInfoView::contextMenuAndTypeAhead() {
     QCOMPARE(bold, items.first());
     QVERIFY(items.contains(QStringLiteral("パス名をコピー")));
     QVERIFY(toolListed);
-    // The capacity estimate and the properties are not there to open.
+    // The test's host opens no capacity window; the properties go to the host.
     QVERIFY(!capacity);
-    QVERIFY(!properties);
+    QVERIFY(properties);
 
     // Type-ahead by the start of a name, ignoring case.
     List()->keyboardSearch(QStringLiteral("GA"));
@@ -304,8 +307,39 @@ void TestRnkInfoView::textExport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     // The rows as the list shows them, the shares of the rows written.
     QCOMPARE(QString::fromUtf8(file.readAll()),
-             QStringLiteral("ファイル,%\r\n\"delta.iso\",92.34%\r\n\"gamma.bin\",5.77%\r\n"
+             QStringLiteral("ファイル,%\r\n\"delta.iso\",92.33%\r\n\"gamma.bin\",5.77%\r\n"
                             "\"beta.jpg\",1.44%\r\n\"alpha.txt\",0.36%\r\n\"epsilon.log\",0.09%\r\n"));
+}
+
+void TestRnkInfoView::spreadsheetExport() {
+    // A ranking cut to two files: the workbook's shares are of every file
+    // considered, as the list's, so they add up to less than 100 %.
+    m_Ini->m_RnkInfoCount = 2;
+    m_Frame->close();
+    Open();
+    QCOMPARE(List()->GetItemCount(), 2);
+    QCOMPARE(List()->m_TotalSize, uint64_t(1109 * KiB));
+    for (CExportData& c : m_Ini->m_Option3Rnk)
+        c.m_Enable = c.m_Id == 0 || c.m_Id == 1 || c.m_Id == 16;
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("rank.xlsx"));
+    dialogdriver::SeenPicker picker;
+    dialogdriver::SeenBox open;
+    dialogdriver::AnswerNextFileDialog(&picker, path);
+    QTimer::singleShot(0, [&open] { dialogdriver::AnswerNextBox(&open, QMessageBox::No); });
+    QVERIFY(m_Frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_EXCEL));
+    QVERIFY(m_Frame->Router()->Execute(ID_FILE_EXPORT_EXCEL));
+    QTRY_VERIFY(open.found);
+    QCOMPARE(open.text, QStringLiteral("保存したファイルを開きますか？"));
+    QCOMPARE(m_Ini->m_EXCELRNK, out.path() + u'/');
+    const xlsxtest::Book book = xlsxtest::ReadBook(platform::QStringToName(path));
+    QVERIFY(book.ok);
+    const xlsxtest::Sheet& sheet = book.sheets[0];
+    QCOMPARE(sheet.name, QStringLiteral("ファイルサイズランキング"));
+    QCOMPARE(sheet.dimension, QStringLiteral("A1:C3"));
+    QCOMPARE(xlsxtest::Book::At(sheet, QStringLiteral("A2"))->value, QStringLiteral("delta.iso"));
+    QCOMPARE(xlsxtest::Book::At(sheet, QStringLiteral("B2"))->value.toDouble(), 0.9233);
+    QCOMPARE(xlsxtest::Book::At(sheet, QStringLiteral("B3"))->value.toDouble(), 0.0577);
 }
 
 void TestRnkInfoView::deletedFilesLeaveWithTheirSizes() {

@@ -149,3 +149,30 @@ TEST(CommandLine, TargetBytesThatAreNotUtf8) {
     EXPECT_EQ(info.GetTargetPath().at(7).unicode(), 0xDCFF);
     EXPECT_TRUE(info.m_Save);
 }
+
+// What --help prints names every switch the parser knows, each on a line of
+// its own, and the two long options.
+TEST(CommandLine, UsageNamesEverySwitchOnce) {
+    const QString usage = CCommandLineInfoEx::UsageText();
+    ASSERT_TRUE(usage.endsWith(u'\n'));
+    const QStringList lines = usage.split(u'\n');
+    for (const char* option : {"-S", "-E", "-R", "-C", "-A", "-P", "-L", "-O", "-F", "-D", "-V", "-X",
+                               "-h, --help", "--version"}) {
+        SCOPED_TRACE(option);
+        int found = 0;
+        for (const QString& line : lines) {
+            if (line.startsWith(QStringLiteral("  ") + QLatin1String(option) + u' ')) {
+                ++found;
+                EXPECT_GT(line.size(), 24) << "and says what it does";
+            }
+        }
+        EXPECT_EQ(found, 1);
+        CCommandLineInfoEx info;
+        if (option[1] != '-' && option[1] != 'h') {
+            // The letter is one the parser sets a flag for.
+            info.Parse(QStringList{QStringLiteral("velmorak"), QStringLiteral("/data"), QLatin1String(option),
+                                   QStringLiteral("value")});
+            EXPECT_EQ(info.m_Switch, QLatin1String(option + 1));
+        }
+    }
+}

@@ -3,12 +3,21 @@
 // those whose window exists, only while an analysis is shown), for which
 // folder; a ranking window's file shown in the main window; the files
 // deleted in the file list leaving the windows on their folder's chain (and
-// the capacity estimate) and no others; every tree change closing the
+// the capacity estimate, whatever folder its rows came from) and no others; every tree change closing the
 // windows first, each storing its layout; a window busy with a dialog closed
 // before a delete changes the tree.
 #include "analysis/ui/CapacityFrame.h"
+#include "analysis/ui/CapacityView.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
+#include "analysis/ui/DirRnkInfoFrame.h"
+#include "analysis/ui/DirRnkInfoView.h"
+#include "analysis/ui/ExtInfoFrame.h"
+#include "analysis/ui/ExtInfoView.h"
+#include "analysis/ui/ExtInfoViewD.h"
 #include "analysis/ui/FindInfoFrame.h"
+#include "analysis/ui/PeriodDlg.h"
+#include "analysis/ui/PeriodInfoFrame.h"
+#include "analysis/ui/PeriodInfoView.h"
 #include "analysis/ui/RnkInfoFrame.h"
 #include "analysis/ui/RnkInfoView.h"
 #include "app/MainFrame.h"
@@ -16,10 +25,14 @@
 #include "framework/ModalGuard.h"
 #include "framework/UserMessages.h"
 #include "model/IniData.h"
+#include "model/ItemExt.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "options/PropertyFileDlg.h"
+#include "options/PropertyFolderDlg.h"
 #include "res/CommandIds.h"
+#include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
 #include "views/DirInfoView.h"
@@ -31,6 +44,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +83,7 @@ private slots:
     void cleanup();
     void commandsOpenTheWindowsThatExist();
     void showInMainSelectsTheFile();
+    void propertiesOfTheFocusedRow();
     void deletedFilesFollowTheFolderChain();
     void treeChangesCloseTheWindowsFirst();
     void busyWindowsCloseBeforeADelete();
@@ -131,8 +146,8 @@ std::vector<CRnkInfoFrame*> TestAnalysisWindows::RankingWindows() const {
 }
 
 void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
-    const unsigned waiting[] = {ID_VIEW_EXT_INFO, ID_VIEW_PERIOD_INFO, ID_VIEW_FOLDER_RANKING,
-                                ID_VIEW_EMPTY_FOLDERS, ID_EDIT_FIND};
+    const unsigned others[] = {ID_VIEW_EXT_INFO, ID_VIEW_PERIOD_INFO, ID_VIEW_FOLDER_RANKING,
+                               ID_VIEW_EMPTY_FOLDERS, ID_EDIT_FIND};
     // Nothing to analyse yet.
     QVERIFY(!Enabled(ID_VIEW_FILE_RANKING));
     Analyze();
@@ -140,8 +155,8 @@ void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
     m_Frame->TreeView()->SelectFolder(Photos());
     m_Frame->AddressBar()->setFocus();
     QVERIFY(Enabled(ID_VIEW_FILE_RANKING));
-    for (unsigned id : waiting)
-        QVERIFY2(!Enabled(id), qPrintable(QString::number(id)));
+    for (unsigned id : others)
+        QVERIFY2(Enabled(id), qPrintable(QString::number(id)));
     QVERIFY(m_Frame->Router()->Execute(ID_VIEW_FILE_RANKING));
     QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_RNK), 1);
     // Every command opens one more window, also for the same folder.
@@ -180,8 +195,37 @@ void TestAnalysisWindows::commandsOpenTheWindowsThatExist() {
     m_Frame->SetMode(MODE_COMPARE_ANALYZED);
     QVERIFY(!Enabled(ID_VIEW_FILE_RANKING));
     m_Frame->SetMode(MODE_ANALYZED);
-    m_Frame->OpenAnalysisWindow(ANALYSIS_EXT, Top()); // no such window yet: nothing
-    QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_EXT), 0);
+
+    // The extension and period windows from the tree and the lists, for the
+    // folder each means; the period window asks for its unit first.
+    m_Frame->TreeView()->SelectFolder(Photos());
+    m_Frame->Router()->SetActiveView(m_Frame->TreeView());
+    QVERIFY(Enabled(ID_VIEW_EXT_INFO) && Enabled(ID_VIEW_PERIOD_INFO));
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_EXT_INFO));
+    m_Frame->Router()->SetActiveView(m_Frame->FileInfoView());
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_EXT_INFO));
+    QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_EXT), 2);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* ext = qobject_cast<CExtInfoFrame*>(w); ext && ext->isVisible()) {
+            QCOMPARE(ext->Folder(), Photos());
+            QCOMPARE(ext->windowTitle(),
+                     QStringLiteral("Velmorak - 拡張子別サイズ[%1]").arg(m_Path + "/写真"));
+            QCOMPARE(ext->Upper()->GetItemCount(), 2); // .JPG and .TXT of the subtree
+            QCOMPARE(ext->Upper()->m_FrameHost, static_cast<CFrameHost*>(m_Frame));
+        }
+    bool asked = false;
+    dialogdriver::WhenModal<CPeriodDlg>([](CPeriodDlg* dlg) { dlg->accept(); }, &asked);
+    m_Frame->Router()->SetActiveView(dirs);
+    dirs->selectionModel()->setCurrentIndex(dirs->model()->index(dirs->FolderRow(Year()), 0),
+                                            QItemSelectionModel::NoUpdate);
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_PERIOD_INFO));
+    QTRY_VERIFY(asked);
+    QCOMPARE(m_Frame->AnalysisWindowCount(ANALYSIS_PERIOD), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* period = qobject_cast<CPeriodInfoFrame*>(w); period && period->isVisible()) {
+            QCOMPARE(period->Folder(), Year());
+            QTRY_COMPARE(period->Upper()->GetItemCount(), 1); // both files written today
+        }
 }
 
 void TestAnalysisWindows::showInMainSelectsTheFile() {
@@ -205,12 +249,69 @@ void TestAnalysisWindows::showInMainSelectsTheFile() {
     QCOMPARE(m_Frame->Router()->GetActiveView(), static_cast<QWidget*>(files));
 }
 
+// プロパティ on a ranked file and on a ranked folder opens the main frame's
+// dialog of that entry, owned by the analysis window; without a focused row
+// the command is disabled.
+void TestAnalysisWindows::propertiesOfTheFocusedRow() {
+    Analyze();
+    auto select = [](COwnerDataListView* list, int row) {
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    };
+    auto pathShown = [](QDialog* dlg) {
+        return dlg->findChild<QLineEdit*>(QStringLiteral("id%1").arg(int(CPropertyDlg::IDC_PATH)))->text();
+    };
+    m_Frame->OpenRnkInfo(Top());
+    CRnkInfoFrame* rnk = RankingWindows().front();
+    CRnkInfoView* files = rnk->List();
+    rnk->Router()->SetActiveView(files);
+    QVERIFY(!rnk->Router()->IsCommandEnabled(ID_FILE_PROPERTIES));
+    CItemFile* c = File(Year(), QStringLiteral("c.jpg"));
+    select(files, files->FileRow(c));
+    QVERIFY(rnk->Router()->IsCommandEnabled(ID_FILE_PROPERTIES));
+    QString shown;
+    QWidget* owner = nullptr;
+    bool asked = false;
+    dialogdriver::WhenModal<CPropertyFileDlg>(
+        [&](CPropertyFileDlg* dlg) {
+            shown = pathShown(dlg);
+            owner = dlg->parentWidget() ? dlg->parentWidget()->window() : nullptr;
+            dlg->reject();
+        },
+        &asked);
+    QVERIFY(rnk->Router()->Execute(ID_FILE_PROPERTIES));
+    QTRY_VERIFY(asked);
+    QCOMPARE(shown, m_Path + QStringLiteral("/写真/2024/c.jpg"));
+    QCOMPARE(owner, static_cast<QWidget*>(rnk));
+
+    m_Frame->OpenAnalysisWindow(ANALYSIS_DIRRNK, Top());
+    CDirRnkInfoFrame* dirRnk = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<CDirRnkInfoFrame*>(w); f && f->isVisible())
+            dirRnk = f;
+    QVERIFY(dirRnk);
+    CDirRnkInfoView* folders = dirRnk->Folders();
+    dirRnk->Router()->SetActiveView(folders);
+    select(folders, folders->FolderRow(Photos()));
+    asked = false;
+    dialogdriver::WhenModal<CPropertyFolderDlg>(
+        [&](CPropertyFolderDlg* dlg) {
+            shown = pathShown(dlg);
+            dlg->reject();
+        },
+        &asked);
+    QVERIFY(dirRnk->Router()->Execute(ID_FILE_PROPERTIES));
+    QTRY_VERIFY(asked);
+    QCOMPARE(shown, m_Path + QStringLiteral("/写真"));
+}
+
 void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
     Analyze();
     CIniData* s = m_Ini.get();
     // Recording windows on the deleted files' folder, an ancestor, the top,
     // a descendant of another folder, a sibling branch; an empty-folder
-    // window on the folder itself; the capacity estimate without a folder.
+    // window on the folder itself.
     CItemFolder* docs = Folder(Top(), QStringLiteral("docs"));
     struct Window {
         CInfoFrame* frame;
@@ -223,8 +324,6 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
         CInfoFrame* frame = nullptr;
         if (kind == ANALYSIS_DIREMPTY)
             frame = new CDirEmptyInfoFrame(s, m_Frame, list);
-        else if (kind == ANALYSIS_CAPACITY)
-            frame = new CCapacityFrame(s, m_Frame, list);
         else
             frame = new CFindInfoFrame(s, m_Frame, list);
         frame->ShowWindow();
@@ -237,12 +336,30 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
     open(Top(), ANALYSIS_FIND, true);
     open(docs, ANALYSIS_FIND, false);
     open(Year(), ANALYSIS_DIREMPTY, false);
-    open(nullptr, ANALYSIS_CAPACITY, true);
-    // And a ranking window on the top that lists the file.
+    // The capacity estimate lists files from two folders, the deleted ones among them.
+    m_Frame->AddFolderToCapacity(Photos());
+    m_Frame->AddFilesToCapacity({File(Top(), QStringLiteral("a.txt"))});
+    CCapacityView* capacity = m_Frame->CapacityWindow()->List();
+    QCOMPARE(capacity->GetItemCount(), 4);
+    // And a ranking window on the top that lists the file, and an extension
+    // window there showing the .jpg files.
     m_Frame->OpenRnkInfo(Top());
     CRnkInfoView* ranking = RankingWindows().front()->List();
     QCOMPARE(ranking->GetItemCount(), 5);
     const uint64_t total = ranking->m_TotalSize;
+    s->m_ExtInfoSubDir = 1;
+    m_Frame->OpenExtInfo(Top());
+    CExtInfoFrame* ext = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<CExtInfoFrame*>(w); f && f->isVisible())
+            ext = f;
+    QVERIFY(ext);
+    int jpg = -1;
+    for (int row = 0; row < ext->Upper()->GetItemCount(); ++row)
+        if (ext->Upper()->RowItem(row)->m_Ext == QStringLiteral(".JPG"))
+            jpg = row;
+    ext->Upper()->SelectRow(jpg);
+    QCOMPARE(ext->Lower()->GetItemCount(), 2);
 
     // The file list deletes c.jpg and d.txt for good.
     s->m_DeleteRecycle = 0;
@@ -262,8 +379,15 @@ void TestAnalysisWindows::deletedFilesFollowTheFolderChain() {
         QCOMPARE(w.list->m_Told, w.told ? 2 : 0);
     QCOMPARE(ranking->GetItemCount(), 3);
     QCOMPARE(ranking->m_TotalSize, total - 5200);
+    QCOMPARE(capacity->GetItemCount(), 2); // b.jpg and a.txt
+    QCOMPARE(capacity->Estimate().TotalSize(), uint64_t(4000));
     for (CItemFile* f : ranking->Files())
         QVERIFY(f->GetName() != QStringLiteral("c.jpg") && f->GetName() != QStringLiteral("d.txt"));
+    // The extension window: .JPG keeps b.jpg alone, .TXT keeps a.txt.
+    QCOMPARE(ext->Upper()->GetItemCount(), 3); // .JPG, .LOG, .TXT
+    QCOMPARE(ext->Upper()->m_TotalSize, uint64_t(1000 + 3000 + 700));
+    QCOMPARE(ext->Lower()->GetItemCount(), 1);
+    QCOMPARE(ext->Lower()->RowFile(0)->GetName(), QStringLiteral("b.jpg"));
 }
 
 void TestAnalysisWindows::treeChangesCloseTheWindowsFirst() {

@@ -2,8 +2,9 @@
 // by itself after the run, hiding instead of closing while the run goes on,
 // waiting to be closed once shown, and the message of -R for a missing
 // target. Offscreen there is no notification area: the run goes on without
-// the icon.
+// the icon (the program itself runs without this window there).
 #include "app/BackGroundDlg.h"
+#include "app/UnattendedStart.h"
 #include "model/IniData.h"
 #include "platform/NameBytes.h"
 #include "support/DialogDriver.h"
@@ -115,20 +116,28 @@ void TestBackGroundDlg::closingDuringTheRunHides() {
     QVERIFY(WaitDestroyed(dlg));       // and ends the program by itself
 }
 
+// With -R the message is a box where someone can answer it; offscreen,
+// where nobody can, the run ends without one (the line on standard error says
+// it, tests/app/unattended_run_test.cpp).
 void TestBackGroundDlg::missingTargetWithReport() {
-    CCommandLineInfoEx info;
+    QVERIFY(!AnyoneCanAnswer());
     const QString missing = Q(*m_Dir / "missing");
-    Parse(info, {missing, "-S", "-R"});
-    CBackGroundDlg dlg(&info);
-    QString seen;
-    dialogdriver::WhenModal<QMessageBox>([&seen](QMessageBox* box) {
-        seen = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    dlg.OnInitDialog();
-    QVERIFY(WaitDestroyed(dlg));
-    QCOMPARE(seen, missing + QStringLiteral(" が見つかりません。"));
-    QCOMPARE(dlg.Outcome().ExitStatus(), 1);
+    for (bool canAnswer : {true, false}) {
+        CCommandLineInfoEx info;
+        Parse(info, {missing, "-S", "-R"});
+        CBackGroundDlg dlg(&info);
+        if (canAnswer)
+            dlg.SetCanAnswer(true);
+        QString seen;
+        dialogdriver::WhenModal<QMessageBox>([&seen](QMessageBox* box) {
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        dlg.OnInitDialog();
+        QVERIFY(WaitDestroyed(dlg));
+        QCOMPARE(seen, canAnswer ? missing + QStringLiteral(" が見つかりません。") : QString());
+        QCOMPARE(dlg.Outcome().ExitStatus(), 1);
+    }
 }
 
 void TestBackGroundDlg::requestedByTheSwitches() {

@@ -3,8 +3,10 @@
 // The result file it saves is loaded back, and its two CSV files are compared
 // byte for byte with golden files, in each of the six encodings, and for
 // names that hold commas, quotes, line breaks and bytes that are not UTF-8.
-// Its exit status and its line on standard error are checked for failures
-// and for folders it could not read.
+// Its exit status and its line on standard error are checked for failures,
+// for targets it cannot scan and for folders it could not read; and its
+// --help.
+#include "app/CommandLineInfoEx.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
@@ -17,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <elf.h>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/capability.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -45,12 +50,20 @@ std::string Golden(const std::string& name) {
 struct Result {
     int status = -1; // exit status; -1 when it did not exit by itself in time
     std::string err; // standard error
+    std::string out; // standard output
 };
 
 struct RunOptions {
     bool withoutDacOverride = false; // take the capabilities that let root read any folder
     bool offscreen = true;           // else no display and no platform chosen, as under cron
+    int seconds = 120;               // then it is killed
+    bool fullProgram = false;        // velmorak-gui, which velmorak hands windows to
 };
+
+std::string FullProgram() {
+    const std::string launcher = VELMORAK_EXE;
+    return launcher.substr(0, launcher.rfind('/') + 1) + "velmorak-gui";
+}
 
 // Runs the program with args in an environment of its own.
 Result RunVelmorak(const std::vector<std::string>& args, const std::string& home, RunOptions options = {}) {
@@ -59,7 +72,7 @@ Result RunVelmorak(const std::vector<std::string>& args, const std::string& home
                                     "PATH=/usr/bin:/bin",    "ASAN_OPTIONS=detect_leaks=0"};
     if (options.offscreen)
         env.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<std::string> argv = {VELMORAK_EXE};
+    std::vector<std::string> argv = {options.fullProgram ? FullProgram() : std::string(VELMORAK_EXE)};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv, cenv;
     for (std::string& a : argv)
@@ -69,15 +82,20 @@ Result RunVelmorak(const std::vector<std::string>& args, const std::string& home
         cenv.push_back(e.data());
     cenv.push_back(nullptr);
 
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    int errPipe[2], outPipe[2];
+    if (::pipe2(errPipe, O_CLOEXEC) != 0)
         return {};
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+        ::close(errPipe[0]);
+        ::close(errPipe[1]);
+        return {};
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(pipeFds[1], 2);
+        ::dup2(errPipe[1], 2);
+        ::dup2(outPipe[1], 1);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
-        ::dup2(null, 1);
         if (options.withoutDacOverride) {
             ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
             ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
@@ -85,23 +103,34 @@ Result RunVelmorak(const std::vector<std::string>& args, const std::string& home
         ::execve(cargv[0], cargv.data(), cenv.data());
         ::_exit(127);
     }
-    ::close(pipeFds[1]);
+    ::close(errPipe[1]);
+    ::close(outPipe[1]);
     Result result;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+    pollfd fds[2] = {{errPipe[0], POLLIN, 0}, {outPipe[0], POLLIN, 0}};
+    std::string* texts[2] = {&result.err, &result.out};
     char buffer[4096];
-    for (;;) {
-        pollfd p{pipeFds[0], POLLIN, 0};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
         const int left = int(
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
                 .count());
-        if (left <= 0 || ::poll(&p, 1, left) <= 0)
+        if (left <= 0 || ::poll(fds, 2, left) <= 0)
             break;
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        result.err.append(buffer, size_t(n));
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                texts[i]->append(buffer, size_t(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1; // a negative descriptor is left out by poll
+            }
+        }
     }
-    ::close(pipeFds[0]);
+    for (const pollfd& p : fds)
+        if (p.fd >= 0)
+            ::close(p.fd);
     int status = 0;
     if (std::chrono::steady_clock::now() >= deadline)
         ::kill(pid, SIGKILL);
@@ -109,6 +138,16 @@ Result RunVelmorak(const std::vector<std::string>& args, const std::string& home
     if (WIFEXITED(status) && std::chrono::steady_clock::now() < deadline)
         result.status = WEXITSTATUS(status);
     return result;
+}
+
+// Whether the program can be run without the capabilities that let root
+// read every folder; root without CAP_SETPCAP cannot drop them.
+bool CanRunWithoutDacOverride() {
+    if (::geteuid() != 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    return syscall(SYS_capget, &header, data) == 0 && (data[0].effective & (1u << CAP_SETPCAP));
 }
 
 void SetTimes(const std::string& path, const COleDateTime& write, const COleDateTime& access) {
@@ -329,21 +368,24 @@ TEST(UnattendedRun, ExitStatusAndReport) {
 }
 
 // As under cron or over ssh: no display, and nothing chose Qt's platform.
+// Either program, also the full one started by itself.
 TEST(UnattendedRun, StartsWithoutADisplay) {
-    TempDir t, home;
+    TempDir t;
     t.write("data/f", "abc");
-    const Result r = RunVelmorak({t / "data", "-S"}, home.path(), {.offscreen = false});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Names(home / "history").size(), 1u);
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "velmorak-gui" : "velmorak");
+        TempDir home;
+        const Result r =
+            RunVelmorak({t / "data", "-S"}, home.path(), {.offscreen = false, .fullProgram = full});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(Names(home / "history").size(), 1u);
+    }
 }
 
 TEST(UnattendedRun, FoldersThatCannotBeReadAreCounted) {
-    if (::geteuid() == 0) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) != 0 || !(data[0].effective & (1u << CAP_SETPCAP)))
-            GTEST_SKIP() << "root without CAP_SETPCAP cannot run the program without reading every folder";
-    }
+    if (!CanRunWithoutDacOverride())
+        GTEST_SKIP() << "root without CAP_SETPCAP cannot run the program without reading every folder";
     TempDir t;
     t.write("data/open/f", "abc");
     t.write("data/closed/secret", "xyz");
@@ -360,4 +402,117 @@ TEST(UnattendedRun, FoldersThatCannotBeReadAreCounted) {
         EXPECT_EQ(Names(out.path()).size(), 2u);
     }
     ::chmod((t / "data/closed").c_str(), 0755);
+}
+
+// -R asks for the message of a target that cannot be listed. Where nobody
+// could answer a message box (no display, the offscreen platform), it goes to
+// standard error and the run ends with status 1, as without -R; it never
+// waits for an answer.
+TEST(UnattendedRun, ReportedMissingTargetEndsWithoutADisplay) {
+    TempDir t, home;
+    for (bool offscreen : {false, true}) {
+        SCOPED_TRACE(offscreen ? "offscreen" : "no display");
+        const Result r =
+            RunVelmorak({t / "missing", "-S", "-R"}, home.path(), {.offscreen = offscreen, .seconds = 60});
+        EXPECT_EQ(r.status, 1) << "-1: still waiting when it was killed";
+        EXPECT_EQ(r.err, "velmorak: " + t / "missing" + " が見つかりません。\n");
+        EXPECT_TRUE(Names(home / "history").empty());
+    }
+}
+
+// The walk must both list the target and look its entries up in it: a
+// target that allows only one of the two (or neither) is a failure like a
+// missing one, never an empty analysis.
+TEST(UnattendedRun, TargetThatCannotBeEnteredOrListedFails) {
+    if (!CanRunWithoutDacOverride())
+        GTEST_SKIP() << "root without CAP_SETPCAP cannot run the program without reading every folder";
+    TempDir t;
+    t.write("data/f", "abc");
+    t.mkdir("data/sub");
+    const std::string target = t / "data";
+    const struct {
+        mode_t mode;
+        const char* what;
+    } cases[] = {{0644, "listed, not entered"}, {0311, "entered, not listed"}, {0, "neither"}};
+    for (const auto& c : cases) {
+        for (bool parallel : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (parallel ? ", parallel" : ", serial"));
+            ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+            TempDir home, out;
+            std::vector<std::string> args = {target, "-S", "-E", out.path()};
+            if (parallel)
+                args.push_back("-P");
+            const Result r = RunVelmorak(args, home.path(), {.withoutDacOverride = true});
+            ::chmod(target.c_str(), 0755);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "velmorak: " + target + " が見つかりません。\n");
+            EXPECT_TRUE(Names(out.path()).empty());
+            EXPECT_TRUE(Names(home / "history").empty());
+        }
+    }
+}
+
+// As Linux command lines do: the usage on standard output, status 0, and
+// nothing else happens, whatever else the command line asks for.
+TEST(UnattendedRun, HelpPrintsTheUsage) {
+    TempDir t, home;
+    t.write("data/f", "abc");
+    const std::vector<std::vector<std::string>> lines = {
+        {"--help"}, {"-h"}, {t / "data", "-S", "-h"}, {t / "data", "--help", "-S"}};
+    for (const std::vector<std::string>& args : lines) {
+        SCOPED_TRACE(args.front());
+        for (bool offscreen : {true, false}) {
+            const Result r = RunVelmorak(args, home.path(), {.offscreen = offscreen, .seconds = 60});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, CCommandLineInfoEx::UsageText().toStdString());
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    EXPECT_TRUE(Names(home / "history").empty());
+    EXPECT_FALSE(std::ifstream(home / "Velmorak.ini").good()) << "no settings were written";
+}
+
+// The shared libraries an ELF executable names (its DT_NEEDED entries).
+std::vector<std::string> NeededLibraries(const std::string& path) {
+    std::vector<std::string> needed;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return needed;
+    auto read = [fd](void* to, size_t n, off_t at) { return ::pread(fd, to, n, at) == ssize_t(n); };
+    Elf64_Ehdr eh{};
+    std::vector<Elf64_Shdr> sections;
+    if (read(&eh, sizeof eh, 0) && eh.e_shentsize == sizeof(Elf64_Shdr)) {
+        sections.resize(eh.e_shnum);
+        if (!read(sections.data(), sections.size() * sizeof(Elf64_Shdr), off_t(eh.e_shoff)))
+            sections.clear();
+    }
+    for (const Elf64_Shdr& dynamic : sections) {
+        if (dynamic.sh_type != SHT_DYNAMIC || dynamic.sh_link >= sections.size())
+            continue;
+        const Elf64_Shdr& strings = sections[dynamic.sh_link];
+        std::vector<Elf64_Dyn> entries(dynamic.sh_size / sizeof(Elf64_Dyn));
+        std::string text(strings.sh_size, '\0');
+        if (!read(entries.data(), entries.size() * sizeof(Elf64_Dyn), off_t(dynamic.sh_offset)) ||
+            !read(text.data(), text.size(), off_t(strings.sh_offset)))
+            break;
+        for (const Elf64_Dyn& e : entries)
+            if (e.d_tag == DT_NEEDED && e.d_un.d_val < text.size())
+                needed.emplace_back(text.c_str() + e.d_un.d_val);
+    }
+    ::close(fd);
+    return needed;
+}
+
+// The program that a scheduled job starts links Qt Core and the engines
+// alone, so that its start loads no window system; windows are velmorak-gui's.
+TEST(UnattendedRun, ProgramLinksNoWindowSystem) {
+    auto count = [](const std::vector<std::string>& needed, const std::string& prefix) {
+        return std::count_if(needed.begin(), needed.end(),
+                             [&prefix](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+    };
+    const std::vector<std::string> launcher = NeededLibraries(VELMORAK_EXE);
+    EXPECT_EQ(count(launcher, "libQt6Core.so"), 1);
+    for (const char* library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6DBus.so", "libQt6Network.so"})
+        EXPECT_EQ(count(launcher, library), 0) << library;
+    EXPECT_EQ(count(NeededLibraries(FullProgram()), "libQt6Widgets.so"), 1);
 }

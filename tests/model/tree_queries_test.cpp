@@ -109,8 +109,18 @@ TEST(TreeQueries, ExtensionsFromTheLastDotUpperCased) {
         const char* name;
         const char* extension;
     } cases[] = {
-        {"a.txt", ".TXT"},    {"archive.tar.gz", ".GZ"},  {"README", ""}, {".bashrc", ".BASHRC"}, {"a.", "."},
-        {"メモ.Txt", ".TXT"}, {"写真.ｊｐｇ", ".ＪＰＧ"}, {"", ""},
+        {"a.txt", ".TXT"},
+        {"archive.tar.gz", ".GZ"},
+        {"README", ""},
+        {".bashrc", ""},
+        {"a.", ""},
+        {".config.json", ".JSON"},
+        {"a..b", ".B"},
+        {"...", ""},
+        {"x.tar.", ""},
+        {"メモ.Txt", ".TXT"},
+        {"写真.ｊｐｇ", ".ＪＰＧ"},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(S(FindExtension(QString::fromUtf8(c.name))), c.extension) << c.name;

@@ -1,7 +1,9 @@
-// The analysis tree: totals up the chain, removal, naming, paths, disk sizes.
+// The analysis tree: totals up the chain, removal, naming, paths, disk sizes;
+// and the pool its nodes and names live in.
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "model/NodePool.h"
 #include "platform/DirectoryListing.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileOps.h"
@@ -11,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -328,3 +333,143 @@ TEST(Tree, DeletingFilesFromDisk) {
     EXPECT_TRUE(platform::PathEntryExists(dir / "data/Trash/files/trashed"));
     EXPECT_EQ(root.m_RootFolder->m_Files.size(), 5u); // the tree is the caller's business
 }
+
+namespace {
+
+// Pages of the slab that holds block that are in memory.
+size_t ResidentPagesOfSlab(const void* block) {
+    constexpr size_t kSlab = size_t(1) << 20;
+    void* slab = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t(kSlab - 1));
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in(kSlab / page);
+    if (::mincore(slab, kSlab, in.data()) != 0)
+        return size_t(-1);
+    size_t n = 0;
+    for (unsigned char c : in)
+        n += c & 1;
+    return n;
+}
+
+struct Block {
+    void* p;
+    size_t bytes;
+};
+
+// Blocks as a tree's nodes and names take them (file nodes and 20-byte names),
+// each filled with its own number.
+std::vector<Block> AllocateTreeBlocks(unsigned pairs) {
+    std::vector<Block> blocks;
+    blocks.reserve(2 * pairs);
+    for (unsigned i = 0; i < pairs; ++i) {
+        for (size_t bytes : {size_t(72), size_t(24)}) {
+            void* p = model::SlabAllocate(bytes);
+            std::memset(p, int(i & 0xFF), bytes);
+            blocks.push_back({p, bytes});
+        }
+    }
+    return blocks;
+}
+
+} // namespace
+
+// The pool, which the nodes use outside the sanitizer builds: a tree freed
+// as a whole gives its slabs back to the system; blocks freed one by one are
+// reused; a release never takes a slab that still holds a live block.
+TEST(NodePool, AFreedTreeGoesBackToTheSystem) {
+    const model::CPoolStats before = model::GetPoolStats();
+    // 77 MB: enough for the pages to be dropped on the pool's own thread.
+    const std::vector<Block> blocks = AllocateTreeBlocks(800000);
+    const model::CPoolStats built = model::GetPoolStats();
+    EXPECT_GE(built.m_SlabBytes - before.m_SlabBytes, size_t(70) << 20);
+    const void* early = blocks[1000].p;
+    EXPECT_GT(ResidentPagesOfSlab(early), 200u);
+    {
+        model::CPoolRelease release;
+        {
+            model::CPoolRelease nested; // gives nothing back by itself
+        }
+        for (const Block& b : blocks)
+            model::SlabFree(b.p, b.bytes);
+        EXPECT_EQ(model::GetPoolStats().m_SlabBytes, built.m_SlabBytes) << "given back when the scope ends";
+    }
+    model::WaitForPoolGiveBack();
+    const model::CPoolStats after = model::GetPoolStats();
+    // Only the two slabs still being carved may stay.
+    EXPECT_LE(after.m_SlabBytes, before.m_SlabBytes + (size_t(2) << 20));
+    EXPECT_LE(after.m_CarvedBytes, before.m_CarvedBytes + (size_t(2) << 20));
+    EXPECT_EQ(ResidentPagesOfSlab(early), 0u);
+
+    // The next tree takes the same address ranges again, and they work.
+    const std::vector<Block> again = AllocateTreeBlocks(800000);
+    EXPECT_LE(model::GetPoolStats().m_SlabBytes, built.m_SlabBytes + (size_t(2) << 20));
+    model::CPoolRelease release;
+    for (const Block& b : again)
+        model::SlabFree(b.p, b.bytes);
+}
+
+TEST(NodePool, BlocksFreedOneByOneAreReused) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i)
+        blocks.push_back(model::SlabAllocate(40));
+    for (void* p : blocks)
+        model::SlabFree(p, 40);
+    const model::CPoolStats freed = model::GetPoolStats();
+    blocks.clear();
+    for (int i = 0; i < 5000; ++i)
+        blocks.push_back(model::SlabAllocate(40));
+    EXPECT_EQ(model::GetPoolStats().m_CarvedBytes, freed.m_CarvedBytes) << "nothing new was carved";
+    model::CPoolRelease release;
+    for (void* p : blocks)
+        model::SlabFree(p, 40);
+}
+
+// Small enough to be given back at once, on the releasing thread.
+TEST(NodePool, AReleaseLeavesSlabsThatHoldLiveBlocks) {
+    const model::CPoolStats before = model::GetPoolStats();
+    std::vector<Block> blocks = AllocateTreeBlocks(200000);
+    const size_t slabs = model::GetPoolStats().m_SlabBytes;
+    std::vector<Block> kept;
+    {
+        model::CPoolRelease release;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            if (i % 4 < 2)
+                kept.push_back(blocks[i]); // every other pair stays alive
+            else
+                model::SlabFree(blocks[i].p, blocks[i].bytes);
+        }
+    }
+    EXPECT_EQ(model::GetPoolStats().m_SlabBytes, slabs) << "every slab still holds live blocks";
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const unsigned pair = unsigned((k / 2) * 2); // the pair's number, as AllocateTreeBlocks wrote it
+        const auto* bytes = static_cast<const unsigned char*>(kept[k].p);
+        ASSERT_EQ(bytes[0], pair & 0xFF);
+        ASSERT_EQ(bytes[kept[k].bytes - 1], pair & 0xFF);
+    }
+    {
+        model::CPoolRelease release;
+        for (const Block& b : kept)
+            model::SlabFree(b.p, b.bytes);
+    }
+    EXPECT_LE(model::GetPoolStats().m_SlabBytes, before.m_SlabBytes + (size_t(2) << 20));
+}
+
+#ifndef VELMORAK_NO_NODE_POOL
+// The real tree, where its nodes come from the pool.
+TEST(NodePool, DeletingAnAnalysisGivesItsNodesBack) {
+    const model::CPoolStats before = model::GetPoolStats();
+    auto* root = new CItemRoot("/pool");
+    for (int d = 0; d < 100; ++d) {
+        std::string path = "/pool/folder";
+        path += std::to_string(d);
+        auto* folder = new CItemFolder(0, path, root, 1, nullptr, root->m_RootFolder);
+        for (int i = 0; i < 3000; ++i) {
+            std::string name = "file_with_a_20b_name";
+            name += std::to_string(i);
+            new CItemFile(0, Find(name, 1), folder, 4096, 1, 0);
+        }
+    }
+    EXPECT_GE(model::GetPoolStats().m_SlabBytes, before.m_SlabBytes + (size_t(20) << 20));
+    delete root;
+    EXPECT_LE(model::GetPoolStats().m_SlabBytes, before.m_SlabBytes + (size_t(8) << 20));
+}
+#endif

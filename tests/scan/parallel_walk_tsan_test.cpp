@@ -127,6 +127,7 @@ TEST(ParallelWalk, StartFolderWithoutSubfolders) {
     TempDir t;
     t.write("a", "1");
     t.write("b", "22");
+    Scan(t.path()); // the first listing moves the folder's access time
     const Scanned s = Scan(t.path());
     const Scanned p = Scan(t.path(), {}, AnalyzeParallelThreadProc);
     ExpectSameTree(s.top(), p.top());

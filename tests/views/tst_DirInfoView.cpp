@@ -430,9 +430,21 @@ void TestDirInfoView::commandsNeedFocusModeAndNoFilter() {
     }
     mode = 1;
     m_Ini->m_DeleteRecycle = 0;
-    // Only special rows: no delete, no re-analysis, no Explorer.
+    // Properties and add-favourite hand the focused subfolder to the frame;
+    // the own row has properties (of the shown folder) but is no favourite.
+    QVERIFY(router->Execute(ID_FILE_PROPERTIES));
+    QVERIFY(router->Execute(ID_FAVORITE_ADD));
+    SelectRows(list, {0}, 0);
+    QVERIFY(!router->IsCommandEnabled(ID_FAVORITE_ADD));
+    QVERIFY(router->Execute(ID_FILE_PROPERTIES));
+    const std::vector<CItemFolder*> sub{list->RowFolder(3)};
+    QCOMPARE(host.m_FavoriteFolders, sub);
+    QCOMPARE(host.m_PropertyFolders, (std::vector<CItemFolder*>{sub[0], Top()}));
+    QCOMPARE(host.m_PropertyParents, (std::vector<QWidget*>{list, list}));
+    // Only special rows: no delete, no re-analysis, no Explorer, no properties of "<Files>".
     SelectRows(list, {4}, 4);
-    for (unsigned id : {ID_EDIT_DELETE, ID_FILE_REANALYZE, ID_TOOL_EXPLORER, ID_ITEM_OPEN})
+    for (unsigned id : {ID_EDIT_DELETE, ID_FILE_REANALYZE, ID_TOOL_EXPLORER, ID_ITEM_OPEN, ID_FILE_PROPERTIES,
+                        ID_FAVORITE_ADD})
         QVERIFY(!router->IsCommandEnabled(id));
     // The name filter's mirror can be browsed, not changed.
     std::unique_ptr<CItemRoot> mirror(BuildFilterMirror(*m_Root, QStringLiteral("*.jpg")));

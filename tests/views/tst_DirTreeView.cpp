@@ -683,6 +683,9 @@ void TestDirTreeView::commandsAndContextMenu() {
         QVERIFY2(router.IsCommandEnabled(ID_EDIT_DELETE) == r.remove, where);
         QVERIFY2(router.IsCommandEnabled(ID_EDIT_COPY_FULL_PATH) == r.copy, where);
         QVERIFY2(router.IsCommandEnabled(ID_VIEW_EXPAND_ALL) == r.expand, where);
+        // The frame's dialogs, as the copy: a focused tree with a selection.
+        QVERIFY2(router.IsCommandEnabled(ID_FILE_PROPERTIES) == r.copy, where);
+        QVERIFY2(router.IsCommandEnabled(ID_FAVORITE_ADD) == r.copy, where);
     }
     mode = 1;
     m_Ini->m_DeleteRecycle = 0;
@@ -696,6 +699,14 @@ void TestDirTreeView::commandsAndContextMenu() {
     QVERIFY(!router.IsCommandEnabled(ID_FILE_REANALYZE));
     QVERIFY(!router.IsCommandEnabled(ID_EDIT_DELETE));
     tree.SetRoot(&root);
+
+    // Properties and add-favourite hand the selected folder to the frame.
+    tree.SelectFolder(keep);
+    QVERIFY(router.Execute(ID_FILE_PROPERTIES));
+    QVERIFY(router.Execute(ID_FAVORITE_ADD));
+    QCOMPARE(host.m_PropertyFolders, std::vector<CItemFolder*>{keep});
+    QCOMPARE(host.m_PropertyParents, std::vector<QWidget*>{&tree});
+    QCOMPARE(host.m_FavoriteFolders, std::vector<CItemFolder*>{keep});
 
     // Copy and re-analyse.
     tree.SelectFolder(keep);

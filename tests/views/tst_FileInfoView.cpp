@@ -415,13 +415,21 @@ void TestFileInfoView::commandsNeedFocusAndMode() {
     QVERIFY(!router->IsCommandEnabled(ID_EDIT_DELETE));
     m_Ini->m_DeleteRecycle = 0;
     // No re-analysis and no prompt in the file list; the commands of windows that do not
-    // exist (analysis windows, capacity, properties, favourites) stay disabled.
-    for (unsigned id : {ID_FILE_REANALYZE, ID_TOOL_COMMAND_PROMPT, ID_VIEW_EXT_INFO, ID_TOOL_ADD_TO_CAPACITY,
-                        ID_FILE_PROPERTIES, ID_FAVORITE_ADD})
+    // exist (analysis windows, capacity) stay disabled.
+    for (unsigned id : {ID_FILE_REANALYZE, ID_TOOL_COMMAND_PROMPT, ID_VIEW_EXT_INFO, ID_TOOL_ADD_TO_CAPACITY})
         QVERIFY(!router->IsCommandEnabled(id));
+    // Properties and add-favourite hand the focused file to the frame.
+    CItemFile* file = list->RowFile(1);
+    for (unsigned id : {ID_FILE_PROPERTIES, ID_FAVORITE_ADD})
+        QVERIFY(router->Execute(id));
+    QCOMPARE(host.m_PropertyFiles, std::vector<CItemFile*>{file});
+    QCOMPARE(host.m_PropertyParents, std::vector<QWidget*>{list});
+    QCOMPARE(host.m_FavoriteFiles, std::vector<CItemFile*>{file});
     m_Host->m_Edit->setFocus();
     QTRY_VERIFY(m_Host->m_Edit->hasFocus());
     QVERIFY(!router->IsCommandEnabled(ID_EDIT_DELETE));
+    for (unsigned id : {ID_FILE_PROPERTIES, ID_FAVORITE_ADD})
+        QVERIFY(!router->IsCommandEnabled(id));
     QVERIFY(router->IsCommandEnabled(ID_ITEM_OPEN)); // a focused row is enough to open
 }
 

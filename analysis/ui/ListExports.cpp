@@ -1,0 +1,35 @@
+#include "analysis/ui/ListExports.h"
+
+#include "export/Excel.h"
+#include "export/Text.h"
+#include "export/ui/ExportPaths.h"
+#include "framework/MessageBox.h"
+#include "framework/WaitCursor.h"
+
+bool RunTextExport(QWidget* owner, CIniData* settings, QString& folder, QString& path,
+                   const std::function<bool(CText& text, int separatorKind)>& write) {
+    int separatorKind = 0;
+    if (!AskTextExportPath(owner, folder, path, separatorKind))
+        return false;
+    CText text(settings);
+    bool ok;
+    {
+        CWaitCursor wait;
+        ok = write(text, separatorKind);
+    }
+    if (!ok)
+        AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, owner);
+    return ok;
+}
+
+bool RunExcelExport(QWidget* owner, CIniData* settings, QString& folder, QString& path,
+                    const std::function<bool(CExcel& excel)>& write) {
+    if (!AskExcelExportPath(owner, folder, path))
+        return false;
+    return FinishExcelExport(owner, path, [&](QString& error) {
+        CExcel excel(settings);
+        const bool done = write(excel);
+        error = excel.GetErrorText();
+        return done;
+    });
+}

@@ -1,0 +1,209 @@
+// The sheets of the extension, period and file-size ranking windows: the
+// extension and period totals, the files of an extension or of a period and
+// the ranked files, one sheet each, the rows in the order the list shows
+// them.
+#include "export/Excel.h"
+#include "export/ExcelSheetColumns.h"
+
+#include "model/Format.h"
+#include "model/IniData.h"
+#include "model/ItemExt.h"
+#include "model/ItemFile.h"
+#include "model/ItemPeriod.h"
+#include "model/TreeQueries.h"
+#include "res/StringTable.h"
+
+#include <array>
+
+namespace {
+
+using namespace excel;
+
+// Columns by id of the extension (16) and period (15) layouts: the key, the
+// share and the sizes, the file count, the type name.
+constexpr std::array<CExcelColumn, 16> kTotalsColumns = {
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kBytesColumn,  kNameColumn,
+};
+// Columns by id of the file layouts (20): the name, the share and the sizes,
+// the folder, the times with the attributes and the owner between them. The
+// ranking gives the attribute and owner columns the text format, the files
+// of an extension or a period leave them general.
+constexpr CExcelColumn kDateColumn{true, false, kDateFormat};
+constexpr std::array<CExcelColumn, 20> kFileColumns = {
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kNameColumn,   kDateColumn,   kPlainColumn,  kPlainColumn,  kDateColumn,   kDateColumn,
+};
+
+// The rows of a totals list (CItemExt, CItemPeriod): key, sums, count.
+template <class Row> class CTotalsSheet : public CExcelSheetSource {
+public:
+    CTotalsSheet(const std::vector<Row*>& rows, size_t columns, QString (*key)(const Row&),
+                 QString (*type)(const Row&))
+        : m_Rows(rows), m_Columns(columns), m_Key(key), m_Type(type) {
+        for (const Row* r : rows)
+            m_Total += r->m_Size;
+    }
+
+    const CExcelColumn* Column(int id) const override {
+        return size_t(id) < m_Columns ? ColumnOf(kTotalsColumns, id) : nullptr;
+    }
+    size_t ItemCount() const override { return m_Rows.size(); }
+    void SelectItem(size_t item) override { m_Row = m_Rows[item]; }
+
+    QString Text(int id, int) override {
+        const Row& r = *m_Row;
+        if (id >= 2 && id <= 13)
+            return SizeText(id, r.m_Size, r.m_DiskSize);
+        switch (id) {
+        case 0:
+            return m_Key(r);
+        case 1:
+            return ShareText(r.m_Size, m_Total);
+        case 14:
+            return FormatNumberUNoSep(uint32_t(r.m_FileCount));
+        case 15:
+            return m_Type ? m_Type(r) : QString();
+        default:
+            return {};
+        }
+    }
+
+private:
+    const std::vector<Row*>& m_Rows;
+    const size_t m_Columns;
+    QString (*m_Key)(const Row&);
+    QString (*m_Type)(const Row&);
+    uint64_t m_Total = 0;
+    const Row* m_Row = nullptr;
+};
+
+// Files: the list's own rows; the share of total.
+class CFileRowsSheet : public CExcelSheetSource {
+public:
+    CFileRowsSheet(const std::vector<CItemFile*>& files, uint64_t total, bool ranking)
+        : m_Files(files), m_Total(total), m_Ranking(ranking) {}
+
+    const CExcelColumn* Column(int id) const override {
+        if (m_Ranking && (id == 16 || id == 17))
+            return &kNameColumn;
+        return ColumnOf(kFileColumns, id);
+    }
+    size_t ItemCount() const override { return m_Files.size(); }
+    void SelectItem(size_t item) override { m_File = m_Files[item]; }
+
+    QString Text(int id, int) override {
+        const CItemFile& f = *m_File;
+        if (id >= 2 && id <= 13)
+            return SizeText(id, f.m_Size, f.m_DiskSize);
+        switch (id) {
+        case 0:
+            return f.GetName();
+        case 1:
+            return ShareText(f.m_Size, m_Total);
+        case 14:
+            return FolderPath(f);
+        case 15:
+            return GetLastWriteTimeText(f);
+        case 16:
+            return GetAttributeText(f);
+        case 17:
+            return f.GetOwner();
+        case 18:
+            return GetCreationTimeText(f);
+        case 19:
+            return GetLastAccessTimeText(f);
+        default:
+            return {};
+        }
+    }
+
+private:
+    // The files of a list mostly come in runs of one folder: its path is
+    // built once a run.
+    const QString& FolderPath(const CItemFile& f) {
+        if (f.m_Parent != m_PathOf) {
+            m_PathOf = f.m_Parent;
+            m_Path = f.GetFolderPath();
+        }
+        return m_Path;
+    }
+
+    const std::vector<CItemFile*>& m_Files;
+    const uint64_t m_Total;
+    const bool m_Ranking;
+    const CItemFile* m_File = nullptr;
+    const CItemFolder* m_PathOf = nullptr;
+    QString m_Path;
+};
+
+uint64_t SizeOfFiles(const std::vector<CItemFile*>& files) {
+    uint64_t total = 0;
+    for (const CItemFile* f : files)
+        total += f->m_Size;
+    return total;
+}
+
+QString ExtKey(const CItemExt& e) {
+    return e.m_Ext;
+}
+QString ExtType(const CItemExt& e) {
+    return e.m_TypeName;
+}
+QString PeriodKey(const CItemPeriod& p) {
+    return p.m_Period;
+}
+
+} // namespace
+
+bool CExcel::ExportExt(const std::vector<CItemExt*>& rows, QString path) {
+    m_Error.clear();
+    if (!m_IniData)
+        return false;
+    CTotalsSheet<CItemExt> sheet(rows, 16, ExtKey, ExtType);
+    return WriteSheets(
+        {{LoadResString(230), &m_IniData->m_Option3Ext, m_IniData->m_ExtFixed, m_IniData->m_ExtLine, &sheet}},
+        path, false);
+}
+
+bool CExcel::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path) {
+    m_Error.clear();
+    if (!m_IniData)
+        return false;
+    CTotalsSheet<CItemPeriod> sheet(rows, 15, PeriodKey, nullptr);
+    return WriteSheets({{LoadResString(231), &m_IniData->m_Option3Period, m_IniData->m_PeriodFixed,
+                         m_IniData->m_PeriodLine, &sheet}},
+                       path, false);
+}
+
+bool CExcel::ExportExtFile(const std::vector<CItemFile*>& rows, QString path) {
+    m_Error.clear();
+    if (!m_IniData)
+        return false;
+    CFileRowsSheet sheet(rows, SizeOfFiles(rows), false);
+    return WriteSheets({{LoadResString(232), &m_IniData->m_Option3ExtFile, m_IniData->m_ExtFileFixed,
+                         m_IniData->m_ExtFileLine, &sheet}},
+                       path, false);
+}
+
+bool CExcel::ExportPeriodFile(const std::vector<CItemFile*>& rows, QString path) {
+    m_Error.clear();
+    if (!m_IniData)
+        return false;
+    CFileRowsSheet sheet(rows, SizeOfFiles(rows), false);
+    return WriteSheets({{LoadResString(233), &m_IniData->m_Option3PeriodFile, m_IniData->m_PeriodFileFixed,
+                         m_IniData->m_PeriodFileLine, &sheet}},
+                       path, false);
+}
+
+bool CExcel::ExportRnk(const std::vector<CItemFile*>& rows, QString path, uint64_t total) {
+    m_Error.clear();
+    if (!m_IniData)
+        return false;
+    CFileRowsSheet sheet(rows, total, true);
+    return WriteSheets(
+        {{LoadResString(234), &m_IniData->m_Option3Rnk, m_IniData->m_RnkFixed, m_IniData->m_RnkLine, &sheet}},
+        path, false);
+}
