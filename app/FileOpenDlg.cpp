@@ -1,7 +1,5 @@
 #include "app/FileOpenDlg.h"
 
-#include "app/CommentEditDlg.h"
-#include "app/FileOpenDlgModel.h"
 #include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"
 #include "framework/DlgLayout.h"
@@ -15,6 +13,8 @@
 #include "platform/FileOps.h"
 #include "platform/NameBytes.h"
 #include "res/StringTable.h"
+#include "views/CommentEditDlg.h"
+#include "views/FileOpenDlgModel.h"
 
 #include <QApplication>
 #include <QFontMetrics>

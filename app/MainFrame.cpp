@@ -3,6 +3,10 @@
 
 #include "app/FolderStatusBar.h"
 #include "app/ProgressDlg2.h"
+#include "compare/ui/CompDirInfoView.h"
+#include "compare/ui/CompDirTreeView.h"
+#include "compare/ui/CompFileInfoView.h"
+#include "compare/ui/CompareDlg.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
@@ -11,6 +15,7 @@
 #include "framework/WindowPlacement.h"
 #include "model/Favorite.h"
 #include "model/IniData.h"
+#include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
@@ -73,6 +78,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     InitListViews();
     MapNavigationCommands();
     MapBarCommands();
+    MapCompareCommands();
     MapAnalysisMessages();
     MapFrameCommands();
 
@@ -94,8 +100,11 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
 CMainFrame::~CMainFrame() {
     // The analysis windows point into the tree freed below.
     CloseAllAnalysisWindows();
-    // A scan still running stops first: it writes into the tree freed below.
+    // A scan or a comparison still running stops first: it reads or writes
+    // the trees freed below.
     DeleteProgressDlg();
+    m_CompareDlg.reset();
+    m_CompareTarget.reset();
     ClearViews();
     ReleaseComparison();
     delete m_FilterRoot;
@@ -137,13 +146,6 @@ void CMainFrame::CreateBars() {
         m_wndAddressBar->hide();
 }
 
-QWidget* CMainFrame::CreateComparePlaceholder(const char* className) {
-    // Stands in the pane until the compare view of that class exists.
-    auto* w = new QWidget(this);
-    w->setObjectName(QString::fromLatin1(className));
-    return w;
-}
-
 void CMainFrame::CreateClient() {
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
@@ -165,9 +167,9 @@ void CMainFrame::CreateClient() {
     m_wndTree = new CDirTreeView(this);
     m_wndDirInfo = new CDirInfoView(this, m_Settings);
     m_wndFileInfo = new CFileInfoView(this, m_Settings);
-    m_wndCompTree = CreateComparePlaceholder("CCompDirTreeView");
-    m_wndCompDirInfo = CreateComparePlaceholder("CCompDirInfoView");
-    m_wndCompFileInfo = CreateComparePlaceholder("CCompFileInfoView");
+    m_wndCompTree = new CCompDirTreeView(this, m_Settings);
+    m_wndCompDirInfo = new CCompDirInfoView(this, m_Settings);
+    m_wndCompFileInfo = new CCompFileInfoView(this, m_Settings);
 
     auto pane = [](QWidget* normal, QWidget* compare) {
         auto* stack = new QStackedWidget;
@@ -188,6 +190,9 @@ void CMainFrame::CreateClient() {
     m_Router->AddView(m_wndTree, m_wndTree);
     m_Router->AddView(m_wndDirInfo, m_wndDirInfo);
     m_Router->AddView(m_wndFileInfo, m_wndFileInfo);
+    m_Router->AddView(m_wndCompTree, m_wndCompTree);
+    m_Router->AddView(m_wndCompDirInfo, m_wndCompDirInfo);
+    m_Router->AddView(m_wndCompFileInfo, m_wndCompFileInfo);
     m_Router->SetActiveView(m_wndTree);
 
     // Bottom bars: from the top down the compare info bar, the info bar and
@@ -248,9 +253,9 @@ void CMainFrame::StoreLayout() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // While a progress dialog is open the main window cannot be closed (its
-    // Close is grayed): the dialog is cancelled or closed first.
-    if (ProgressDlg()) {
+    // While a progress or compare dialog is open the main window cannot be
+    // closed (its Close is grayed): the dialog is cancelled or closed first.
+    if (ProgressDlg() || m_CompareDlg) {
         event->ignore();
         return;
     }

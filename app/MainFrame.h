@@ -19,6 +19,11 @@
 //   MainFrameNavigation.cpp bookmarks, expand and collapse all, the focus cycle
 //   MainFrameBars.cpp      the toolbar and address-bar rows, the bar toggles of
 //                          the 表示 menu, the analysis-info panes
+//   MainFrameCompare.cpp   starting, taking and leaving a comparison, the
+//                          difference display
+//   MainFrameCompareViews.cpp the compare side of the views' traffic: pairs
+//                          shown, selection panes, one level up, history,
+//                          bookmarks, the focus cycle, the pair sheets
 //   MainFrameAnalysis.cpp  opening the analysis windows, deleted files in them
 //   MainFrameDrives.cpp    the drive menu, dropped folders, the toolbar's
 //                          customisation, the command-line wizard, the
@@ -29,6 +34,7 @@
 // (framework/FrameHost.h) and through its private messages
 // (framework/UserMessages.h, the main-frame block). UI thread only; workers
 // reach it only through those messages.
+#include "compare/ui/CompareBookMark.h"
 #include "framework/CmdTarget.h"
 #include "framework/FrameHost.h"
 #include "framework/ToolBarBase.h"
@@ -50,9 +56,17 @@
 class CAddressDlgBar;
 class CCapacityFrame;
 class CCommandRouter;
+class CCompareBaseDirFileView;
+class CCompareDlg;
+class CCompareItemFile;
+class CCompareItemFolder;
+class CCompDirInfoView;
+class CCompDirTreeView;
+class CCompFileInfoView;
 class CDirInfoView;
 class CDirTreeView;
 class CFavorite;
+class CFavoriteData;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -251,7 +265,6 @@ private:
     // MainFrame.cpp
     void CreateBars();
     void CreateClient();
-    QWidget* CreateComparePlaceholder(const char* className);
     void StoreLayout();
 
     // MainFrameModes.cpp
@@ -328,7 +341,6 @@ private:
     void OnUpdateGraphBase(CCmdUI* ui);
     void ApplyGraphBase();
     void OnViewColumns(unsigned id);
-    void OnUpdateNormalSide(CCmdUI* ui);
 
     CCommandRouter* m_Router = nullptr;
     QMenuBar* m_wndMenuBar = nullptr;
@@ -344,9 +356,9 @@ private:
     CDirTreeView* m_wndTree = nullptr;
     CDirInfoView* m_wndDirInfo = nullptr;
     CFileInfoView* m_wndFileInfo = nullptr;
-    QWidget* m_wndCompTree = nullptr; // the empty panes of the compare side
-    QWidget* m_wndCompDirInfo = nullptr;
-    QWidget* m_wndCompFileInfo = nullptr;
+    CCompDirTreeView* m_wndCompTree = nullptr; // the views of the compare side
+    CCompDirInfoView* m_wndCompDirInfo = nullptr;
+    CCompFileInfoView* m_wndCompFileInfo = nullptr;
     CFolderStatusBar* m_wndStatusBar = nullptr;
     CFolderStatusBar* m_wndInfoBar = nullptr;
     CFolderStatusBar* m_wndCompareInfoBar = nullptr;
@@ -365,6 +377,56 @@ private:
     void OnOptions();
     LRESULT OnSettingsChanged(WPARAM, LPARAM);
     std::vector<QPointer<QWidget>> m_SettingsWindows;
+
+    // --- The comparison (MainFrameCompare.cpp, MainFrameCompareViews.cpp):
+    // choosing the saved analysis, the compare dialog, the compare views
+    // and what the frame's commands do on the compare side ---
+public:
+    // 比較...: the saved analysis the user chooses is loaded and compared
+    // with folder under the compare dialog; the main window stays disabled
+    // until UWM_COMPARE_DONE. Nothing outside modes 1 and 2.
+    void StartCompare(CItemFolder* folder) override;
+    CCompDirTreeView* CompTreeView() const { return m_wndCompTree; }
+    CCompDirInfoView* CompDirInfoView() const { return m_wndCompDirInfo; }
+    CCompFileInfoView* CompFileInfoView() const { return m_wndCompFileInfo; }
+    CCompareDlg* CompareDlg() const { return m_CompareDlg.get(); }
+    // The bookmarks of the compare tree's pairs.
+    CCompareBookMark m_CompareBookMark;
+
+private:
+    void MapCompareCommands();
+    void InitCompareViews();
+    void OnFileCompare();
+    void OnUpdateCompare(CCmdUI* ui);
+    LRESULT OnCompareDone(WPARAM, LPARAM);
+    void OnCompareExit();
+    void OnUpdateCompareExit(CCmdUI* ui);
+    void OnViewDifference();
+    void OnUpdateViewDifference(CCmdUI* ui);
+    // The compare lists and tree empty, their history and the pair
+    // bookmarks forgotten: nothing points into a comparison any more.
+    void ClearCompareViews();
+    // The compare halves of the frame's handlers (MainFrameCompareViews.cpp).
+    void ShowComparePair(WPARAM from, CCompareItemFolder* pair);
+    // A file pair in its folder pair, selected, the compare file list active.
+    void ShowComparePairFile(CCompareItemFile* file);
+    // A favourite among the pairs (a folder pair, or a file pair in its
+    // folder pair); false when the comparison has none of that path.
+    bool ShowCompareFavorite(const CFavoriteData& item);
+    void UpdateCompareStatusPanes(WPARAM flags);
+    void FocusCompareFileList();
+    void CompareUpFolder();
+    bool CanCompareUpFolder() const;
+    void ApplyCompareOptions();
+    void CompareBookmarkCommand(unsigned id);
+    bool CanCompareBookmarkCommand(unsigned id) const;
+    void FocusCompareCycle(bool forward);
+    // The list of the folder or file column chooser on the side shown.
+    CCompareBaseDirFileView* CompareListOf(unsigned columnsCommand) const;
+
+    std::unique_ptr<CCompareDlg> m_CompareDlg;
+    // The saved analysis being compared, until the comparison takes it.
+    std::unique_ptr<CItemRoot> m_CompareTarget;
 
     // --- Favourites and the property dialogs (MainFrameFavorites.cpp): the
     // current favourites group, the お気に入り submenu rebuilt whenever its

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 
 #include "app/FileOpenDlg.h"
+#include "compare/ui/CompDirTreeView.h"
 #include "framework/CommandRouter.h"
 #include "framework/UserMessages.h"
 #include "res/CommandIds.h"
@@ -80,8 +81,8 @@ int CMainFrame::AnalysisWindowCount(AnalysisWindowKind kind) const {
 }
 
 // --- Back and forward ---
-// The compare tree's history takes the modes 3 to 5 once that tree exists;
-// until then the commands are enabled in modes 1 and 2 only.
+// In the history of the tree on screen: the folder tree's in modes 1 and 2,
+// the compare tree's in modes 3 to 5; nothing in mode 0.
 
 namespace {
 
@@ -126,49 +127,71 @@ void CMainFrame::MapHistoryCommands() {
 }
 
 void CMainFrame::OnViewBack() {
-    if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
+    if (IsCompareMode(m_Mode))
+        m_wndCompTree->GoBack();
+    else if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
         m_wndTree->GoBack();
 }
 
 void CMainFrame::OnViewForward() {
-    if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
+    if (IsCompareMode(m_Mode))
+        m_wndCompTree->GoForward();
+    else if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
         m_wndTree->GoForward();
 }
 
 void CMainFrame::OnUpdateViewBack(CCmdUI* ui) {
-    ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) && m_wndTree->m_History->CanGoBack());
+    if (IsCompareMode(m_Mode))
+        ui->Enable(m_wndCompTree->m_History->CanGoBack());
+    else
+        ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) && m_wndTree->m_History->CanGoBack());
 }
 
 void CMainFrame::OnUpdateViewForward(CCmdUI* ui) {
-    ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) && m_wndTree->m_History->CanGoForward());
+    if (IsCompareMode(m_Mode))
+        ui->Enable(m_wndCompTree->m_History->CanGoForward());
+    else
+        ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) &&
+                   m_wndTree->m_History->CanGoForward());
 }
 
 // 6000 + i steps i + 1 back, 7000 + i steps i + 1 forward: entry i of the
 // drop-down lists. The step is selected without being recorded again.
 void CMainFrame::OnHistoryStep(unsigned id) {
-    if (m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED)
-        return;
     const bool back = id <= ID_HISTORY_BACK_LAST;
     const int n = int(id - (back ? ID_HISTORY_BACK_FIRST : ID_HISTORY_FORWARD_FIRST)) + 1;
+    if (IsCompareMode(m_Mode)) {
+        CHistoryOperation& history = *m_wndCompTree->m_History;
+        if (const HTREEITEM item =
+                back ? history.Back(*m_wndCompTree, n) : history.Forward(*m_wndCompTree, n))
+            m_wndCompTree->SelectItem(item);
+        return;
+    }
+    if (m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED)
+        return;
     CHistoryOperation& history = *m_wndTree->m_History;
     if (const HTREEITEM item = back ? history.Back(*m_wndTree, n) : history.Forward(*m_wndTree, n))
         m_wndTree->SelectItem(item);
 }
 
 void CMainFrame::OnUpdateHistoryStep(CCmdUI* ui) {
-    ui->Enable(m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED);
+    ui->Enable(m_Mode != MODE_NONE);
 }
 
 // wParam: the most entries wanted; lParam: the QStringList to fill, nearest
 // first (entry i is command 6000 + i, or 7000 + i). Mode 0 leaves it alone.
 LRESULT CMainFrame::OnGetBackHistory(WPARAM max, LPARAM list) {
-    if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
+    if (list && IsCompareMode(m_Mode))
+        m_wndCompTree->m_History->GetBackList(*m_wndCompTree, *FromLParam<QStringList>(list), int(max));
+    else if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
         m_wndTree->m_History->GetBackList(*m_wndTree, *FromLParam<QStringList>(list), int(max));
     return 0;
 }
 
 LRESULT CMainFrame::OnGetForwardHistory(WPARAM max, LPARAM list) {
-    if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
+    if (list && IsCompareMode(m_Mode))
+        m_wndCompTree->m_History->GetForwardList(*m_wndCompTree, *FromLParam<QStringList>(list), int(max));
+    else if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
         m_wndTree->m_History->GetForwardList(*m_wndTree, *FromLParam<QStringList>(list), int(max));
     return 0;
 }

@@ -4,10 +4,12 @@
 // it, down to the levels its dialog asks for.
 //
 // While a comparison is shown only the spreadsheet export belongs to the
-// window, with the comparison's sheets; those come with the comparison, so
-// until then both commands are enabled on the analysis side alone.
+// window, with the pair sheets of the pair the compare tree selects
+// (compare/CompareExcel.h).
 #include "app/MainFrame.h"
 
+#include "compare/CompareExcel.h"
+#include "compare/ui/CompDirTreeView.h"
 #include "export/Excel.h"
 #include "export/ExportKinds.h"
 #include "export/Text.h"
@@ -28,9 +30,10 @@ void CMainFrame::MapExportCommands() {
 }
 
 void CMainFrame::OnUpdateNeedTreeSelection(CCmdUI* ui) {
-    // The compare side (modes 3 to 5, with the compare tree's selection)
-    // joins with the comparison's sheets.
-    OnUpdateNeedAnalysisTree(ui);
+    if (IsCompareMode(m_Mode))
+        ui->Enable(m_wndCompTree->GetSelectedFolder() != nullptr);
+    else
+        OnUpdateNeedAnalysisTree(ui);
 }
 
 void CMainFrame::OnUpdateNeedAnalysisTree(CCmdUI* ui) {
@@ -38,22 +41,25 @@ void CMainFrame::OnUpdateNeedAnalysisTree(CCmdUI* ui) {
 }
 
 void CMainFrame::OnExportExcel() {
-    if ((m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED) || !m_Settings)
+    if (m_Mode < MODE_ANALYZED || m_Mode > MODE_COMPARE_RESULT || !m_Settings)
         return;
-    if (!AnyExportColumnEnabled(m_Settings->m_Option3Folder) &&
-        !AnyExportColumnEnabled(m_Settings->m_Option3File)) {
+    const bool compare = IsCompareMode(m_Mode);
+    if (!AnyExportColumnEnabled(compare ? m_Settings->m_CompFolder : m_Settings->m_Option3Folder) &&
+        !AnyExportColumnEnabled(compare ? m_Settings->m_CompFile : m_Settings->m_Option3File)) {
         AfxMessageBox(262, MB_OK | MB_ICONEXCLAMATION, this);
         return;
     }
     QString path;
     if (!AskExcelExportPath(this, m_Settings->m_EXCEL, path))
         return;
-    CItemFolder* folder = m_wndTree->GetSelectedFolder();
-    if (!folder)
+    CItemFolder* folder = compare ? nullptr : m_wndTree->GetSelectedFolder();
+    CCompareItemFolder* pair = compare ? m_wndCompTree->GetSelectedFolder() : nullptr;
+    if (!folder && !pair)
         return;
     FinishExcelExport(this, path, [&](QString& error) {
         CExcel excel(m_Settings);
-        const bool done = excel.ExportFolderFile(folder, path, m_PerDisp);
+        const bool done = pair ? ExportCompFolderFile(excel, pair, path, m_PerDisp)
+                               : excel.ExportFolderFile(folder, path, m_PerDisp);
         error = excel.GetErrorText();
         return done;
     });

@@ -6,8 +6,8 @@
 // opens, one item per favourite (command 5000 + n), so that whatever the
 // dialogs changed shows at once. A favourite is looked up by its path in the
 // analysis shown (the name filter's mirror while one is applied) and shown
-// there; the compare side's views come with the comparison windows, and until
-// then the favourites are offered on the normal side only.
+// there; on the compare side among the pairs of the comparison
+// (MainFrameCompareViews.cpp).
 #include "app/MainFrame.h"
 
 #include "framework/CommandRouter.h"
@@ -77,7 +77,7 @@ void CMainFrame::BuildFavoritesMenu(QMenu* popup) {
             submenu, nullptr, ID_FAVORITE_FIRST + unsigned(n), text,
             LoadIconRes(item->IsFile() ? kIconFileFavorite : kIconFolderFavorite));
         a->setStatusTip(m_pFavorite->GetItemPath(n)); // shown in pane 0 while highlighted
-        a->setEnabled(m_Mode != MODE_NONE && IsNormalSide());
+        a->setEnabled(m_Mode != MODE_NONE);
     }
     popup->addMenu(submenu);
     m_FavoritesSubmenu = submenu;
@@ -88,16 +88,20 @@ QMenu* CMainFrame::FavoritesSubmenu() const {
 }
 
 void CMainFrame::OnUpdateFavorite(CCmdUI* ui) {
-    ui->Enable(m_Mode != MODE_NONE && IsNormalSide() &&
-               m_pFavorite->GetItem(int(ui->m_nID - ID_FAVORITE_FIRST)));
+    ui->Enable(m_Mode != MODE_NONE && m_pFavorite->GetItem(int(ui->m_nID - ID_FAVORITE_FIRST)));
 }
 
 void CMainFrame::OnFavorite(unsigned id) {
     const CFavoriteData* item = m_pFavorite->GetItem(int(id - ID_FAVORITE_FIRST));
-    CItemRoot* root = AnalysisRoot();
-    if (!item || m_Mode == MODE_NONE || !IsNormalSide() || !root || !root->m_RootFolder)
+    if (!item || m_Mode == MODE_NONE)
         return;
-    if (item->IsFile()) {
+    CItemRoot* root = AnalysisRoot();
+    if (!IsNormalSide()) {
+        if (ShowCompareFavorite(*item))
+            return;
+    } else if (!root || !root->m_RootFolder) {
+        return;
+    } else if (item->IsFile()) {
         // While a name filter is applied, only a file the filter keeps is found.
         if (CItemFile* file = FindFile(*root->m_RootFolder, item->m_FolderPath, item->m_FileName)) {
             ShowFile(file);

@@ -4,6 +4,8 @@
 #include "app/CommentDlg.h"
 #include "app/FolderStatusBar.h"
 #include "app/ProgressDlg2.h"
+#include "compare/ui/CompDirTreeView.h"
+#include "compare/ui/CompareDlg.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
@@ -40,8 +42,10 @@ QString DateText(const COleDateTime& t) {
 // --- Starting a scan and taking it over ---
 
 void CMainFrame::StartAnalysis(const QString& path, int depth, int owner, int summary) {
-    if (ProgressDlg())
-        return; // the main window is disabled while a scan runs; nothing starts a second one
+    // The main window is disabled while a scan or a comparison runs; nothing
+    // starts a second one or frees the trees they read.
+    if (ProgressDlg() || m_CompareDlg)
+        return;
     ResetBookmarks();
     CloseAllAnalysisWindows();
     ClearAnalysis();
@@ -133,32 +137,24 @@ void CMainFrame::ClearViews() {
     m_wndTree->DeleteAllItems();
 }
 
-void CMainFrame::ReleaseComparison() {
-    // Forgets the comparison: the pair tree and the facts of both sides the
-    // caption shows. No command builds a pair tree, so m_CompareRoot is null
-    // here, which the assertion holds the callers to.
-    Q_ASSERT(!m_CompareRoot);
-    m_CompareRoot = nullptr;
-    m_CompareSides = {};
-}
-
 void CMainFrame::ClearAnalysis() {
     // Whoever frees the tree: no analysis window keeps pointing into it.
     CloseAllAnalysisWindows();
     ResetBookmarks();
     ClearHistories();
     ClearViews();
+    // The comparison points into the analysis: it goes first.
+    ReleaseComparison();
     delete m_Root;
     delete m_FilterRoot;
     m_Root = m_FilterRoot = nullptr;
-    ReleaseComparison();
     SetMode(MODE_NONE);
     UpdateTitle();
 }
 
 void CMainFrame::ClearHistories() {
-    // The compare tree's history is cleared here too once that tree exists.
     m_wndTree->m_History->Clear();
+    m_wndCompTree->m_History->Clear();
 }
 
 // --- Modes ---
@@ -194,6 +190,9 @@ void CMainFrame::SetMode(int mode) {
     if (normal) {
         m_wndCompareInfoBar->hide();
     } else {
+        // A comparison shown afresh: no pair bookmarks, no history yet.
+        m_CompareBookMark.Reset();
+        m_wndCompTree->m_History->Clear();
         m_wndCompareInfoBar->setVisible(m_wndInfoBar->isVisibleTo(this));
     }
     m_Mode = mode;
@@ -265,7 +264,8 @@ LRESULT CMainFrame::OnShowFolder(WPARAM from, LPARAM lParam) {
     if (m_Mode == MODE_NONE || !lParam)
         return 0;
     if (!IsNormalSide()) {
-        // The panes of the compare side show no folders: nothing to select.
+        // The compare side's messages carry pairs.
+        ShowComparePair(from, FromLParam<CCompareItemFolder>(lParam));
         return 0;
     }
     auto* folder = FromLParam<CItemFolder>(lParam);
@@ -288,7 +288,7 @@ LRESULT CMainFrame::OnShowFile(WPARAM, LPARAM lParam) {
 }
 
 void CMainFrame::ShowFile(CItemFile* file) {
-    // The compare side shows pairs; its files come with the compare views.
+    // The compare side shows pairs, no files of an analysis.
     if (m_Mode == MODE_NONE || !IsNormalSide() || !file)
         return;
     // While a name filter is applied the views show the mirror's folders; a
@@ -492,8 +492,8 @@ bool CMainFrame::SaveAnalysisResult(CItemRoot* root) {
 // --- Opening ---
 
 bool CMainFrame::OpenAnalysisResult(const QString& path) {
-    if (ProgressDlg())
-        return false; // a scan writes into the tree that this would free
+    if (ProgressDlg() || m_CompareDlg)
+        return false; // a scan or a comparison works on the tree that this would free
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CItemRoot* root = CItemRoot::Load(path);
     QApplication::restoreOverrideCursor();

@@ -3,10 +3,12 @@
 // address bar and the three panes.
 //
 // Each handler works on the side of the mode: the folder tree and its
-// bookmarks in modes 1 and 2; the compare tree and the pair bookmarks come
-// with the compare views (IsNormalSide() false: nothing happens yet), and in
-// MODE_NONE nothing happens at all.
+// bookmarks in modes 1 and 2, the compare tree and the pair bookmarks in
+// modes 3 to 5 (MainFrameCompareViews.cpp), and in MODE_NONE nothing happens
+// at all.
 #include "app/MainFrame.h"
+#include "compare/ui/CompDirTreeView.h"
+#include "compare/ui/CompFileInfoView.h"
 #include "framework/CommandRouter.h"
 #include "res/CommandIds.h"
 #include "views/AddressBar.h"
@@ -44,8 +46,8 @@ void CMainFrame::MapNavigationCommands() {
 // --- Bookmarks ---
 
 void CMainFrame::ResetBookmarks() {
-    // The compare pairs' list is forgotten here too once it exists.
     m_BookMark.Reset();
+    m_CompareBookMark.Reset();
 }
 
 void CMainFrame::RemoveBookmarksBelow(CItemFolder* folder) {
@@ -53,15 +55,25 @@ void CMainFrame::RemoveBookmarksBelow(CItemFolder* folder) {
 }
 
 void CMainFrame::OnUpdateBookmarkCommands(CCmdUI* ui) {
-    ui->Enable(m_Mode != MODE_NONE && IsNormalSide() && m_BookMark.GetCount() > 0);
+    if (!IsNormalSide())
+        ui->Enable(CanCompareBookmarkCommand(ui->m_nID));
+    else
+        ui->Enable(m_Mode != MODE_NONE && m_BookMark.GetCount() > 0);
 }
 
 void CMainFrame::OnUpdateTreeSelectionCommands(CCmdUI* ui) {
-    ui->Enable(m_Mode != MODE_NONE && IsNormalSide() && m_wndTree->GetSelectedItem() != 0);
+    if (!IsNormalSide())
+        ui->Enable(CanCompareBookmarkCommand(ui->m_nID));
+    else
+        ui->Enable(m_Mode != MODE_NONE && m_wndTree->GetSelectedItem() != 0);
 }
 
 void CMainFrame::OnBookmarkList() {
-    if (m_Mode == MODE_NONE || !IsNormalSide() || m_BookMark.GetCount() == 0)
+    if (!IsNormalSide()) {
+        CompareBookmarkCommand(ID_EDIT_BOOKMARK_LIST);
+        return;
+    }
+    if (m_Mode == MODE_NONE || m_BookMark.GetCount() == 0)
         return;
     CBookListDlg dlg(this);
     dlg.m_Settings = m_Settings;
@@ -72,14 +84,22 @@ void CMainFrame::OnBookmarkList() {
 }
 
 void CMainFrame::OnBookmarkToggle() {
-    if (m_Mode == MODE_NONE || !IsNormalSide())
+    if (!IsNormalSide()) {
+        CompareBookmarkCommand(ID_EDIT_BOOKMARK_TOGGLE);
+        return;
+    }
+    if (m_Mode == MODE_NONE)
         return;
     if (CItemFolder* folder = m_wndTree->GetSelectedFolder())
         m_BookMark.Toggle(folder);
 }
 
 void CMainFrame::OnBookmarkNext() {
-    if (m_Mode == MODE_NONE || !IsNormalSide())
+    if (!IsNormalSide()) {
+        CompareBookmarkCommand(ID_EDIT_BOOKMARK_NEXT);
+        return;
+    }
+    if (m_Mode == MODE_NONE)
         return;
     // An ordinary selection of the tree: reported and recorded in the history.
     if (CItemFolder* folder = m_wndTree->GetSelectedFolder())
@@ -88,7 +108,11 @@ void CMainFrame::OnBookmarkNext() {
 }
 
 void CMainFrame::OnBookmarkPrev() {
-    if (m_Mode == MODE_NONE || !IsNormalSide())
+    if (!IsNormalSide()) {
+        CompareBookmarkCommand(ID_EDIT_BOOKMARK_PREV);
+        return;
+    }
+    if (m_Mode == MODE_NONE)
         return;
     if (CItemFolder* folder = m_wndTree->GetSelectedFolder())
         if (CItemFolder* prev = m_BookMark.GetPrev(folder))
@@ -96,19 +120,25 @@ void CMainFrame::OnBookmarkPrev() {
 }
 
 void CMainFrame::OnBookmarkClear() {
-    if (m_Mode != MODE_NONE && IsNormalSide())
+    if (!IsNormalSide())
+        CompareBookmarkCommand(ID_EDIT_BOOKMARK_CLEAR);
+    else if (m_Mode != MODE_NONE)
         m_BookMark.ClearAll();
 }
 
 // --- Expand and collapse all ---
 
 void CMainFrame::OnExpandAll() {
-    if (m_Mode != MODE_NONE && IsNormalSide())
+    if (!IsNormalSide())
+        CompareBookmarkCommand(ID_VIEW_EXPAND_ALL);
+    else if (m_Mode != MODE_NONE)
         m_wndTree->ExpandAll();
 }
 
 void CMainFrame::OnCollapseAll() {
-    if (m_Mode != MODE_NONE && IsNormalSide())
+    if (!IsNormalSide())
+        CompareBookmarkCommand(ID_VIEW_COLLAPSE_ALL);
+    else if (m_Mode != MODE_NONE)
         m_wndTree->CollapseAll();
 }
 
@@ -134,12 +164,13 @@ void CMainFrame::OnFocusNext() {
     if (m_Mode == MODE_NONE)
         return;
     if (m_AddressDlgBar->FocusNext()) {
-        if (IsNormalSide())
-            FocusPane(m_wndTree);
+        FocusPane(IsNormalSide() ? static_cast<QWidget*>(m_wndTree) : m_wndCompTree);
         return;
     }
-    if (!IsNormalSide())
-        return; // the compare views take part once they exist
+    if (!IsNormalSide()) {
+        FocusCompareCycle(true);
+        return;
+    }
     const QWidget* focus = focusWidget();
     if (Holds(m_wndTree, focus))
         FocusPane(m_wndDirInfo);
@@ -157,12 +188,13 @@ void CMainFrame::OnFocusPrev() {
     if (m_Mode == MODE_NONE)
         return;
     if (m_AddressDlgBar->FocusPrev()) {
-        if (IsNormalSide())
-            FocusPane(m_wndFileInfo);
+        FocusPane(IsNormalSide() ? static_cast<QWidget*>(m_wndFileInfo) : m_wndCompFileInfo);
         return;
     }
-    if (!IsNormalSide())
+    if (!IsNormalSide()) {
+        FocusCompareCycle(false);
         return;
+    }
     const QWidget* focus = focusWidget();
     if (Holds(m_wndTree, focus)) {
         if (m_wndAddressBar->isVisibleTo(this) && m_AddressDlgBar->FilterBox()->isEnabled())

@@ -48,6 +48,7 @@ LRESULT CMainFrame::OnSettingsChanged(WPARAM, LPARAM) {
     m_wndTree->viewport()->update();
     m_wndDirInfo->ApplyOptions();
     m_wndFileInfo->ApplyOptions();
+    ApplyCompareOptions();
     m_Router->UpdateActions();
     OnUpdateStatusPanes(3, 0);
 

@@ -1,10 +1,12 @@
 // CMainFrame: what passes between the frame and its folder and file lists:
 // their set-up, the selection panes of the status bar, the file list taking
 // the focus, one level up, the size unit and graph base of the lists, and the
-// column choosers. The commands act (and are enabled) on the normal side only:
-// the panes of the compare side hold no lists.
+// column choosers. On the compare side the same commands work on the compare
+// views (MainFrameCompareViews.cpp).
 #include "app/MainFrame.h"
 
+#include "compare/ui/CompDirInfoView.h"
+#include "compare/ui/CompFileInfoView.h"
 #include "framework/CommandRouter.h"
 #include "framework/UserMessages.h"
 #include "model/Format.h"
@@ -36,12 +38,6 @@ void CMainFrame::InitListViews() {
                      &CMainFrame::OnUpdateGraphBase);
     MapCommandRange(ID_VIEW_FOLDER_COLUMNS, ID_VIEW_FOLDER_COLUMNS, this, &CMainFrame::OnViewColumns);
     MapCommandRange(ID_VIEW_FILE_COLUMNS, ID_VIEW_FILE_COLUMNS, this, &CMainFrame::OnViewColumns);
-    for (unsigned id : {ID_VIEW_FOLDER_COLUMNS, ID_VIEW_FILE_COLUMNS})
-        MapUpdateUI(id, this, &CMainFrame::OnUpdateNormalSide);
-}
-
-void CMainFrame::OnUpdateNormalSide(CCmdUI* ui) {
-    ui->Enable(IsNormalSide());
 }
 
 // --- The selection panes ---
@@ -49,8 +45,12 @@ void CMainFrame::OnUpdateNormalSide(CCmdUI* ui) {
 // wParam: bit 0 the folder list changed, bit 1 the file list. The counts are
 // always grouped, the sizes in the frame's unit.
 LRESULT CMainFrame::OnUpdateStatusPanes(WPARAM flags, LPARAM) {
-    if (m_Mode == MODE_NONE || !IsNormalSide())
+    if (m_Mode == MODE_NONE)
         return 0;
+    if (!IsNormalSide()) {
+        UpdateCompareStatusPanes(flags);
+        return 0;
+    }
     const int grouping = m_Settings ? m_Settings->m_FigureEnd : 1;
     if (flags & 1) {
         SetPaneTextFit(135, FormatNumber(m_wndDirInfo->GetSelectedFolderCount()));
@@ -65,8 +65,10 @@ LRESULT CMainFrame::OnUpdateStatusPanes(WPARAM flags, LPARAM) {
 
 // The "<Files>" row was opened: the file list with every file selected.
 LRESULT CMainFrame::OnFocusFileList(WPARAM, LPARAM) {
-    if (!IsNormalSide())
+    if (!IsNormalSide()) {
+        FocusCompareFileList();
         return 0;
+    }
     m_Router->SetActiveView(m_wndFileInfo);
     m_wndFileInfo->setFocus(Qt::OtherFocusReason);
     if (m_wndFileInfo->hasFocus())
@@ -77,6 +79,10 @@ LRESULT CMainFrame::OnFocusFileList(WPARAM, LPARAM) {
 // --- One level up ---
 
 void CMainFrame::OnUpFolder() {
+    if (IsCompareMode(m_Mode)) {
+        CompareUpFolder();
+        return;
+    }
     if (m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED)
         return;
     CItemFolder* folder = m_wndTree->GetSelectedFolder();
@@ -89,7 +95,11 @@ void CMainFrame::OnUpFolder() {
 }
 
 void CMainFrame::OnUpdateUpFolder(CCmdUI* ui) {
-    const CItemFolder* folder = IsNormalSide() ? m_wndTree->GetSelectedFolder() : nullptr;
+    if (!IsNormalSide()) {
+        ui->Enable(CanCompareUpFolder());
+        return;
+    }
+    const CItemFolder* folder = m_wndTree->GetSelectedFolder();
     ui->Enable(m_Mode != MODE_NONE && folder && folder->m_Parent);
 }
 
@@ -110,8 +120,17 @@ void CMainFrame::OnUpdateSizeUnit(CCmdUI* ui) {
 }
 
 void CMainFrame::ApplySizeUnit() {
-    m_wndDirInfo->SetSizeUnit(m_SizeDisp);
-    m_wndFileInfo->SetSizeUnit(m_SizeDisp);
+    // The lists on screen first.
+    const bool normal = IsNormalSide();
+    for (int pass = 0; pass < 2; ++pass) {
+        if ((pass == 0) == normal) {
+            m_wndDirInfo->SetSizeUnit(m_SizeDisp);
+            m_wndFileInfo->SetSizeUnit(m_SizeDisp);
+        } else {
+            m_wndCompDirInfo->SetSizeUnit(m_SizeDisp);
+            m_wndCompFileInfo->SetSizeUnit(m_SizeDisp);
+        }
+    }
     OnUpdateStatusPanes(3, 0);
 }
 
@@ -130,22 +149,33 @@ void CMainFrame::OnUpdateGraphBase(CCmdUI* ui) {
 }
 
 void CMainFrame::ApplyGraphBase() {
-    m_wndDirInfo->SetPercentBase(m_PerDisp);
-    m_wndFileInfo->SetPercentBase(m_PerDisp);
+    const bool normal = IsNormalSide();
+    for (int pass = 0; pass < 2; ++pass) {
+        if ((pass == 0) == normal) {
+            m_wndDirInfo->SetPercentBase(m_PerDisp);
+            m_wndFileInfo->SetPercentBase(m_PerDisp);
+        } else {
+            m_wndCompDirInfo->SetPercentBase(m_PerDisp);
+            m_wndCompFileInfo->SetPercentBase(m_PerDisp);
+        }
+    }
 }
 
 // --- Column choosers ---
 
 void CMainFrame::OnViewColumns(unsigned id) {
-    if (!IsNormalSide())
-        return;
+    // The chooser of the list on the side shown.
     const bool folders = id == ID_VIEW_FOLDER_COLUMNS;
+    const bool normal = IsNormalSide();
     CColumnEditDlg dlg(this);
-    dlg.m_Mode = folders ? COLSET_DIR : COLSET_FILE;
+    dlg.m_Mode =
+        normal ? (folders ? COLSET_DIR : COLSET_FILE) : (folders ? COLSET_COMP_DIR : COLSET_COMP_FILE);
     dlg.m_Settings = m_Settings;
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (folders)
+    if (!normal)
+        CompareListOf(id)->RebuildColumns();
+    else if (folders)
         m_wndDirInfo->RebuildColumns();
     else
         m_wndFileInfo->RebuildColumns();

@@ -22,6 +22,9 @@
 // source's or minus its target's value): ascending from the largest decrease
 // to the largest increase. Time spans that are not valid come after every
 // valid one instead of tying with all of them.
+// Column ids of the compare folder list (COL_CDIR_*), the compare file list
+// (COL_CFILE_*) and the compare-find list (COL_CFIND_*).
+#include "model/ColumnIds.h"
 #include "model/SortState.h"
 
 #include <cstdint>
@@ -29,17 +32,6 @@
 class CCompareItemFolder;
 class CCompareItemFile;
 class CItemFolder;
-
-// Column ids of the compare folder list (COL_CDIR_*), the compare file list
-// (COL_CFILE_*) and the compare-find list (COL_CFIND_*).
-enum : int {
-    COL_CDIR_NAME = 0,
-    COL_CDIR_ACCESSED = 11,
-    COL_CFILE_NAME = 0,
-    COL_CFILE_ACCESSED = 8,
-    COL_CFIND_NAME = 0,
-    COL_CFIND_ACCESSED = 7,
-};
 
 struct CCompareSortOrder {
     CCompareSortOrder(int sortColumn = 0, int sortAscending = 1, int sortPercentBase = 0)

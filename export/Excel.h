@@ -83,6 +83,9 @@ public:
     // The message of the last failed export ("Excelの保存に失敗しました。"
     // and the reason); empty before.
     QString GetErrorText() const { return m_Error; }
+    // The settings whose layouts the sheets follow (the pair sheets of a
+    // comparison, compare/CompareExcel.h, are written from above this layer).
+    const CIniData* Settings() const { return m_IniData; }
 
     // The main window: the folder sheet ("フォルダ", the subfolders of folder
     // and the "<Files>" row) and the file sheet ("ファイル", its files), each

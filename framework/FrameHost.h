@@ -39,6 +39,12 @@ constexpr bool IsTreeEditableMode(int mode) {
     return mode != MODE_OPENED && mode != MODE_COMPARE_RESULT;
 }
 
+// Whether a comparison can start from the mode: from an analysis shown, not
+// from a comparison.
+constexpr bool CanStartCompare(int mode) {
+    return mode == MODE_ANALYZED || mode == MODE_OPENED;
+}
+
 // The kinds of analysis window the frame keeps and closes.
 enum AnalysisWindowKind : int {
     ANALYSIS_EXT,
@@ -135,4 +141,9 @@ public:
     // their rows' folders and files here too.
     virtual void ShowFolderProperties(CItemFolder* folder, QWidget* parent) = 0;
     virtual void ShowFileProperties(CItemFile* file, QWidget* parent) = 0;
+
+    // The compare command of the folder tree and lists: the user chooses a
+    // saved analysis to compare folder with (a folder of the real analysis,
+    // never of a name filter's mirror). Nothing unless CanStartCompare.
+    virtual void StartCompare(CItemFolder* /*folder*/) {}
 };

@@ -66,6 +66,17 @@ void CDirInfoView::MapCommands() {
         ui->Enable(CCommandRouter::HasCommandFocus(this) && !SelectedSubfolders().empty() &&
                    tool < m_IniData->m_ToolFolderTitle.size());
     });
+    // 比較...: the focused subfolder, else the folder shown, the real one
+    // behind a name filter; the focus is not asked for.
+    MapCommand(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](unsigned) {
+        const int row = GetFocusedSelectedRow();
+        CItemFolder* folder = RowToIndex(row) >= 0 ? RowFolder(row) : m_Folder;
+        if (folder && m_FrameHost)
+            m_FrameHost->StartCompare(folder->GetRealFolder());
+    });
+    MapUpdateUI(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && CanStartCompare(m_FrameHost->CurrentMode()) && m_Folder);
+    });
     MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirInfoView::OnAddToCapacity);
     MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CDirInfoView::OnUpdateAddToCapacity);
     // The analysis windows open for the focused subfolder, else for the shown

@@ -58,6 +58,14 @@ void CDirTreeView::MapCommands() {
     MapUpdateUI(ID_VIEW_COLLAPSE_ALL, this, &CDirTreeView::OnUpdateSelection);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnFolderTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CDirTreeView::OnUpdateFolderTool);
+    // 比較...: the selected folder, the real one behind a name filter.
+    MapCommand(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](unsigned) {
+        if (CItemFolder* folder = GetSelectedFolder(); folder && m_FrameHost)
+            m_FrameHost->StartCompare(folder->GetRealFolder());
+    });
+    MapUpdateUI(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && CanStartCompare(m_FrameHost->CurrentMode()) && GetSelectedFolder());
+    });
     MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirTreeView::OnAddToCapacity);
     MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CDirTreeView::OnUpdateAddToCapacity);
     // The analysis windows open for the selected folder, whatever has the focus.

@@ -73,6 +73,14 @@ void CFileInfoView::MapCommands() {
     MapUpdateUI(ID_EDIT_DELETE, this, &CFileInfoView::OnUpdateEditDelete);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnExtTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CFileInfoView::OnUpdateExtTool);
+    // 比較...: the folder shown, the real one behind a name filter.
+    MapCommand(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](unsigned) {
+        if (m_Folder && m_FrameHost)
+            m_FrameHost->StartCompare(m_Folder->GetRealFolder());
+    });
+    MapUpdateUI(ID_FILE_COMPARE, ID_FILE_COMPARE, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && CanStartCompare(m_FrameHost->CurrentMode()) && m_Folder);
+    });
     MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnAddToCapacity);
     MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileInfoView::OnUpdateAddToCapacity);
     // The analysis windows open for the shown folder, whatever is selected.

@@ -8,9 +8,7 @@
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
-#include "app/CommentEditDlg.h"
 #include "app/FileOpenDlg.h"
-#include "app/FileOpenDlgModel.h"
 #include "framework/DialogControls.h"
 #include "framework/DlgLayout.h"
 #include "framework/MessageBox.h"
@@ -20,6 +18,8 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/ResultFile.h"
+#include "views/CommentEditDlg.h"
+#include "views/FileOpenDlgModel.h"
 
 #include <QDateTime>
 #include <QDir>

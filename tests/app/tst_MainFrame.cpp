@@ -211,14 +211,16 @@ void TestMainFrame::modeTable() {
             QVERIFY2(m_Frame->IsNameFilterEnabled() == r.filter, where);
         QVERIFY2(router->IsCommandEnabled(ID_FILE_SAVE_RESULT) == r.save, where);
         // Commands of the application and the options work in every mode;
-        // commands whose window or action does not exist (size by extension,
-        // leaving a comparison) stay disabled in every mode.
+        // commands whose window does not exist (size by extension) stay
+        // disabled in every mode; a comparison is left from modes 3 and 4 only.
         QVERIFY2(router->IsCommandEnabled(ID_FILE_OPEN), where);
         QVERIFY2(router->IsCommandEnabled(ID_APP_ABOUT), where);
         QVERIFY2(router->IsCommandEnabled(ID_FILE_SHELL_MENU_ADD), where);
         QVERIFY2(router->IsCommandEnabled(ID_TOOL_OPTIONS), where);
         QVERIFY2(!router->IsCommandEnabled(ID_VIEW_EXT_INFO), where);
-        QVERIFY2(!router->IsCommandEnabled(ID_FILE_COMPARE_EXIT), where);
+        QVERIFY2(router->IsCommandEnabled(ID_FILE_COMPARE_EXIT) ==
+                     (r.mode == MODE_COMPARE_ANALYZED || r.mode == MODE_COMPARE_OPENED),
+                 where);
         // The drive panes keep their texts across the two layouts.
         QCOMPARE(m_Frame->GetPaneText(129), QStringLiteral("/"));
         QCOMPARE(m_Frame->GetPaneText(133), QStringLiteral("使用率 42.00%"));

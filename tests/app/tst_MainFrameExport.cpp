@@ -165,8 +165,8 @@ void TestMainFrameExport::commandsAreEnabledOnTheAnalysisSideWithATreeSelection(
         int mode;
         bool excel, text;
     };
-    // The comparison's sheets come with the comparison: until then the
-    // compare side has neither export.
+    // Without a comparison the compare tree selects no pair: the compare
+    // side has neither export (and never the text export).
     const Row rows[] = {{MODE_ANALYZED, true, true},           {MODE_OPENED, true, true},
                         {MODE_COMPARE_ANALYZED, false, false}, {MODE_COMPARE_OPENED, false, false},
                         {MODE_COMPARE_RESULT, false, false},   {MODE_OPENED, true, true}};

@@ -11,7 +11,6 @@
 
 #include "app/CommentDlg.h"
 #include "app/FileOpenDlg.h"
-#include "app/FileOpenDlgModel.h"
 #include "app/MainFrame.h"
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
@@ -27,6 +26,7 @@
 #include "model/TreeQueries.h"
 #include "res/CommandIds.h"
 #include "views/DirTreeView.h"
+#include "views/FileOpenDlgModel.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/CommentEditDlg.h"
+#include "views/CommentEditDlg.h"
 
 #include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"

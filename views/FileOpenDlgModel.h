@@ -1,9 +1,11 @@
 #pragma once
-// The rows of the open-result dialog: the catalogue's entries (not owned),
-// grouped under their analysed path, one group per exact path text (paths that
-// differ only in case are two groups). Top-level rows are the group headers,
-// their children the saved analyses. The model sorts its own rows: the
-// entries by the sort column, the groups by their text.
+// The rows of the dialogs that list saved analyses (the open-result dialog of
+// the main frame, the choice of the analysis to compare with): the
+// catalogue's entries (not owned), grouped under their analysed path, one
+// group per exact path text (paths that differ only in case are two groups).
+// Top-level rows are the group headers, their children the saved analyses.
+// The model sorts its own rows: the entries by the sort column, the groups by
+// their text.
 #include <QAbstractItemModel>
 #include <QString>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/FileOpenDlgModel.h"
+#include "views/FileOpenDlgModel.h"
 
 #include "framework/IconCache.h"
 #include "framework/globalhelper_ui.h"

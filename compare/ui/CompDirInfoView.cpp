@@ -1,0 +1,643 @@
+// CCompDirInfoView: rows, cells, tooltips, sorting and the frame's entry
+// points. The commands and the context menu are in CompDirInfoViewCommands.cpp.
+#include "compare/ui/CompDirInfoView.h"
+
+#include "compare/CompareDiff.h"
+#include "compare/CompareItemFile.h"
+#include "compare/CompareItemFolder.h"
+#include "compare/CompareSort.h"
+#include "framework/CommandRouter.h"
+#include "framework/OwnerDataListModel.h"
+#include "framework/UserMessages.h"
+#include "model/Format.h"
+#include "model/IniData.h"
+#include "model/ItemFolder.h"
+#include "model/ParallelSort.h"
+#include "model/TreeQueries.h"
+#include "res/CommandIds.h"
+#include "views/ColumnSets.h"
+#include "views/ListIcons.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kFilesLabel = QStringLiteral("<Files>");
+constexpr int kFolderBars = 6; // [Option2] ColFrame7 / ColGraph7
+
+Qt::Alignment ColumnAlignment(int id) {
+    if (id == COL_CDIR_GRAPH)
+        return Qt::AlignHCenter;
+    if (id >= COL_CDIR_PERCENT && id <= COL_CDIR_ALLFOLDERS)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+QString PercentText(double value) {
+    return FormatDecimal(value) + QStringLiteral(" %");
+}
+
+int32_t DirectCount(size_t n) {
+    return int32_t(std::min<size_t>(n, size_t(INT32_MAX)));
+}
+
+uint64_t SizeOf(const CItemFolder* f) {
+    return f->m_Size.load(std::memory_order_relaxed);
+}
+uint64_t DiskSizeOf(const CItemFolder* f) {
+    return f->m_DiskSize.load(std::memory_order_relaxed);
+}
+uint32_t FileCountOf(const CItemFolder* f) {
+    return f->m_FileCount.load(std::memory_order_relaxed);
+}
+uint32_t FolderCountOf(const CItemFolder* f) {
+    return uint32_t(f->m_FolderCount.load(std::memory_order_relaxed));
+}
+
+using TimeGetter = COleDateTime (CItemFolder::*)() const;
+using FolderText = QString (*)(const CItemFolder&);
+
+// A span in whole seconds, halves away from zero: its sign colours the cell.
+double SpanSeconds(const COleDateTimeSpan& span) {
+    return span.IsValid() ? std::round(span.GetTotalDays() * 86400.0) : 0.0;
+}
+
+// The source's line and the target's line of a two-line cell.
+template <class F> void Lines(CPairCell& cell, const CItemFolder* s, const CItemFolder* t, F text) {
+    cell.twoLines = true;
+    if (s)
+        cell.upper = text(*s);
+    if (t)
+        cell.lower = text(*t);
+}
+
+// A difference-mode tooltip: the source's value, then the target's (a
+// blank for a missing target, as the tip needs a second line to show).
+template <class F> QString BothSides(const CItemFolder* s, const CItemFolder* t, F text) {
+    return (s ? text(*s) : QString()) + u'\n' + (t ? text(*t) : QStringLiteral(" "));
+}
+
+} // namespace
+
+CCompDirInfoView::CCompDirInfoView(QWidget* parent, CIniData* settings)
+    : CCompareBaseDirFileView(parent, settings) {
+    setObjectName(QStringLiteral("CCompDirInfoView"));
+    if (m_IniData) {
+        m_ColumnInfo = &m_IniData->m_CompareDirColumnInfo;
+        m_SortColumnSetting = &m_IniData->m_CompareDirSortColumn;
+        m_SortAscSetting = &m_IniData->m_CompareDirSortAsc;
+    }
+    m_Widths.assign(COL_CDIR_COUNT, 16);
+    MapCommands();
+}
+
+CCompDirInfoView::~CCompDirInfoView() {
+    m_Folder = nullptr; // the pairs may be freed already: no row reads them
+}
+
+void CCompDirInfoView::OnInitialUpdate() {
+    ReadColors(kFolderBars);
+    CCompareBaseDirFileView::OnInitialUpdate();
+}
+
+// --- Rows ---
+
+int CCompDirInfoView::RowCount() const {
+    return m_Folder ? int(m_Folder->m_Folders.size()) + 1 : 0;
+}
+
+CCompareItemFolder* CCompDirInfoView::RowPair(int row) const {
+    if (!m_Folder || row < 0 || row >= int(m_Folder->m_Folders.size()))
+        return nullptr;
+    return m_Folder->m_Folders[size_t(row)];
+}
+
+bool CCompDirInfoView::IsFilesRow(int row) const {
+    return m_Folder && row == int(m_Folder->m_Folders.size());
+}
+
+int CCompDirInfoView::PairRow(const CCompareItemFolder* child) const {
+    if (!m_Folder || !child)
+        return -1;
+    const auto it = std::find(m_Folder->m_Folders.begin(), m_Folder->m_Folders.end(), child);
+    return it == m_Folder->m_Folders.end() ? -1 : int(it - m_Folder->m_Folders.begin());
+}
+
+CCompareItemFolder* CCompDirInfoView::FocusedPair() const {
+    return RowPair(GetFocusedSelectedRow());
+}
+
+uint8_t* CCompDirInfoView::GetRowStateSlot(int row) {
+    if (IsFilesRow(row))
+        return &m_Folder->m_ListState;
+    CCompareItemFolder* pair = RowPair(row);
+    return pair ? &pair->m_ListState : nullptr;
+}
+
+// --- The frame's entry points ---
+
+void CCompDirInfoView::SetFolder(CCompareItemFolder* pair) {
+    if (!pair)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    ResetRows(0);
+    m_Folder = pair;
+    for (CCompareItemFolder* child : pair->m_Folders)
+        child->m_ListState = 0;
+    pair->m_ListState = 0;
+    Sort();
+    SetItemCount(RowCount());
+    InvalidateColumnWidths();
+    scrollToTop();
+    setUpdatesEnabled(true);
+    TellStatusPanes(1);
+    QApplication::restoreOverrideCursor();
+}
+
+void CCompDirInfoView::ClearData() {
+    m_Folder = nullptr;
+    ResetRows(0);
+}
+
+void CCompDirInfoView::SelectFolder(CCompareItemFolder* child) {
+    const int row = PairRow(child);
+    if (row < 0 || ListModel()->columnCount() == 0)
+        return;
+    QItemSelection selection;
+    const int files = RowCount() - 1;
+    if (IsRowSelected(files))
+        selection.select(ListModel()->index(files, 0), ListModel()->index(files, 0));
+    selection.select(ListModel()->index(row, 0), ListModel()->index(row, 0));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(ListModel()->index(row, 0), QItemSelectionModel::NoUpdate);
+    scrollTo(ListModel()->index(row, 0));
+}
+
+void CCompDirInfoView::ApplyOptions() {
+    // While nothing is shown the values of the last showing stay.
+    if (!m_Folder)
+        return;
+    if (ReadColors(kFolderBars)) {
+        InvalidateColumnWidths();
+        RedrawItems();
+    }
+}
+
+uint64_t CCompDirInfoView::GetSelectedSizeDiff(char16_t& sign) const {
+    uint64_t source = 0, target = 0;
+    for (int row : GetSelectedRows()) {
+        if (IsFilesRow(row)) {
+            if (m_Folder->m_Source)
+                source += GetFilesSize(*m_Folder->m_Source);
+            if (m_Folder->m_Target)
+                target += GetFilesSize(*m_Folder->m_Target);
+        } else if (const CCompareItemFolder* pair = RowPair(row)) {
+            if (pair->m_Source)
+                source += SizeOf(pair->m_Source);
+            if (pair->m_Target)
+                target += SizeOf(pair->m_Target);
+        }
+    }
+    sign = source > target ? u'+' : (source < target ? u'-' : u' ');
+    return source > target ? source - target : target - source;
+}
+
+void CCompDirInfoView::OnOdStateChanged(int, int, bool) {
+    TellStatusPanes(1);
+}
+
+// --- Sorting ---
+
+bool CCompDirInfoView::Sort() {
+    if (!m_Folder)
+        return false;
+    // Only the pair rows move: "<Files>" stays last.
+    SortKeepingStates([this] {
+        // On all cores for a big folder; each sorting thread keeps its own
+        // copy of the order (it caches the folders' file sums).
+        const CCompareSortOrder order(m_SortColumn, m_SortAscending, m_PercentBase);
+        auto& pairs = m_Folder->m_Folders;
+        if (m_DiffMode)
+            model::ParallelSort(pairs.begin(), pairs.end(), [order](auto* a, auto* b) {
+                return CompareCompFolderDiffItems(a, b, order);
+            });
+        else
+            model::ParallelSort(pairs.begin(), pairs.end(),
+                                [order](auto* a, auto* b) { return CompareCompFolderItems(a, b, order); });
+    });
+    return true;
+}
+
+// --- Columns ---
+
+void CCompDirInfoView::InsertColumns() {
+    InsertRecordColumns(GetColumnSetTitles(COLSET_COMP_DIR), ColumnAlignment);
+}
+
+bool CCompDirInfoView::IsDateColumn(int id) const {
+    return id >= COL_CDIR_MODIFIED && id <= COL_CDIR_ACCESSED;
+}
+
+void CCompDirInfoView::EditColumns() {
+    if (CCommandRouter* router = CCommandRouter::ForWindow(this))
+        router->Execute(ID_VIEW_FOLDER_COLUMNS);
+}
+
+bool CCompDirInfoView::SetImageList() {
+    return true; // the icons come from the program's own image list (views/ListIcons.h)
+}
+
+void CCompDirInfoView::CalcColumnWidths() {
+    ResetColumnWidths();
+    const QFontMetrics fm(font());
+    const int rows = RowCount();
+    for (int row = 0; row < rows; ++row)
+        for (int id = 0; id < COL_CDIR_COUNT; ++id) {
+            if (id == COL_CDIR_GRAPH)
+                continue;
+            CPairCell cell;
+            GetPairCell(row, id, cell);
+            int& width = m_Widths[size_t(id)];
+            if (cell.twoLines)
+                width = std::max({width, fm.horizontalAdvance(cell.upper), fm.horizontalAdvance(cell.lower)});
+            else if (!cell.text.isEmpty())
+                width = std::max(width, fm.horizontalAdvance(cell.text));
+        }
+    m_Widths[COL_CDIR_NAME] += 24;
+    for (int id = COL_CDIR_PERCENT; id < COL_CDIR_COUNT; ++id)
+        m_Widths[size_t(id)] += 12;
+}
+
+// --- Cells ---
+
+void CCompDirInfoView::GetPairCell(int row, int id, CPairCell& cell) const {
+    if (IsFilesRow(row))
+        FilesCell(id, cell);
+    else if (const CCompareItemFolder* pair = RowPair(row))
+        PairCell(*pair, id, cell);
+}
+
+void CCompDirInfoView::PairCell(const CCompareItemFolder& pair, int id, CPairCell& cell) const {
+    const CItemFolder* s = pair.m_Source;
+    const CItemFolder* t = pair.m_Target;
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    if (id == COL_CDIR_NAME) {
+        cell.kind = CPairCell::Text;
+        cell.text = pair.GetName();
+        if (CItemFolder* side = const_cast<CItemFolder*>(s ? s : t))
+            cell.icon = GetFolderRowIcon(*side);
+        cell.color = ByPresence(s, t);
+        return;
+    }
+    if (id == COL_CDIR_GRAPH) {
+        cell.kind = CPairCell::Bar;
+        if (m_DiffMode) {
+            cell.percent = std::fabs(pair.GetPercentDiff(base));
+        } else {
+            cell.twoLines = true;
+            cell.hasUpper = s;
+            cell.hasLower = t;
+            cell.upperPercent = s ? GetPercent(*s, base) : 0;
+            cell.lowerPercent = t ? GetPercent(*t, base) : 0;
+        }
+        return;
+    }
+    cell.kind = id >= COL_CDIR_MODIFIED ? CPairCell::Text : CPairCell::TextRight;
+    if (m_DiffMode) {
+        int increase = 1;
+        uint64_t magnitude = 0;
+        switch (id) {
+        case COL_CDIR_PERCENT:
+            cell.text = pair.GetPercentDiffText(base);
+            cell.color = BySign(pair.GetPercentDiff(base));
+            return;
+        case COL_CDIR_SIZE:
+            cell.text = pair.GetSizeDiffText(unit, grouping);
+            magnitude = pair.GetSizeDiff(increase);
+            break;
+        case COL_CDIR_DISKSIZE:
+            cell.text = pair.GetDiskSizeDiffText(unit, grouping);
+            magnitude = pair.GetDiskSizeDiff(increase);
+            break;
+        case COL_CDIR_FILES:
+            cell.text = pair.GetFileCountDiffText(grouping);
+            magnitude = pair.GetFileCountDiff(increase);
+            break;
+        case COL_CDIR_ALLFILES:
+            cell.text = pair.GetAllFileCountDiffText(grouping);
+            magnitude = pair.GetAllFileCountDiff(increase);
+            break;
+        case COL_CDIR_FOLDERS:
+            cell.text = pair.GetFolderCountDiffText(grouping);
+            magnitude = pair.GetFolderCountDiff(increase);
+            break;
+        case COL_CDIR_ALLFOLDERS:
+            cell.text = pair.GetAllFolderCountDiffText(grouping);
+            magnitude = pair.GetAllFolderCountDiff(increase);
+            break;
+        case COL_CDIR_MODIFIED:
+            cell.text = pair.GetLastWriteTimeDiffText();
+            cell.color = BySign(SpanSeconds(pair.GetLastWriteTimeDiff()));
+            return;
+        case COL_CDIR_CREATED:
+            cell.text = pair.GetCreationTimeDiffText();
+            cell.color = BySign(SpanSeconds(pair.GetCreationTimeDiff()));
+            return;
+        case COL_CDIR_ACCESSED:
+            cell.text = pair.GetLastAccessTimeDiffText();
+            cell.color = BySign(SpanSeconds(pair.GetLastAccessTimeDiff()));
+            return;
+        default:
+            cell.kind = CPairCell::Empty;
+            return;
+        }
+        if (magnitude != 0)
+            cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
+        return;
+    }
+    const bool hs = s, ht = t;
+    auto times = [&](TimeGetter get, FolderText text) {
+        Lines(cell, s, t, text);
+        if (hs != ht) {
+            cell.color = hs ? m_IncreaseColor : m_DecreaseColor;
+        } else if (hs) {
+            const COleDateTime a = (s->*get)(), b = (t->*get)();
+            if (!compare::IsSameTime(a, b))
+                cell.color = compare::ContinuousDays(a) > compare::ContinuousDays(b) ? m_IncreaseColor
+                                                                                     : m_DecreaseColor;
+        }
+    };
+    switch (id) {
+    case COL_CDIR_PERCENT:
+        Lines(cell, s, t, [base](const CItemFolder& f) { return PercentText(GetPercent(f, base)); });
+        cell.color = ByValues(hs, ht, s ? GetPercent(*s, base) : 0.0, t ? GetPercent(*t, base) : 0.0);
+        break;
+    case COL_CDIR_SIZE:
+        Lines(cell, s, t, [&](const CItemFolder& f) { return FormatSize(unit, grouping, SizeOf(&f)); });
+        cell.color = ByValues(hs, ht, s ? SizeOf(s) : 0, t ? SizeOf(t) : 0);
+        break;
+    case COL_CDIR_DISKSIZE:
+        Lines(cell, s, t, [&](const CItemFolder& f) { return FormatSize(unit, grouping, DiskSizeOf(&f)); });
+        cell.color = ByValues(hs, ht, s ? DiskSizeOf(s) : 0, t ? DiskSizeOf(t) : 0);
+        break;
+    case COL_CDIR_FILES:
+        Lines(cell, s, t,
+              [&](const CItemFolder& f) { return FormatCount(grouping, DirectCount(f.m_Files.size())); });
+        cell.color = ByValues(hs, ht, s ? s->m_Files.size() : 0, t ? t->m_Files.size() : 0);
+        break;
+    case COL_CDIR_ALLFILES:
+        Lines(cell, s, t, [&](const CItemFolder& f) { return FormatCountU(grouping, FileCountOf(&f)); });
+        cell.color = ByValues(hs, ht, s ? FileCountOf(s) : 0, t ? FileCountOf(t) : 0);
+        break;
+    case COL_CDIR_FOLDERS:
+        Lines(cell, s, t,
+              [&](const CItemFolder& f) { return FormatCount(grouping, DirectCount(f.m_Folders.size())); });
+        cell.color = ByValues(hs, ht, s ? s->m_Folders.size() : 0, t ? t->m_Folders.size() : 0);
+        break;
+    case COL_CDIR_ALLFOLDERS:
+        Lines(cell, s, t, [&](const CItemFolder& f) { return FormatCountU(grouping, FolderCountOf(&f)); });
+        cell.color = ByValues(hs, ht, s ? FolderCountOf(s) : 0, t ? FolderCountOf(t) : 0);
+        break;
+    case COL_CDIR_MODIFIED:
+        times(&CItemFolder::GetLastWriteTime, &GetLastWriteTimeText);
+        break;
+    case COL_CDIR_CREATED:
+        times(&CItemFolder::GetCreationTime, &GetCreationTimeText);
+        break;
+    case COL_CDIR_ACCESSED:
+        times(&CItemFolder::GetLastAccessTime, &GetLastAccessTimeText);
+        break;
+    default:
+        cell.kind = CPairCell::Empty;
+        break;
+    }
+}
+
+void CCompDirInfoView::FilesCell(int id, CPairCell& cell) const {
+    const CItemFolder* s = m_Folder->m_Source;
+    const CItemFolder* t = m_Folder->m_Target;
+    const bool hs = s, ht = t;
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    switch (id) {
+    case COL_CDIR_NAME:
+        cell.kind = CPairCell::Text;
+        cell.text = kFilesLabel;
+        cell.icon = GetFilesRowIcon();
+        cell.color = ByPresence(hs, ht);
+        return;
+    case COL_CDIR_GRAPH:
+        cell.kind = CPairCell::Bar;
+        if (m_DiffMode) {
+            cell.percent = std::fabs(m_Folder->GetFilesPercentDiff(base));
+        } else {
+            cell.twoLines = true;
+            cell.hasUpper = hs;
+            cell.hasLower = ht;
+            cell.upperPercent = s ? GetFilesPercent(*s, base) : 0;
+            cell.lowerPercent = t ? GetFilesPercent(*t, base) : 0;
+        }
+        return;
+    case COL_CDIR_PERCENT:
+    case COL_CDIR_SIZE:
+    case COL_CDIR_DISKSIZE:
+    case COL_CDIR_FILES:
+        break;
+    default:
+        return; // the "<Files>" row shows nothing beyond its own files' figures
+    }
+    cell.kind = CPairCell::TextRight;
+    if (m_DiffMode) {
+        int increase = 1;
+        uint64_t magnitude = 0;
+        switch (id) {
+        case COL_CDIR_PERCENT:
+            cell.text = m_Folder->GetFilesPercentDiffText(base);
+            cell.color = BySign(m_Folder->GetFilesPercentDiff(base));
+            return;
+        case COL_CDIR_SIZE:
+            cell.text = m_Folder->GetFilesSizeDiffText(unit, grouping);
+            magnitude = m_Folder->GetFilesSizeDiff(increase);
+            break;
+        case COL_CDIR_DISKSIZE:
+            cell.text = m_Folder->GetFilesDiskSizeDiffText(unit, grouping);
+            magnitude = m_Folder->GetFilesDiskSizeDiff(increase);
+            break;
+        default:
+            cell.text = m_Folder->GetFileCountDiffText(grouping);
+            magnitude = m_Folder->GetFileCountDiff(increase);
+            break;
+        }
+        if (magnitude != 0)
+            cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
+        return;
+    }
+    switch (id) {
+    case COL_CDIR_PERCENT:
+        Lines(cell, s, t, [base](const CItemFolder& f) { return PercentText(GetFilesPercent(f, base)); });
+        cell.color =
+            ByValues(hs, ht, s ? GetFilesPercent(*s, base) : 0.0, t ? GetFilesPercent(*t, base) : 0.0);
+        break;
+    case COL_CDIR_SIZE:
+        Lines(cell, s, t, [&](const CItemFolder& f) { return FormatSize(unit, grouping, GetFilesSize(f)); });
+        cell.color = ByValues(hs, ht, s ? GetFilesSize(*s) : 0, t ? GetFilesSize(*t) : 0);
+        break;
+    case COL_CDIR_DISKSIZE:
+        Lines(cell, s, t,
+              [&](const CItemFolder& f) { return FormatSize(unit, grouping, GetFilesDiskSize(f)); });
+        cell.color = ByValues(hs, ht, s ? GetFilesDiskSize(*s) : 0, t ? GetFilesDiskSize(*t) : 0);
+        break;
+    default:
+        Lines(cell, s, t,
+              [&](const CItemFolder& f) { return FormatCount(grouping, DirectCount(f.m_Files.size())); });
+        cell.color = ByValues(hs, ht, s ? s->m_Files.size() : 0, t ? t->m_Files.size() : 0);
+        break;
+    }
+}
+
+// --- Tooltips: what the cells do not show ---
+
+QString CCompDirInfoView::GetToolTipText(int row, int id) {
+    if (IsFilesRow(row))
+        return FilesToolTip(id);
+    const CCompareItemFolder* pair = RowPair(row);
+    return pair ? PairToolTip(*pair, id) : QString();
+}
+
+QString CCompDirInfoView::PairToolTip(const CCompareItemFolder& pair, int id) const {
+    const CItemFolder* s = pair.m_Source;
+    const CItemFolder* t = pair.m_Target;
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    if (!m_DiffMode) {
+        switch (id) {
+        case COL_CDIR_GRAPH:
+        case COL_CDIR_PERCENT:
+            return pair.GetPercentDiffText(base);
+        case COL_CDIR_SIZE:
+            return pair.GetSizeDiffUnitText(unit, grouping);
+        case COL_CDIR_DISKSIZE:
+            return pair.GetDiskSizeDiffUnitText(unit, grouping);
+        case COL_CDIR_FILES:
+            return pair.GetFileCountDiffText(grouping);
+        case COL_CDIR_ALLFILES:
+            return pair.GetAllFileCountDiffText(grouping);
+        case COL_CDIR_FOLDERS:
+            return pair.GetFolderCountDiffText(grouping);
+        case COL_CDIR_ALLFOLDERS:
+            return pair.GetAllFolderCountDiffText(grouping);
+        case COL_CDIR_MODIFIED:
+            return pair.GetLastWriteTimeDiffText();
+        case COL_CDIR_CREATED:
+            return pair.GetCreationTimeDiffText();
+        case COL_CDIR_ACCESSED:
+            return pair.GetLastAccessTimeDiffText();
+        default:
+            return {};
+        }
+    }
+    auto counts = [grouping](uint64_t n) { return grouping ? FormatNumberU64(n) : FormatNumberU64NoSep(n); };
+    switch (id) {
+    case COL_CDIR_GRAPH:
+    case COL_CDIR_PERCENT:
+        return BothSides(s, t, [base](const CItemFolder& f) { return PercentText(GetPercent(f, base)); });
+    case COL_CDIR_SIZE:
+        return BothSides(
+            s, t, [&](const CItemFolder& f) { return FormatSizeWithUnit(unit, grouping, SizeOf(&f)); });
+    case COL_CDIR_DISKSIZE:
+        return BothSides(
+            s, t, [&](const CItemFolder& f) { return FormatSizeWithUnit(unit, grouping, DiskSizeOf(&f)); });
+    case COL_CDIR_FILES:
+        return BothSides(s, t, [&](const CItemFolder& f) { return counts(f.m_Files.size()); });
+    case COL_CDIR_ALLFILES:
+        return BothSides(s, t, [&](const CItemFolder& f) { return counts(FileCountOf(&f)); });
+    case COL_CDIR_FOLDERS:
+        return BothSides(s, t, [&](const CItemFolder& f) { return counts(f.m_Folders.size()); });
+    case COL_CDIR_ALLFOLDERS:
+        return BothSides(s, t, [&](const CItemFolder& f) { return counts(FolderCountOf(&f)); });
+    case COL_CDIR_MODIFIED:
+        return BothSides(s, t, static_cast<FolderText>(&GetLastWriteTimeText));
+    case COL_CDIR_CREATED:
+        return BothSides(s, t, static_cast<FolderText>(&GetCreationTimeText));
+    case COL_CDIR_ACCESSED:
+        return BothSides(s, t, static_cast<FolderText>(&GetLastAccessTimeText));
+    default:
+        return {};
+    }
+}
+
+QString CCompDirInfoView::FilesToolTip(int id) const {
+    const CItemFolder* s = m_Folder->m_Source;
+    const CItemFolder* t = m_Folder->m_Target;
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    if (!m_DiffMode) {
+        switch (id) {
+        case COL_CDIR_GRAPH:
+        case COL_CDIR_PERCENT:
+            return m_Folder->GetFilesPercentDiffText(base);
+        case COL_CDIR_SIZE:
+            return m_Folder->GetFilesSizeDiffText(unit, grouping);
+        case COL_CDIR_DISKSIZE:
+            return m_Folder->GetFilesDiskSizeDiffText(unit, grouping);
+        case COL_CDIR_FILES:
+            return m_Folder->GetFileCountDiffText(grouping);
+        default:
+            return {};
+        }
+    }
+    switch (id) {
+    case COL_CDIR_GRAPH:
+    case COL_CDIR_PERCENT:
+        return BothSides(s, t,
+                         [base](const CItemFolder& f) { return PercentText(GetFilesPercent(f, base)); });
+    case COL_CDIR_SIZE:
+        return BothSides(
+            s, t, [&](const CItemFolder& f) { return FormatSizeWithUnit(unit, grouping, GetFilesSize(f)); });
+    case COL_CDIR_DISKSIZE:
+        return BothSides(s, t, [&](const CItemFolder& f) {
+            return FormatSizeWithUnit(unit, grouping, GetFilesDiskSize(f));
+        });
+    case COL_CDIR_FILES:
+        return BothSides(s, t, [&](const CItemFolder& f) {
+            return grouping ? FormatNumberU64(f.m_Files.size()) : FormatNumberU64NoSep(f.m_Files.size());
+        });
+    default:
+        return {};
+    }
+}
+
+// --- Type-ahead ---
+
+int CCompDirInfoView::OnFindItem(const QString& text, int start) {
+    const int rows = RowCount();
+    if (rows == 0 || text.isEmpty())
+        return -1;
+    if (start < 0 || start >= rows)
+        start = 0;
+    auto matches = [&](int row) {
+        const QString name = IsFilesRow(row) ? QStringLiteral("Files") : RowPair(row)->GetName();
+        return name.startsWith(text, Qt::CaseInsensitive);
+    };
+    for (int row = start; row < rows; ++row)
+        if (matches(row))
+            return row;
+    for (int row = 0; row < start; ++row)
+        if (matches(row))
+            return row;
+    return -1;
+}
+
+// --- Opening rows ---
+
+void CCompDirInfoView::OnDblClk(int row) {
+    if (IsFilesRow(row))
+        SendWindowMessage(window(), UWM_FOCUS_FILE_LIST, 0, 0);
+    else if (CCompareItemFolder* pair = RowPair(row))
+        SendWindowMessage(window(), UWM_SHOW_FOLDER, 1, ToLParam(pair));
+}
+
+void CCompDirInfoView::OnReturn() {
+    if (CCompareItemFolder* pair = FocusedPair())
+        SendWindowMessage(window(), UWM_SHOW_FOLDER, 1, ToLParam(pair));
+}

@@ -1,0 +1,152 @@
+// CCompDirInfoView: the commands of the compare folder list and its context
+// menu. A command of one side (比較元, 比較先) does nothing for a pair that
+// lacks that side. The commands that copy, open Explorer or a command prompt
+// act only while the list has the keyboard focus and show disabled without
+// it, so that the same menu items reach the tree and the file list when they
+// have it. "お気に入りに追加..." hands the focused pair's folder (the current
+// one, else the saved one) to the main frame's favourites dialog. The list
+// has no handler for the properties or the compare find: they show disabled.
+#include "compare/ui/CompDirInfoView.h"
+
+#include "compare/CompareItemFolder.h"
+#include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
+#include "framework/MessageBox.h"
+#include "framework/UserMessages.h"
+#include "framework/globalhelper_ui.h"
+#include "model/IniData.h"
+#include "model/ItemFolder.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
+
+namespace {
+
+constexpr unsigned IDS_FOLDER_NOT_FOUND = 283; // "指定されたフォルダ(%s)が存在しません。"
+
+bool IsSourceCommand(unsigned id) {
+    return id == ID_EDIT_COPY_FULL_PATH_SOURCE || id == ID_TOOL_EXPLORER_SOURCE ||
+           id == ID_TOOL_COMMAND_PROMPT_SOURCE;
+}
+
+const CItemFolder* SideOf(const CCompareItemFolder* pair, bool source) {
+    return pair ? (source ? pair->m_Source : pair->m_Target) : nullptr;
+}
+
+} // namespace
+
+void CCompDirInfoView::MapCommands() {
+    MapCommand(ID_ITEM_OPEN, this, &CCompDirInfoView::OnItemOpen);
+    MapUpdateUI(ID_ITEM_OPEN, this, &CCompDirInfoView::OnUpdateItemOpen);
+    MapCommand(ID_FAVORITE_ADD, this, &CCompDirInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CCompDirInfoView::OnUpdateFavoriteAdd);
+    MapCommand(ID_EDIT_COPY_NAME, this, &CCompDirInfoView::OnEditCopyName);
+    MapUpdateUI(ID_EDIT_COPY_NAME, this, &CCompDirInfoView::OnUpdateEditCopyName);
+    for (unsigned id : {ID_EDIT_COPY_FULL_PATH_SOURCE, ID_EDIT_COPY_FULL_PATH_TARGET}) {
+        MapCommandRange(id, id, this, &CCompDirInfoView::OnEditCopyFullPath);
+        MapUpdateUI(id, this, &CCompDirInfoView::OnUpdateEditCopyFullPath);
+    }
+    for (unsigned id : {ID_TOOL_EXPLORER_SOURCE, ID_TOOL_EXPLORER_TARGET}) {
+        MapCommandRange(id, id, this, &CCompDirInfoView::OnToolExplorer);
+        MapUpdateUI(id, this, &CCompDirInfoView::OnUpdateSideTools);
+    }
+    for (unsigned id : {ID_TOOL_COMMAND_PROMPT_SOURCE, ID_TOOL_COMMAND_PROMPT_TARGET}) {
+        MapCommandRange(id, id, this, &CCompDirInfoView::OnToolCommandPrompt);
+        MapUpdateUI(id, this, &CCompDirInfoView::OnUpdateSideTools);
+    }
+}
+
+std::vector<CCompareItemFolder*> CCompDirInfoView::SelectedPairs() const {
+    std::vector<CCompareItemFolder*> pairs;
+    for (int row : GetSelectedRows())
+        if (CCompareItemFolder* pair = RowPair(row))
+            pairs.push_back(pair);
+    return pairs;
+}
+
+// --- Opening ---
+
+void CCompDirInfoView::OnItemOpen() {
+    if (CCompareItemFolder* pair = FocusedPair())
+        SendWindowMessage(window(), UWM_SHOW_FOLDER, 1, ToLParam(pair));
+}
+
+void CCompDirInfoView::OnUpdateItemOpen(CCmdUI* ui) {
+    ui->Enable(FocusedPair() != nullptr);
+}
+
+// --- Favourites ---
+
+void CCompDirInfoView::OnFavoriteAdd() {
+    if (const CCompareItemFolder* pair = FocusedPair(); pair && m_FrameHost)
+        m_FrameHost->AddFavoriteFolder(pair->m_Source ? pair->m_Source : pair->m_Target);
+}
+
+void CCompDirInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && HasFocus() && FocusedPair());
+}
+
+// --- Copy ---
+
+void CCompDirInfoView::OnEditCopyName() {
+    if (!HasFocus())
+        return;
+    QStringList lines;
+    for (const CCompareItemFolder* pair : SelectedPairs())
+        lines << pair->GetName();
+    CopyLinesToClipboard(lines);
+}
+
+void CCompDirInfoView::OnUpdateEditCopyName(CCmdUI* ui) {
+    ui->Enable(HasFocus() && !SelectedPairs().empty());
+}
+
+void CCompDirInfoView::OnEditCopyFullPath(unsigned id) {
+    if (!HasFocus())
+        return;
+    const bool source = IsSourceCommand(id);
+    QStringList lines;
+    for (const CCompareItemFolder* pair : SelectedPairs())
+        if (const CItemFolder* side = SideOf(pair, source))
+            lines << side->GetFullPath();
+    CopyLinesToClipboard(lines);
+}
+
+void CCompDirInfoView::OnUpdateEditCopyFullPath(CCmdUI* ui) {
+    bool any = false;
+    if (HasFocus()) {
+        const bool source = IsSourceCommand(ui->m_nID);
+        for (const CCompareItemFolder* pair : SelectedPairs())
+            any = any || SideOf(pair, source);
+    }
+    ui->Enable(any);
+}
+
+// --- Explorer and the command prompt on one side ---
+
+void CCompDirInfoView::OnUpdateSideTools(CCmdUI* ui) {
+    const CCompareItemFolder* pair = HasFocus() ? FocusedPair() : nullptr;
+    const bool explorer = ui->m_nID == ID_TOOL_EXPLORER_SOURCE || ui->m_nID == ID_TOOL_EXPLORER_TARGET;
+    // The prompt is offered for either side; it does nothing for a missing one.
+    ui->Enable(pair && (!explorer || SideOf(pair, IsSourceCommand(ui->m_nID))));
+}
+
+void CCompDirInfoView::OnToolExplorer(unsigned id) {
+    const CItemFolder* side = HasFocus() ? SideOf(FocusedPair(), IsSourceCommand(id)) : nullptr;
+    if (!side)
+        return;
+    const QString path = side->GetFullPath();
+    if (!OpenExplorer(path, m_IniData ? m_IniData->m_ExplorerTree : 0, this))
+        AfxMessageBox(LoadResString(IDS_FOLDER_NOT_FOUND).replace(QStringLiteral("%s"), path),
+                      MB_OK | MB_ICONSTOP, this);
+}
+
+void CCompDirInfoView::OnToolCommandPrompt(unsigned id) {
+    if (const CItemFolder* side = HasFocus() ? SideOf(FocusedPair(), IsSourceCommand(id)) : nullptr)
+        OpenCommandPrompt(side->GetFullPath(), this);
+}
+
+// --- Context menu ---
+
+void CCompDirInfoView::ShowContextMenu(const QPoint& globalPos) {
+    TrackContextMenu(IDR_POPUP_COMP_DIR, globalPos);
+}

@@ -1,0 +1,441 @@
+// CCompFileInfoView: rows, cells, tooltips, sorting and the frame's entry
+// points. The commands and the context menu are in CompFileInfoViewCommands.cpp.
+#include "compare/ui/CompFileInfoView.h"
+
+#include "compare/CompareDiff.h"
+#include "compare/CompareItemFile.h"
+#include "compare/CompareItemFolder.h"
+#include "compare/CompareSort.h"
+#include "framework/CommandRouter.h"
+#include "framework/OwnerDataListModel.h"
+#include "model/Format.h"
+#include "model/IniData.h"
+#include "model/ItemFile.h"
+#include "model/ParallelSort.h"
+#include "model/TreeQueries.h"
+#include "res/CommandIds.h"
+#include "views/ColumnSets.h"
+#include "views/ListIcons.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kFileBars = 7; // [Option2] ColFrame8 / ColGraph8
+
+Qt::Alignment ColumnAlignment(int id) {
+    if (id == COL_CFILE_GRAPH)
+        return Qt::AlignHCenter;
+    if (id >= COL_CFILE_PERCENT && id <= COL_CFILE_DISKSIZE)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+QString PercentText(double value) {
+    return FormatDecimal(value) + QStringLiteral(" %");
+}
+
+double SpanSeconds(const COleDateTimeSpan& span) {
+    return span.IsValid() ? std::round(span.GetTotalDays() * 86400.0) : 0.0;
+}
+
+using TimeGetter = COleDateTime (CItemFile::*)() const;
+using FileText = QString (*)(const CItemFile&);
+
+template <class F> void Lines(CPairCell& cell, const CItemFile* s, const CItemFile* t, F text) {
+    cell.twoLines = true;
+    if (s)
+        cell.upper = text(*s);
+    if (t)
+        cell.lower = text(*t);
+}
+
+template <class F> QString BothSides(const CItemFile* s, const CItemFile* t, F text) {
+    return (s ? text(*s) : QString()) + u'\n' + (t ? text(*t) : QStringLiteral(" "));
+}
+
+} // namespace
+
+CCompFileInfoView::CCompFileInfoView(QWidget* parent, CIniData* settings)
+    : CCompareBaseDirFileView(parent, settings) {
+    setObjectName(QStringLiteral("CCompFileInfoView"));
+    if (m_IniData) {
+        m_ColumnInfo = &m_IniData->m_CompareFileColumnInfo;
+        m_SortColumnSetting = &m_IniData->m_CompareFileSortColumn;
+        m_SortAscSetting = &m_IniData->m_CompareFileSortAsc;
+    }
+    m_Widths.assign(COL_CFILE_COUNT, 16);
+    MapCommands();
+}
+
+CCompFileInfoView::~CCompFileInfoView() {
+    m_Folder = nullptr;
+}
+
+void CCompFileInfoView::OnInitialUpdate() {
+    ReadColors(kFileBars);
+    CCompareBaseDirFileView::OnInitialUpdate();
+}
+
+// --- Rows ---
+
+int CCompFileInfoView::RowCount() const {
+    return m_Folder ? int(m_Folder->m_Files.size()) : 0;
+}
+
+CCompareItemFile* CCompFileInfoView::RowPair(int row) const {
+    if (!m_Folder || row < 0 || row >= int(m_Folder->m_Files.size()))
+        return nullptr;
+    return m_Folder->m_Files[size_t(row)];
+}
+
+int CCompFileInfoView::PairRow(const CCompareItemFile* file) const {
+    if (!m_Folder || !file)
+        return -1;
+    const auto it = std::find(m_Folder->m_Files.begin(), m_Folder->m_Files.end(), file);
+    return it == m_Folder->m_Files.end() ? -1 : int(it - m_Folder->m_Files.begin());
+}
+
+CCompareItemFile* CCompFileInfoView::FocusedPair() const {
+    return RowPair(GetFocusedSelectedRow());
+}
+
+uint8_t* CCompFileInfoView::GetRowStateSlot(int row) {
+    CCompareItemFile* pair = RowPair(row);
+    return pair ? &pair->m_ListState : nullptr;
+}
+
+// --- The frame's entry points ---
+
+void CCompFileInfoView::SetFolder(CCompareItemFolder* pair) {
+    if (!pair)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    ResetRows(0);
+    m_Folder = pair;
+    m_SourceTotal = m_TargetTotal = 0;
+    for (CCompareItemFile* f : pair->m_Files) {
+        f->m_ListState = 0;
+        if (f->m_Source)
+            m_SourceTotal += f->m_Source->m_Size;
+        if (f->m_Target)
+            m_TargetTotal += f->m_Target->m_Size;
+    }
+    Sort();
+    SetItemCount(RowCount());
+    InvalidateColumnWidths();
+    scrollToTop();
+    setUpdatesEnabled(true);
+    TellStatusPanes(2);
+    QApplication::restoreOverrideCursor();
+}
+
+void CCompFileInfoView::ClearData() {
+    m_Folder = nullptr;
+    m_SourceTotal = m_TargetTotal = 0;
+    ResetRows(0);
+}
+
+void CCompFileInfoView::SelectFile(CCompareItemFile* file) {
+    const int row = PairRow(file);
+    if (row < 0)
+        return;
+    SelectRow(row);
+}
+
+void CCompFileInfoView::ApplyOptions() {
+    if (!m_Folder)
+        return;
+    if (ReadColors(kFileBars)) {
+        InvalidateColumnWidths();
+        RedrawItems();
+    }
+}
+
+uint64_t CCompFileInfoView::GetSelectedSizeDiff(char16_t& sign) const {
+    uint64_t source = 0, target = 0;
+    for (int row : GetSelectedRows())
+        if (const CCompareItemFile* pair = RowPair(row)) {
+            if (pair->m_Source)
+                source += pair->m_Source->m_Size;
+            if (pair->m_Target)
+                target += pair->m_Target->m_Size;
+        }
+    sign = source > target ? u'+' : (source < target ? u'-' : u' ');
+    return source > target ? source - target : target - source;
+}
+
+void CCompFileInfoView::OnOdStateChanged(int, int, bool) {
+    TellStatusPanes(2);
+}
+
+// --- Sorting ---
+
+bool CCompFileInfoView::Sort() {
+    if (!m_Folder)
+        return false;
+    SortKeepingStates([this] {
+        // On all cores for a big folder; each sorting thread keeps its own
+        // copy of the order (it caches the folders' file sums).
+        const CCompareSortOrder order(m_SortColumn, m_SortAscending, m_PercentBase);
+        auto& pairs = m_Folder->m_Files;
+        if (m_DiffMode)
+            model::ParallelSort(pairs.begin(), pairs.end(),
+                                [order](auto* a, auto* b) { return CompareCompFileDiffItems(a, b, order); });
+        else
+            model::ParallelSort(pairs.begin(), pairs.end(),
+                                [order](auto* a, auto* b) { return CompareCompFileItems(a, b, order); });
+    });
+    return true;
+}
+
+// --- Columns ---
+
+void CCompFileInfoView::InsertColumns() {
+    InsertRecordColumns(GetColumnSetTitles(COLSET_COMP_FILE), ColumnAlignment);
+}
+
+bool CCompFileInfoView::IsDateColumn(int id) const {
+    return id == COL_CFILE_MODIFIED || id == COL_CFILE_CREATED || id == COL_CFILE_ACCESSED;
+}
+
+void CCompFileInfoView::EditColumns() {
+    if (CCommandRouter* router = CCommandRouter::ForWindow(this))
+        router->Execute(ID_VIEW_FILE_COLUMNS);
+}
+
+bool CCompFileInfoView::SetImageList() {
+    return true; // the default file icon of the program's own image list (views/ListIcons.h)
+}
+
+void CCompFileInfoView::CalcColumnWidths() {
+    ResetColumnWidths();
+    const QFontMetrics fm(font());
+    const int rows = RowCount();
+    for (int row = 0; row < rows; ++row)
+        for (int id = 0; id < COL_CFILE_COUNT; ++id) {
+            if (id == COL_CFILE_GRAPH)
+                continue;
+            CPairCell cell;
+            GetPairCell(row, id, cell);
+            int& width = m_Widths[size_t(id)];
+            if (cell.twoLines)
+                width = std::max({width, fm.horizontalAdvance(cell.upper), fm.horizontalAdvance(cell.lower)});
+            else if (!cell.text.isEmpty())
+                width = std::max(width, fm.horizontalAdvance(cell.text));
+        }
+    m_Widths[COL_CFILE_NAME] += 24;
+    for (int id = COL_CFILE_PERCENT; id < COL_CFILE_COUNT; ++id)
+        m_Widths[size_t(id)] += 12;
+}
+
+// --- Cells ---
+
+double CCompFileInfoView::PercentOf(const CItemFile* file, bool source) const {
+    return file ? GetPercent(*file, m_PercentBase, source ? m_SourceTotal : m_TargetTotal) : 0.0;
+}
+
+void CCompFileInfoView::GetPairCell(int row, int id, CPairCell& cell) const {
+    const CCompareItemFile* pair = RowPair(row);
+    if (!pair)
+        return;
+    const CItemFile* s = pair->m_Source;
+    const CItemFile* t = pair->m_Target;
+    const bool hs = s, ht = t;
+    const int unit = m_SizeUnit, grouping = m_Grouping;
+    if (id == COL_CFILE_NAME) {
+        cell.kind = CPairCell::Text;
+        cell.text = pair->GetName();
+        if (const CItemFile* side = s ? s : t)
+            cell.icon = GetFileRowIcon(*side, true); // the one default file icon
+        cell.color = ByPresence(hs, ht);
+        return;
+    }
+    if (id == COL_CFILE_GRAPH) {
+        cell.kind = CPairCell::Bar;
+        if (m_DiffMode) {
+            cell.percent = std::fabs(pair->GetPercentDiff(m_PercentBase, m_SourceTotal, m_TargetTotal));
+        } else {
+            cell.twoLines = true;
+            cell.hasUpper = hs;
+            cell.hasLower = ht;
+            cell.upperPercent = PercentOf(s, true);
+            cell.lowerPercent = PercentOf(t, false);
+        }
+        return;
+    }
+    cell.kind = id <= COL_CFILE_DISKSIZE ? CPairCell::TextRight : CPairCell::Text;
+    if (m_DiffMode) {
+        int increase = 1;
+        uint64_t magnitude = 0;
+        switch (id) {
+        case COL_CFILE_PERCENT: {
+            const double diff = pair->GetPercentDiff(m_PercentBase, m_SourceTotal, m_TargetTotal);
+            cell.text = compare::PercentDiffText(diff);
+            cell.color = BySign(diff);
+            return;
+        }
+        case COL_CFILE_SIZE:
+            cell.text = pair->GetSizeDiffText(unit, grouping);
+            magnitude = pair->GetSizeDiff(increase);
+            break;
+        case COL_CFILE_DISKSIZE:
+            cell.text = pair->GetDiskSizeDiffText(unit, grouping);
+            magnitude = pair->GetDiskSizeDiff(increase);
+            break;
+        case COL_CFILE_MODIFIED:
+            cell.text = pair->GetLastWriteTimeDiffText();
+            cell.color = BySign(SpanSeconds(pair->GetLastWriteTimeDiff()));
+            return;
+        case COL_CFILE_ATTRIBUTE:
+            cell.text = pair->GetAttributeDiffText();
+            cell.color = BySign(pair->GetAttributeDiff());
+            return;
+        case COL_CFILE_CREATED:
+            cell.text = pair->GetCreationTimeDiffText();
+            cell.color = BySign(SpanSeconds(pair->GetCreationTimeDiff()));
+            return;
+        case COL_CFILE_ACCESSED:
+            cell.text = pair->GetLastAccessTimeDiffText();
+            cell.color = BySign(SpanSeconds(pair->GetLastAccessTimeDiff()));
+            return;
+        default:
+            cell.kind = CPairCell::Empty;
+            return;
+        }
+        if (magnitude != 0)
+            cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
+        return;
+    }
+    auto times = [&](TimeGetter get, FileText text) {
+        Lines(cell, s, t, text);
+        if (hs != ht) {
+            cell.color = hs ? m_IncreaseColor : m_DecreaseColor;
+        } else if (hs) {
+            const COleDateTime a = (s->*get)(), b = (t->*get)();
+            if (!compare::IsSameTime(a, b))
+                cell.color = compare::ContinuousDays(a) > compare::ContinuousDays(b) ? m_IncreaseColor
+                                                                                     : m_DecreaseColor;
+        }
+    };
+    switch (id) {
+    case COL_CFILE_PERCENT:
+        cell.twoLines = true;
+        if (s)
+            cell.upper = PercentText(PercentOf(s, true));
+        if (t)
+            cell.lower = PercentText(PercentOf(t, false));
+        cell.color = ByValues(hs, ht, PercentOf(s, true), PercentOf(t, false));
+        break;
+    case COL_CFILE_SIZE:
+        Lines(cell, s, t, [&](const CItemFile& f) { return FormatSize(unit, grouping, f.m_Size); });
+        cell.color = ByValues(hs, ht, s ? s->m_Size : 0, t ? t->m_Size : 0);
+        break;
+    case COL_CFILE_DISKSIZE:
+        Lines(cell, s, t, [&](const CItemFile& f) { return FormatSize(unit, grouping, f.m_DiskSize); });
+        cell.color = ByValues(hs, ht, s ? s->m_DiskSize : 0, t ? t->m_DiskSize : 0);
+        break;
+    case COL_CFILE_MODIFIED:
+        times(&CItemFile::GetLastWriteTime, static_cast<FileText>(&GetLastWriteTimeText));
+        break;
+    case COL_CFILE_ATTRIBUTE:
+        Lines(cell, s, t, &GetAttributeText);
+        cell.color = ByValues(hs, ht, s ? GetAttributeSortKey(*s) : 0, t ? GetAttributeSortKey(*t) : 0);
+        break;
+    case COL_CFILE_CREATED:
+        times(&CItemFile::GetCreationTime, static_cast<FileText>(&GetCreationTimeText));
+        break;
+    case COL_CFILE_ACCESSED:
+        times(&CItemFile::GetLastAccessTime, static_cast<FileText>(&GetLastAccessTimeText));
+        break;
+    default:
+        cell.kind = CPairCell::Empty;
+        break;
+    }
+}
+
+// --- Tooltips: what the cells do not show ---
+
+QString CCompFileInfoView::GetToolTipText(int row, int id) {
+    const CCompareItemFile* pair = RowPair(row);
+    if (!pair)
+        return {};
+    const CItemFile* s = pair->m_Source;
+    const CItemFile* t = pair->m_Target;
+    const int unit = m_SizeUnit, grouping = m_Grouping;
+    if (!m_DiffMode) {
+        switch (id) {
+        case COL_CFILE_GRAPH:
+        case COL_CFILE_PERCENT:
+            return compare::PercentDiffText(
+                pair->GetPercentDiff(m_PercentBase, m_SourceTotal, m_TargetTotal));
+        case COL_CFILE_SIZE:
+            return pair->GetSizeDiffUnitText(unit, grouping);
+        case COL_CFILE_DISKSIZE:
+            return pair->GetDiskSizeDiffUnitText(unit, grouping);
+        case COL_CFILE_MODIFIED:
+            return pair->GetLastWriteTimeDiffText();
+        case COL_CFILE_ATTRIBUTE:
+            return pair->GetAttributeDiffText();
+        case COL_CFILE_CREATED:
+            return pair->GetCreationTimeDiffText();
+        case COL_CFILE_ACCESSED:
+            return pair->GetLastAccessTimeDiffText();
+        default:
+            return {};
+        }
+    }
+    switch (id) {
+    case COL_CFILE_GRAPH:
+    case COL_CFILE_PERCENT:
+        return (s ? PercentText(PercentOf(s, true)) : QString()) + u'\n' +
+               (t ? PercentText(PercentOf(t, false)) : QStringLiteral(" "));
+    case COL_CFILE_SIZE:
+        return BothSides(s, t,
+                         [&](const CItemFile& f) { return FormatSizeWithUnit(unit, grouping, f.m_Size); });
+    case COL_CFILE_DISKSIZE:
+        return BothSides(
+            s, t, [&](const CItemFile& f) { return FormatSizeWithUnit(unit, grouping, f.m_DiskSize); });
+    case COL_CFILE_MODIFIED:
+        return BothSides(s, t, static_cast<FileText>(&GetLastWriteTimeText));
+    case COL_CFILE_ATTRIBUTE:
+        return BothSides(s, t, &GetAttributeText);
+    case COL_CFILE_CREATED:
+        return BothSides(s, t, static_cast<FileText>(&GetCreationTimeText));
+    case COL_CFILE_ACCESSED:
+        return BothSides(s, t, static_cast<FileText>(&GetLastAccessTimeText));
+    default:
+        return {};
+    }
+}
+
+// --- Type-ahead ---
+
+int CCompFileInfoView::OnFindItem(const QString& text, int start) {
+    const int rows = RowCount();
+    if (rows == 0 || text.isEmpty())
+        return -1;
+    if (start < 0 || start >= rows)
+        start = 0;
+    auto matches = [&](int row) { return RowPair(row)->GetName().startsWith(text, Qt::CaseInsensitive); };
+    for (int row = start; row < rows; ++row)
+        if (matches(row))
+            return row;
+    for (int row = 0; row < start; ++row)
+        if (matches(row))
+            return row;
+    return -1;
+}
+
+// --- Opening rows ---
+
+void CCompFileInfoView::OnDblClk(int) {
+    Open();
+}
+
+void CCompFileInfoView::OnReturn() {
+    Open();
+}

@@ -1,0 +1,204 @@
+// CCompFileInfoView: the commands of the compare file list and its context
+// menu. Opening and the file tools need a focused row; the copies and
+// Explorer act only while the list has the keyboard focus and show disabled
+// without it. A side's command does nothing for a pair that lacks that side.
+// "お気に入りに追加..." hands the focused pair's file (the current one, else
+// the saved one) to the main frame's favourites dialog. The list has no
+// handler for the properties or the compare find: they show disabled.
+#include "compare/ui/CompFileInfoView.h"
+
+#include "compare/CompareItemFile.h"
+#include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
+#include "framework/MessageBox.h"
+#include "framework/globalhelper_ui.h"
+#include "model/IniData.h"
+#include "model/ItemFile.h"
+#include "platform/FileOps.h"
+#include "res/CommandIds.h"
+#include "res/StringTable.h"
+#include "views/ExternalTools.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+constexpr unsigned IDS_FILE_NOT_FOUND = 321; // "指定されたファイル(%s)が存在しません。"
+
+bool IsSourceCommand(unsigned id) {
+    return id == ID_EDIT_COPY_FULL_PATH_SOURCE || id == ID_TOOL_EXPLORER_SOURCE;
+}
+
+const CItemFile* SideOf(const CCompareItemFile* pair, bool source) {
+    return pair ? (source ? pair->m_Source : pair->m_Target) : nullptr;
+}
+
+bool Exists(const CItemFile& file) {
+    return platform::PathEntryExists(file.GetFullPathBytes());
+}
+
+QString FileNotFound(const QString& path) {
+    return LoadResString(IDS_FILE_NOT_FOUND).replace(QStringLiteral("%s"), path);
+}
+
+} // namespace
+
+void CCompFileInfoView::MapCommands() {
+    MapCommand(ID_ITEM_OPEN, this, &CCompFileInfoView::Open);
+    MapUpdateUI(ID_ITEM_OPEN, this, &CCompFileInfoView::OnUpdateFocusedPair);
+    MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CCompFileInfoView::OnExtTool);
+    MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CCompFileInfoView::OnUpdateExtTool);
+    MapCommand(ID_FAVORITE_ADD, this, &CCompFileInfoView::OnFavoriteAdd);
+    MapUpdateUI(ID_FAVORITE_ADD, this, &CCompFileInfoView::OnUpdateFavoriteAdd);
+    MapCommand(ID_EDIT_COPY_NAME, this, &CCompFileInfoView::OnEditCopyName);
+    MapUpdateUI(ID_EDIT_COPY_NAME, this, &CCompFileInfoView::OnUpdateEditCopyName);
+    for (unsigned id : {ID_EDIT_COPY_FULL_PATH_SOURCE, ID_EDIT_COPY_FULL_PATH_TARGET}) {
+        MapCommandRange(id, id, this, &CCompFileInfoView::OnEditCopyFullPath);
+        MapUpdateUI(id, this, &CCompFileInfoView::OnUpdateEditCopyFullPath);
+    }
+    for (unsigned id : {ID_TOOL_EXPLORER_SOURCE, ID_TOOL_EXPLORER_TARGET}) {
+        MapCommandRange(id, id, this, &CCompFileInfoView::OnToolExplorer);
+        MapUpdateUI(id, this, &CCompFileInfoView::OnUpdateToolExplorer);
+    }
+}
+
+std::vector<CCompareItemFile*> CCompFileInfoView::SelectedPairs() const {
+    std::vector<CCompareItemFile*> pairs;
+    for (int row : GetSelectedRows())
+        if (CCompareItemFile* pair = RowPair(row))
+            pairs.push_back(pair);
+    return pairs;
+}
+
+void CCompFileInfoView::OnUpdateFocusedPair(CCmdUI* ui) {
+    ui->Enable(FocusedPair() != nullptr);
+}
+
+// --- Opening ---
+
+void CCompFileInfoView::Open() {
+    const CCompareItemFile* pair = FocusedPair();
+    if (!pair)
+        return;
+    // Each side on its own, reported on its own; a same-path comparison
+    // opens its one file once.
+    const QString source = pair->m_Source ? pair->m_Source->GetFullPath() : QString();
+    for (const CItemFile* side : {pair->m_Source, pair->m_Target}) {
+        if (!side)
+            continue;
+        const QString path = side->GetFullPath();
+        if (side == pair->m_Target && pair->m_Source && path == source)
+            continue;
+        if (Exists(*side))
+            QDesktopServices::openUrl(LocalFileUrl(path));
+        else
+            AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
+    }
+}
+
+// --- External tools ---
+
+void CCompFileInfoView::OnUpdateExtTool(CCmdUI* ui) {
+    const int tool = int(ui->m_nID - ID_EXTTOOL_FIRST);
+    ui->Enable(FocusedPair() != nullptr && m_IniData && tool < m_IniData->m_ToolTitle.size());
+}
+
+void CCompFileInfoView::OnExtTool(unsigned id) {
+    const int tool = int(id - ID_EXTTOOL_FIRST);
+    if (!m_IniData || tool < 0 || tool >= m_IniData->m_ToolCommand.size())
+        return;
+    const QString command = m_IniData->m_ToolCommand.at(tool);
+    const QString options = m_IniData->m_ToolOption.value(tool);
+    // Once for each side whose file exists, the source first; the target
+    // only when it is another file. Without either, the tool alone.
+    const CCompareItemFile* pair = FocusedPair();
+    QString sourcePath;
+    bool ran = false;
+    if (pair && pair->m_Source && Exists(*pair->m_Source)) {
+        sourcePath = pair->m_Source->GetFullPath();
+        StartExternalTool(command, options, {sourcePath});
+        ran = true;
+    }
+    if (pair && pair->m_Target && Exists(*pair->m_Target)) {
+        const QString path = pair->m_Target->GetFullPath();
+        if (!ran || path != sourcePath) {
+            StartExternalTool(command, options, {path});
+            ran = true;
+        }
+    }
+    if (!ran)
+        StartExternalTool(command, options, {});
+}
+
+// --- Favourites ---
+
+void CCompFileInfoView::OnFavoriteAdd() {
+    if (const CCompareItemFile* pair = FocusedPair(); pair && m_FrameHost)
+        m_FrameHost->AddFavoriteFile(pair->m_Source ? pair->m_Source : pair->m_Target);
+}
+
+void CCompFileInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
+    ui->Enable(m_FrameHost && HasFocus() && FocusedPair());
+}
+
+// --- Copy ---
+
+void CCompFileInfoView::OnEditCopyName() {
+    if (!HasFocus())
+        return;
+    QStringList lines;
+    for (const CCompareItemFile* pair : SelectedPairs())
+        lines << pair->GetName();
+    CopyLinesToClipboard(lines);
+}
+
+void CCompFileInfoView::OnUpdateEditCopyName(CCmdUI* ui) {
+    ui->Enable(HasFocus() && GetSelectedCount() > 0);
+}
+
+void CCompFileInfoView::OnEditCopyFullPath(unsigned id) {
+    if (!HasFocus())
+        return;
+    const bool source = IsSourceCommand(id);
+    QStringList lines;
+    for (const CCompareItemFile* pair : SelectedPairs())
+        if (const CItemFile* side = SideOf(pair, source))
+            lines << side->GetFullPath();
+    CopyLinesToClipboard(lines);
+}
+
+void CCompFileInfoView::OnUpdateEditCopyFullPath(CCmdUI* ui) {
+    bool any = false;
+    if (HasFocus()) {
+        const bool source = IsSourceCommand(ui->m_nID);
+        for (const CCompareItemFile* pair : SelectedPairs())
+            any = any || SideOf(pair, source);
+    }
+    ui->Enable(any);
+}
+
+// --- Explorer ---
+
+void CCompFileInfoView::OnUpdateToolExplorer(CCmdUI* ui) {
+    ui->Enable(HasFocus() && SideOf(FocusedPair(), IsSourceCommand(ui->m_nID)));
+}
+
+void CCompFileInfoView::OnToolExplorer(unsigned id) {
+    const CItemFile* side = HasFocus() ? SideOf(FocusedPair(), IsSourceCommand(id)) : nullptr;
+    if (!side)
+        return;
+    const QString path = side->GetFullPath();
+    if (!OpenExplorerSelect(path, m_IniData ? m_IniData->m_ExplorerTree : 0, this))
+        AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
+}
+
+// --- Context menu ---
+
+void CCompFileInfoView::ShowContextMenu(const QPoint& globalPos) {
+    const QStringList titles = m_IniData ? m_IniData->m_ToolTitle : QStringList();
+    const QStringList commands = m_IniData ? m_IniData->m_ToolCommand : QStringList();
+    TrackContextMenu(IDR_POPUP_COMP_FILE, globalPos, [this, &titles, &commands](QMenu* menu) {
+        if (CCommandRouter* router = CCommandRouter::ForWindow(this))
+            InsertExternalToolItems(*router, FindExternalToolsMenu(menu), titles, commands);
+    });
+}
