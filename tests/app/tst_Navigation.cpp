@@ -499,7 +499,7 @@ void TestNavigation::toolbarRow() {
     QCOMPARE(ids.size(), size_t(20));
     CCommandRouter* router = m_Frame->Router();
     router->UpdateActions();
-    // Enabled as the menus are: a command whose window does not exist yet is disabled.
+    // Enabled as the menus are: without an analysis its windows and its save are off.
     QVERIFY(router->Action(ID_FILE_OPEN)->isEnabled());
     QVERIFY(router->Action(ID_APP_ABOUT)->isEnabled());
     QVERIFY(!router->Action(ID_VIEW_EXT_INFO)->isEnabled());
