@@ -10,6 +10,7 @@
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
+#include "framework/ToolBarBase.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "model/Favorite.h"
@@ -79,6 +80,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     MapBarCommands();
     MapCompareCommands();
     MapAnalysisMessages();
+    MapFrameCommands();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
     MapMessage(this, UWM_SHOW_FILE, &CMainFrame::OnShowFile);
@@ -229,12 +231,11 @@ QWidget* CMainFrame::ShownFileInfoView() const {
 }
 
 void CMainFrame::StoreLayout() {
-    // The toolbar layout is stored here too once it exists (it comes with
-    // the toolbars).
-    CloseAllAnalysisWindows();
+    CloseAllAnalysisWindows(); // each stores its own layout as it closes
     StoreFavorites();
     if (!m_Settings)
         return;
+    m_wndToolBar->SaveLayout();
     CIniData& s = *m_Settings;
     s.m_Pos = GetWindowPlacement(this).ToBytes();
     s.m_HasPos = true;

@@ -27,6 +27,10 @@
 //                          shown, selection panes, one level up, history,
 //                          bookmarks, the focus cycle, the pair sheets
 //   MainFrameAnalysis.cpp  opening the analysis windows, deleted files in them
+//   MainFrameDrives.cpp    the drive menu, dropped folders, the toolbar's
+//                          customisation, the command-line wizard, the
+//                          running dialog brought back after a restore
+//   MainFrameTrash.cpp     the trash: its size, opening and emptying it
 //
 // The views and the analysis windows reach it as a CFrameHost
 // (framework/FrameHost.h) and through its private messages
@@ -35,8 +39,10 @@
 #include "compare/ui/CompareBookMark.h"
 #include "framework/CmdTarget.h"
 #include "framework/FrameHost.h"
+#include "framework/ToolBarBase.h"
 #include "framework/WindowMessage.h"
 #include "platform/OleDateTime.h"
+#include "platform/Trash.h"
 #include "views/Bookmark.h"
 
 #include <QMainWindow>
@@ -44,6 +50,9 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 class CAddressDlgBar;
@@ -74,6 +83,9 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
+namespace platform {
+class CMountWatcher;
+}
 
 class CMainFrame : public QMainWindow, public CCmdTarget, public CFrameHost {
     Q_OBJECT
@@ -136,7 +148,7 @@ public:
     CFolderStatusBar* StatusBar() const { return m_wndStatusBar; }
     CFolderStatusBar* InfoBar() const { return m_wndInfoBar; }
     CFolderStatusBar* CompareInfoBar() const { return m_wndCompareInfoBar; }
-    QToolBar* ToolBar() const { return m_wndToolBar; }
+    CToolBarBase* ToolBar() const { return m_wndToolBar; }
     QToolBar* AddressBar() const { return m_wndAddressBar; }
     QMenuBar* ActiveMenuBar() const { return m_ActiveMenuBar; }
     QMenuBar* NormalMenuBar() const { return m_wndMenuBar; }
@@ -336,7 +348,7 @@ private:
     QMenuBar* m_wndMenuBar = nullptr;
     QMenuBar* m_wndCompareMenuBar = nullptr;
     QMenuBar* m_ActiveMenuBar = nullptr;
-    QToolBar* m_wndToolBar = nullptr;
+    CToolBarBase* m_wndToolBar = nullptr;
     QToolBar* m_wndAddressBar = nullptr;
     CSplitterWndEx2* m_wndSplitter = nullptr;  // tree | right side
     CSplitterWndEx2* m_wndSplitter2 = nullptr; // folder list / file list
@@ -467,4 +479,56 @@ private:
     bool RunVersionCheck(bool atStartup);
     std::unique_ptr<CFavorite> m_pFavorite;
     QPointer<QMenu> m_FavoritesSubmenu;
+
+    // --- Drives, dropped folders, trash and frame commands (MainFrameDrives.cpp,
+    // MainFrameTrash.cpp) ---
+public:
+    // The drop-down of the drive-analysis button: one item per listed mount
+    // point (ids ID_DRIVE_FIRST.., the mount point's text, with its label as
+    // "%s[%s]"), a separator, 最新に更新. Rebuilt when the mounts change.
+    QMenu* DriveMenu() const { return m_DriveMenu; }
+    // The mount point a drive command stands for now; empty for none.
+    QString DrivePathOf(unsigned id) const;
+    // Lists the drives anew into the drive menu (the first build too).
+    void BuildDriveMenu(bool rebuild);
+    // The mount table the drive menu lists and follows; tests give a copy.
+    void SetMountInfoPath(const QString& path);
+    // What a drop on the window does with its first path: the folder it
+    // names (a file's own folder) is analysed after the question "%s を解析しますか？".
+    void AnalyzeDroppedPath(const QString& path);
+    // The top folders of the mounted volumes whose trash folders the trash
+    // commands look into (tests give their own).
+    void SetTrashVolumeTops(const std::vector<std::string>& tops) { m_TrashVolumeTops = tops; }
+    bool IsEmptyingTrash() const { return m_TrashWorker.joinable(); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void MapFrameCommands();
+    void OnMountsChanged();
+    void OnRefreshDriveList();
+    void OnDriveCommand(unsigned id);
+    void OnUpdateDriveCommand(CCmdUI* ui);
+    void OnCustomizeToolbar();
+    void OnCommandLineWizard();
+    void ReactivateRunningDialog();
+    void OnEmptyRecycleBin();
+    void OnUpdateEmptyRecycleBin(CCmdUI* ui);
+    void OnOpenRecycleBin();
+    LRESULT OnTrashEmptied(WPARAM, LPARAM);
+    std::vector<std::string> TrashFolders() const;
+
+    QMenu* m_DriveMenu = nullptr;
+    std::vector<QString> m_DrivePaths; // index: id - ID_DRIVE_FIRST
+    QString m_MountInfoPath;
+    platform::CMountWatcher* m_MountWatcher = nullptr;
+    std::optional<std::vector<std::string>> m_TrashVolumeTops; // none: the mounted volumes
+    // What the worker that empties the trash did, read after its message once
+    // it has been joined; the worker is joined at the latest when the frame
+    // goes (declared after the result, so that it goes first).
+    platform::CTrashEmptyResult m_TrashResult;
+    std::jthread m_TrashWorker;
 };

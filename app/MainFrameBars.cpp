@@ -2,9 +2,9 @@
 // menu, and the panes of the two analysis-info bars.
 #include "app/FolderStatusBar.h"
 #include "app/MainFrame.h"
-#include "app/MainToolBar.h"
 #include "compare/CompareItemRoot.h"
 #include "framework/CommandRouter.h"
+#include "framework/ToolBars.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
@@ -59,8 +59,13 @@ CBarSetting BarOf(CMainFrame& frame, unsigned id) {
 // --- The rows ---
 
 void CMainFrame::CreateToolBarRow() {
-    m_wndToolBar = new CMainToolBar(this, m_Router);
+    m_wndToolBar = new CToolBarEx(m_Router, m_Settings, this);
     m_wndToolBar->setObjectName(QStringLiteral("id%1").arg(unsigned(AFX_IDW_TOOLBAR)));
+    // A click on these buttons cycles, their arrow picks; the drive-analysis
+    // button's list is the drive menu (MainFrameDrives.cpp).
+    m_wndToolBar->SetDropDownMenu(ID_VIEW_SIZE_UNIT, m_Router->CreatePopupMenu(IDR_POPUP_SIZE_UNIT, 0, this));
+    m_wndToolBar->SetDropDownMenu(ID_VIEW_GRAPH_BASE,
+                                  m_Router->CreatePopupMenu(IDR_POPUP_GRAPH_BASE, 0, this));
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 }
 

@@ -24,6 +24,7 @@ enum : unsigned {
     UWM_APPLY_NAME_FILTER = WM_USER + 0x10,     // lParam: the filter text
     UWM_DISK_SPACE_INFO = WM_USER + 0x11,       // lParam: four strings; sent by the disk-space thread
     UWM_SET_LIST_FONT = WM_USER + 0x12,         // lParam: the window to give the list font
+    UWM_TRASH_EMPTIED = WM_USER + 0x30,         // posted by the worker that empties the trash
 };
 
 // The frames of the analysis windows. They also take UWM_UPDATE_STATUS_PANES

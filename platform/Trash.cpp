@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/DirectoryListing.h"
+#include "platform/TreeDelete.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,9 +9,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <set>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -238,6 +241,229 @@ int MoveEntryToTrash(const std::string& pathIn, std::string* trashedAs) {
         return 0;
     }
     return EEXIST;
+}
+
+// --- The trash folders, their size and emptying them ---
+
+namespace {
+
+std::string JoinTop(const std::string& top, const char* name) {
+    return (top == "/" ? std::string() : WithoutTrailingSlashes(top)) + "/" + name;
+}
+
+// Opens a trash folder for listing without following a link at its last
+// component, and only when it is a folder of ours. 0 or an errno value.
+int OpenTrashFolder(const std::string& path, CDirectory& dir) {
+    if (const int err = dir.Open(path, false))
+        return err;
+    struct stat st;
+    if (::fstat(dir.Fd(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+        dir.Close();
+        return EACCES;
+    }
+    return 0;
+}
+
+// The names in a folder, read to the end before anything is removed from it.
+int ListNames(CDirectory& dir, std::vector<std::string>& names) {
+    const char* name = nullptr;
+    unsigned char type = 0;
+    int rc;
+    while ((rc = dir.NextName(name, type)) > 0)
+        names.emplace_back(name);
+    return rc < 0 ? -rc : 0;
+}
+
+// files/ or info/ of an open trash folder: a real folder on the trash's own
+// file system, or nothing.
+int OpenPart(const CDirectory& trash, const char* part, CDirectory& dir) {
+    if (const int err = dir.OpenAt(trash, part, false))
+        return err;
+    if (dir.Dev() != trash.Dev()) {
+        dir.Close();
+        return EXDEV;
+    }
+    return 0;
+}
+
+void NoteError(int& first, int err) {
+    if (first == 0 && err != 0)
+        first = err;
+}
+
+// st_size of everything below folder (itself not counted), links not
+// followed, mount points not entered. An explicit list of folders, each
+// listed whole and closed before the next: no depth limit, two descriptors.
+void AddSizeBelow(const std::string& folder, CTrashSummary& summary) {
+    std::vector<std::string> pending{folder};
+    while (!pending.empty()) {
+        const std::string path = std::move(pending.back());
+        pending.pop_back();
+        CDirectory dir;
+        if (const int err = dir.Open(path, false)) {
+            NoteError(summary.error, err);
+            continue;
+        }
+        CFindData entry;
+        int statError = 0;
+        int rc;
+        while ((rc = dir.Next(entry, &statError)) > 0) {
+            if (statError) {
+                NoteError(summary.error, statError);
+                continue;
+            }
+            if (S_ISDIR(entry.mode) && !entry.isLink && !entry.isMountPoint)
+                pending.push_back(path + "/" + entry.name);
+            else if (!S_ISDIR(entry.mode))
+                summary.bytes += entry.size;
+        }
+        if (rc < 0)
+            NoteError(summary.error, -rc);
+    }
+}
+
+} // namespace
+
+std::string HomeTrashFolder() {
+    return HomeTrash();
+}
+
+int MakeHomeTrashFolder() {
+    const std::string home = HomeTrash();
+    if (home.empty())
+        return ENOENT;
+    if (const int err = MakeOwnFolder(home, true))
+        return err;
+    if (const int err = MakeOwnFolder(home + "/files", false))
+        return err;
+    return MakeOwnFolder(home + "/info", false);
+}
+
+std::vector<std::string> ListTrashFolders(const std::vector<std::string>& volumeTops) {
+    std::vector<std::string> candidates;
+    if (const std::string home = HomeTrash(); !home.empty())
+        candidates.push_back(home);
+    const std::string uid = std::to_string(getuid());
+    for (const std::string& top : volumeTops) {
+        if (top.empty() || top.front() != '/')
+            continue;
+        const std::string shared = JoinTop(top, ".Trash");
+        struct stat st;
+        if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
+            candidates.push_back(shared + "/" + uid);
+        candidates.push_back(JoinTop(top, (".Trash-" + uid).c_str()));
+    }
+    std::vector<std::string> folders;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const std::string& path : candidates) {
+        struct stat st;
+        if (CheckOwnFolder(path) != 0 || ::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (seen.insert({st.st_dev, st.st_ino}).second)
+            folders.push_back(path);
+    }
+    return folders;
+}
+
+CTrashSummary QueryTrash(const std::vector<std::string>& trashFolders) {
+    CTrashSummary summary;
+    for (const std::string& path : trashFolders) {
+        CDirectory trash, files;
+        int err = OpenTrashFolder(path, trash);
+        if (!err)
+            err = OpenPart(trash, "files", files);
+        if (err) {
+            if (err != ENOENT)
+                NoteError(summary.error, err);
+            continue;
+        }
+        const std::string filesPath = path + "/files";
+        CFindData entry;
+        int statError = 0;
+        int rc;
+        std::vector<std::string> folders;
+        while ((rc = files.Next(entry, &statError)) > 0) {
+            ++summary.items;
+            if (statError) {
+                NoteError(summary.error, statError);
+                continue;
+            }
+            if (S_ISDIR(entry.mode) && !entry.isLink && !entry.isMountPoint)
+                folders.push_back(filesPath + "/" + entry.name);
+            else if (!S_ISDIR(entry.mode))
+                summary.bytes += entry.size;
+        }
+        if (rc < 0)
+            NoteError(summary.error, -rc);
+        files.Close();
+        for (const std::string& folder : folders)
+            AddSizeBelow(folder, summary);
+    }
+    return summary;
+}
+
+CTrashEmptyResult EmptyTrash(const std::vector<std::string>& trashFolders) {
+    CTrashEmptyResult result;
+    auto fail = [&result](int err, const std::string& path) {
+        if (result.error == 0 && err != 0) {
+            result.error = err;
+            result.failedPath = path;
+        }
+    };
+    for (const std::string& path : trashFolders) {
+        CDirectory trash;
+        if (const int err = OpenTrashFolder(path, trash)) {
+            if (err != ENOENT)
+                fail(err, path);
+            continue;
+        }
+        CDirectory files, info;
+        const int filesError = OpenPart(trash, "files", files);
+        const int infoError = OpenPart(trash, "info", info);
+        if (filesError && filesError != ENOENT)
+            fail(filesError, path + "/files");
+        if (infoError && infoError != ENOENT)
+            fail(infoError, path + "/info");
+        if (!filesError) {
+            std::vector<std::string> names;
+            fail(ListNames(files, names), path + "/files");
+            for (const std::string& name : names) {
+                const std::string entryPath = path + "/files/" + name;
+                const CTreeDeleteResult removed = RemoveEntryAt(files.Fd(), name, entryPath);
+                if (!removed.Ok() && removed.error != ENOENT) {
+                    fail(removed.error, removed.failedPath);
+                    continue; // its record stays with what is left of it
+                }
+                ++result.removedItems;
+                if (!infoError)
+                    ::unlinkat(info.Fd(), (name + ".trashinfo").c_str(), 0);
+            }
+        }
+        // Records whose entries are gone (or never came); while files/
+        // cannot be read, nobody can tell which those are.
+        if (!infoError && (filesError == 0 || filesError == ENOENT)) {
+            std::vector<std::string> names;
+            fail(ListNames(info, names), path + "/info");
+            for (const std::string& name : names) {
+                struct stat st;
+                if (::fstatat(info.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+                    continue;
+                static constexpr std::string_view kRecord = ".trashinfo";
+                const bool isRecord =
+                    name.size() > kRecord.size() && std::string_view(name).ends_with(kRecord);
+                if (isRecord && !filesError &&
+                    ::fstatat(files.Fd(), name.substr(0, name.size() - kRecord.size()).c_str(), &st,
+                              AT_SYMLINK_NOFOLLOW) == 0)
+                    continue; // its entry is still there
+                if (::unlinkat(info.Fd(), name.c_str(), 0) != 0 && errno != ENOENT)
+                    fail(errno, path + "/info/" + name);
+            }
+        }
+        ::unlinkat(trash.Fd(), "directorysizes", 0); // a cache of sizes that are gone now
+    }
+    return result;
 }
 
 } // namespace platform

@@ -232,6 +232,37 @@ void CTreeRemover::Run(int topParentFd, const std::string& path, const std::stri
 
 } // namespace
 
+CTreeDeleteResult RemoveEntryAt(int parentFd, const std::string& name, const std::string& path) {
+    CTreeDeleteResult result;
+    EntryStat top, parentStat;
+    int err = name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ? EINVAL : 0;
+    if (!err)
+        err = StatxAt(parentFd, name.c_str(), 0, top);
+    if (!err)
+        err = StatFd(parentFd, parentStat);
+    if (err) {
+        result.error = err;
+        result.failedPath = path;
+        return result;
+    }
+    if (!S_ISDIR(top.mode)) {
+        if (::unlinkat(parentFd, name.c_str(), 0) == 0) {
+            ++result.removedFiles;
+        } else if (errno != ENOENT) {
+            result.error = errno;
+            result.failedPath = path;
+        }
+        return result;
+    }
+    if (top.dev != parentStat.dev || top.mountRoot) {
+        result.error = EXDEV;
+        result.failedPath = path;
+        return result;
+    }
+    CTreeRemover(result).Run(parentFd, path, name, top);
+    return result;
+}
+
 CTreeDeleteResult RemoveTree(const std::string& pathIn) {
     CTreeDeleteResult result;
     std::string path = pathIn;

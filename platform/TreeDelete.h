@@ -34,4 +34,11 @@ struct CTreeDeleteResult {
 // not exist gives ENOENT; "/" and a path without a parent folder give EBUSY.
 CTreeDeleteResult RemoveTree(const std::string& path);
 
+// Removes the entry name of the folder open as parentFd, whatever it is: a
+// file or a link (never followed) goes with unlinkat, a folder with
+// everything below it by the rules above, a mount point (or a folder on
+// another device than parentFd's) stays (EXDEV). path names the entry in the
+// result's failedPath.
+CTreeDeleteResult RemoveEntryAt(int parentFd, const std::string& name, const std::string& path);
+
 } // namespace platform

@@ -158,7 +158,7 @@ constexpr RangeRes kRanges[] = {
     {ID_EXTTOOL_FIRST,
      ID_EXTTOOL_LAST,
      {ID_EXTTOOL_FIRST, "外部ツール", "外部ツール", "外部ツールを起動します", 0}},
-    {ID_DRIVE_FIRST, ID_DRIVE_LAST, {ID_DRIVE_FIRST, "ダミー", "ドライブ", "このドライブを解析します", 0}},
+    {ID_DRIVE_FIRST, ID_DRIVE_LAST, {ID_DRIVE_FIRST, "ドライブ", "ドライブ", "このドライブを解析します", 0}},
     {ID_FAVORITE_FIRST,
      ID_FAVORITE_LAST,
      {ID_FAVORITE_FIRST, "お気に入り", "お気に入り", "お気に入りを表示します", 0}},

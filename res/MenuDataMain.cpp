@@ -86,10 +86,10 @@ INSERT MAIN_HELP
 )";
 
 // Drop-downs of the main toolbar's drive-analysis, size-unit and graph-base
-// buttons. The drive list's placeholder is replaced by one item per drive.
+// buttons. The main frame puts one item per drive before the separator; the
+// list has no placeholder, which would stand for a drive that is not there.
 const char* const kDriveList = R"(
 POPUP ドライブリスト
-  4000 ダミー
   SEPARATOR
   ID_DRIVE_LIST_REFRESH 最新に更新
 )";

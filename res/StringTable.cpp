@@ -247,6 +247,10 @@ constexpr Entry kStrings[] = {
     {1031, "ファイルマネージャの起動に失敗しました。"},
     {1032, "ターミナル(%s)の起動に失敗しました。"},
     {1033, "ブラウザの起動に失敗しました。"},
+    {1230, "ごみ箱にある %s 個の項目（%s）を完全に削除しますか？"},
+    {1231, "ごみ箱を空にしています..."},
+    {1232, "ごみ箱の項目をすべては削除できませんでした。\n[%s]\n(%s)"},
+    {1233, "同じフォルダが登録されています"},
     {32773, "https://velmorak.example.org/"},
     {32962, "パターンを保存する\nパターン保存"},
     {32963, "パターンを削除する\nパターン削除"},
@@ -263,4 +267,20 @@ QString LoadResString(unsigned id) {
         return t;
     }();
     return table.value(id);
+}
+
+QString FillInText(QString text, const QStringList& values) {
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+QString LoadResString(unsigned id, const QStringList& values) {
+    return FillInText(LoadResString(id), values);
 }

@@ -1,9 +1,15 @@
 #pragma once
 // The string table: id -> the Japanese text the program shows.
 #include <QString>
+#include <QStringList>
 
 // The text of a string id; empty when there is none.
 QString LoadResString(unsigned id);
+// The text with its "%s" replaced in turn by values; a value may hold "%s"
+// itself, which stays as it is.
+QString FillInText(QString text, const QStringList& values);
+// LoadResString(id) filled in.
+QString LoadResString(unsigned id, const QStringList& values);
 
 enum : unsigned {
     IDS_NO_CHANGE = 221,
@@ -22,5 +28,9 @@ enum : unsigned {
     IDS_FILE_MANAGER_NOT_STARTED = 1031,
     IDS_TERMINAL_NOT_STARTED = 1032, // %s: the terminal's program
     IDS_BROWSER_NOT_STARTED = 1033,
+    IDS_ASK_EMPTY_TRASH = 1230,    // %s: the number of items, %s: their size
+    IDS_EMPTYING_TRASH = 1231,     // the status bar while the trash is emptied
+    IDS_TRASH_NOT_EMPTIED = 1232,  // %s: what stayed, %s: why
+    IDS_SAME_FOLDER_LISTED = 1233, // the command-line wizard's exclusions
     AFX_IDS_APP_TITLE = 57344,
 };

@@ -4,6 +4,7 @@
 #include "framework/IconRes.h"
 #include "framework/ModalGuard.h"
 #include "framework/SplitterWndEx2.h"
+#include "framework/ToolBars.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "model/IniData.h"
@@ -16,11 +17,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace {
 
@@ -62,32 +60,11 @@ void CInfoFrame::CreateBars() {
     menuBar()->setNativeMenuBar(false);
     m_Router->LoadMenuBar(menuBar(), m_Desc.templateId);
 
-    // The toolbar's default arrangement; its first button carries its text.
-    m_wndToolBar = new QToolBar(this);
+    // The kind's toolbar: its saved or default buttons, the size unit
+    // dropping down its units (a click on the button cycles them).
+    m_wndToolBar = CreateInfoToolBar(m_Desc.kind, m_Router, m_IniData, this);
     m_wndToolBar->setObjectName(IdName(AFX_IDW_TOOLBAR));
-    m_wndToolBar->setMovable(false);
-    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    bool first = true;
-    for (unsigned id : m_Desc.toolbar) {
-        if (id == 0) {
-            m_wndToolBar->addSeparator();
-            continue;
-        }
-        QAction* action = m_Router->Action(id);
-        m_wndToolBar->addAction(action);
-        auto* button = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(action));
-        if (!button)
-            continue;
-        button->setObjectName(IdName(id));
-        if (first)
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        if (id == ID_VIEW_SIZE_UNIT) {
-            // A click cycles the unit, the arrow offers the units.
-            button->setMenu(m_Router->CreatePopupMenu(IDR_POPUP_SIZE_UNIT, 0, button));
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        first = false;
-    }
+    m_wndToolBar->SetDropDownMenu(ID_VIEW_SIZE_UNIT, m_Router->CreatePopupMenu(IDR_POPUP_SIZE_UNIT, 0, this));
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 
     m_wndStatusBar = new CInfoStatusBar(this);
@@ -133,6 +110,7 @@ void CInfoFrame::MapFrameCommands() {
         MapMessage(this, UWM_FOCUS_LOWER_LIST, &CInfoFrame::OnFocusLowerList);
     for (const CInfoFrameDesc::Chooser& c : m_Desc.choosers)
         MapCommandRange(c.id, c.id, this, &CInfoFrame::OnColumns);
+    MapCommand(ID_TOOL_CUSTOMIZE_TOOLBAR, this, &CInfoFrame::OnCustomizeToolBar);
 }
 
 void CInfoFrame::ShowWindow() {
@@ -243,11 +221,16 @@ void CInfoFrame::OnColumns(unsigned id) {
     }
 }
 
+void CInfoFrame::OnCustomizeToolBar() {
+    m_wndToolBar->Customize();
+}
+
 // --- Closing ---
 
 void CInfoFrame::StoreSettings() {}
 
 void CInfoFrame::StoreLayout() {
+    m_wndToolBar->SaveLayout();
     StoreSettings();
     if (m_Desc.hasPos) {
         m_IniData->*m_Desc.pos = GetWindowPlacement(this).ToBytes();

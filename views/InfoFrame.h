@@ -1,8 +1,8 @@
 #pragma once
 // The frame of an analysis window (and of the compare-find window): a
 // top-level window of its own, not a child of the main window, with its menu
-// bar and accelerators from res/ (the window's template id), a toolbar of
-// its buttons, one list or two lists one above the other in a splitter, and
+// bar and accelerators from res/ (the window's template id), the kind's
+// customisable toolbar, one list or two lists one above the other in a splitter, and
 // a status bar whose selection panes follow the lists. Each kind is a small
 // subclass with its table (CInfoFrameDesc) and what is its own.
 //
@@ -36,7 +36,7 @@ class CInfoStatusBar;
 class CItemFile;
 class CItemFolder;
 class CSplitterWndEx2;
-class QToolBar;
+class CToolBarBase;
 
 // What one kind of window is made of.
 struct CInfoFrameDesc {
@@ -53,8 +53,6 @@ struct CInfoFrameDesc {
     QByteArray CIniData::*pos = nullptr;
     // Two-pane frames: the upper list's height ([...] Height); null for one list.
     int CIniData::*height = nullptr;
-    // The toolbar's buttons, 0 for a separator; the first shows its text.
-    std::vector<unsigned> toolbar;
     // The column choosers: command, column set, pane (0 upper or only, 1 lower).
     struct Chooser {
         unsigned id;
@@ -101,7 +99,8 @@ public:
     CBaseInfoView* ActiveList() const;
     CCommandRouter* Router() const { return m_Router; }
     CInfoStatusBar* StatusBar() const { return m_wndStatusBar; }
-    QToolBar* ToolBar() const { return m_wndToolBar; }
+    // The kind's customisable toolbar (framework/ToolBars.h).
+    CToolBarBase* ToolBar() const { return m_wndToolBar; }
     CSplitterWndEx2* Splitter() const { return m_wndSplitter; }
 
     // UWM_UPDATE_STATUS_PANES: wParam bit 0 the upper list changed, bit 1
@@ -132,12 +131,13 @@ private:
     void CreateClient();
     void MapFrameCommands();
     void OnColumns(unsigned id);
+    void OnCustomizeToolBar();
     void StoreLayout();
     QWidget* PaneOf(int pane) const;
 
     const CInfoFrameDesc m_Desc;
     CCommandRouter* m_Router = nullptr;
-    QToolBar* m_wndToolBar = nullptr;
+    CToolBarBase* m_wndToolBar = nullptr;
     CInfoStatusBar* m_wndStatusBar = nullptr;
     CSplitterWndEx2* m_wndSplitter = nullptr;
     CBaseInfoView* m_Upper;

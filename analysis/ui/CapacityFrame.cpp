@@ -34,8 +34,6 @@ CInfoFrameDesc CapacityDesc() {
     d.sizePane = 2;
     d.hasPos = &CIniData::m_HasCapacityPos;
     d.pos = &CIniData::m_CapacityPos;
-    d.toolbar = {ID_FILE_EXPORT_EXCEL, 0, ID_EDIT_DELETE,    ID_EDIT_INCLUDE,
-                 ID_EDIT_EXCLUDE,      0, ID_VIEW_SIZE_UNIT, ID_VIEW_TOPMOST};
     d.choosers = {{ID_VIEW_FILE_COLUMNS, COLSET_CAPACITY, 0}};
     return d;
 }

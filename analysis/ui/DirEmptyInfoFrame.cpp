@@ -18,7 +18,6 @@ CInfoFrameDesc DirEmptyDesc() {
     d.countPane = 2;
     d.hasPos = &CIniData::m_HasDirEmptyPos;
     d.pos = &CIniData::m_DirEmptyPos;
-    d.toolbar = {ID_FILE_EXPORT_EXCEL};
     d.choosers = {{ID_VIEW_FOLDER_COLUMNS, COLSET_DIR_EMPTY, 0}};
     return d;
 }

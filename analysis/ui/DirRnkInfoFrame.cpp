@@ -19,7 +19,6 @@ CInfoFrameDesc DirRnkDesc() {
     d.hasPos = &CIniData::m_HasDirRnkPos;
     d.pos = &CIniData::m_DirRnkPos;
     d.height = &CIniData::m_DirRnkInfoHeight;
-    d.toolbar = {ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT};
     d.choosers = {{ID_VIEW_FOLDER_COLUMNS, COLSET_DIR_RNK, 0},
                   {ID_VIEW_FILE_COLUMNS, COLSET_DIR_RNK_FILE, 1}};
     return d;

@@ -19,7 +19,6 @@ CInfoFrameDesc ExtDesc() {
     d.hasPos = &CIniData::m_HasExtPos;
     d.pos = &CIniData::m_ExtPos;
     d.height = &CIniData::m_ExtInfoHeight;
-    d.toolbar = {ID_FILE_SUBFOLDERS, ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT};
     d.choosers = {{ID_VIEW_EXT_COLUMNS, COLSET_EXT, 0}, {ID_VIEW_FILE_COLUMNS, COLSET_EXT_FILE, 1}};
     return d;
 }

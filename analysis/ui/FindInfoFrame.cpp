@@ -20,7 +20,6 @@ CInfoFrameDesc FindDesc() {
     d.sizePane = 3;
     d.hasPos = &CIniData::m_HasFindPos;
     d.pos = &CIniData::m_FindPos;
-    d.toolbar = {ID_EDIT_FIND, 0, ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT};
     d.choosers = {{ID_VIEW_FILE_COLUMNS, COLSET_FIND, 0}};
     return d;
 }

@@ -26,10 +26,6 @@ CInfoFrameDesc PeriodDesc() {
     d.hasPos = &CIniData::m_HasPeriodPos;
     d.pos = &CIniData::m_PeriodPos;
     d.height = &CIniData::m_PeriodInfoHeight;
-    d.toolbar = {ID_FILE_SUBFOLDERS,      0, ID_FILE_PERIOD_DAY,      ID_FILE_PERIOD_MONTH,
-                 ID_FILE_PERIOD_YEAR,     0, ID_FILE_PERIOD_MODIFIED, ID_FILE_PERIOD_CREATED,
-                 ID_FILE_PERIOD_ACCESSED, 0, ID_FILE_EXPORT_EXCEL,    0,
-                 ID_VIEW_SIZE_UNIT};
     d.choosers = {{ID_VIEW_PERIOD_COLUMNS, COLSET_PERIOD, 0}, {ID_VIEW_FILE_COLUMNS, COLSET_PERIOD_FILE, 1}};
     return d;
 }

@@ -18,7 +18,6 @@ CInfoFrameDesc RnkDesc() {
     d.sizePane = 2;
     d.hasPos = &CIniData::m_HasRnkPos;
     d.pos = &CIniData::m_RnkPos;
-    d.toolbar = {ID_FILE_SUBFOLDERS, ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT};
     d.choosers = {{ID_VIEW_FILE_COLUMNS, COLSET_RNK, 0}};
     return d;
 }

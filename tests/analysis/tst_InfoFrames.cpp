@@ -23,6 +23,7 @@
 #include "framework/CommandRouter.h"
 #include "framework/ModalGuard.h"
 #include "framework/SplitterWndEx2.h"
+#include "framework/ToolBarBase.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "model/ColumnIds.h"
@@ -242,8 +243,7 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         {ANALYSIS_CAPACITY,
          "Velmorak - 容量見積もり",
          {"0", "0", "0"},
-         {ID_FILE_EXPORT_EXCEL, 0, ID_EDIT_DELETE, ID_EDIT_INCLUDE, ID_EDIT_EXCLUDE, 0, ID_VIEW_SIZE_UNIT,
-          ID_VIEW_TOPMOST},
+         {ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT, ID_VIEW_TOPMOST},
          false},
     };
     for (const auto& c : cases) {
@@ -274,14 +274,13 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         QCOMPARE(PaneTexts(frame->StatusBar()), c.panes);
         QCOMPARE(frame->Kind(), c.kind);
         QCOMPARE(frame->Folder(), c.kind == ANALYSIS_CAPACITY ? nullptr : m_Root->m_RootFolder);
-        // Toolbar customisation waits for its dialog; the properties need a
-        // focused row; the spreadsheet export needs the list's sheet.
-        for (unsigned id : {ID_TOOL_CUSTOMIZE_TOOLBAR, ID_FILE_PROPERTIES})
-            QVERIFY2(!frame->Router()->IsCommandEnabled(id), where.constData());
+        // The properties need a focused row; the spreadsheet export needs the list's sheet.
+        QVERIFY2(!frame->Router()->IsCommandEnabled(ID_FILE_PROPERTIES), where.constData());
         const bool sheets = c.kind == ANALYSIS_EXT || c.kind == ANALYSIS_PERIOD || c.kind == ANALYSIS_RNK ||
                             c.kind == ANALYSIS_CAPACITY;
         QVERIFY2(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_EXCEL) == sheets, where.constData());
         QVERIFY(frame->Router()->IsCommandEnabled(ID_FILE_EXPORT_TEXT));
+        QVERIFY(frame->Router()->IsCommandEnabled(ID_TOOL_CUSTOMIZE_TOOLBAR));
         frame->close();
         QVERIFY(!frame->Folder());
         QVERIFY(frame->UpperList()->IsDetached());

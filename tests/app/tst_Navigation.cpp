@@ -8,7 +8,6 @@
 // the analysis (a picture with a filter applied when VELMORAK_SHOTS is set).
 #include "app/FolderStatusBar.h"
 #include "app/MainFrame.h"
-#include "app/MainToolBar.h"
 #include "compare/CompareItemRoot.h"
 #include "framework/CommandRouter.h"
 #include "framework/DialogControls.h"
@@ -18,6 +17,7 @@
 #include "model/ItemRoot.h"
 #include "model/Units.h"
 #include "res/CommandIds.h"
+#include "res/ToolBars.h"
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
@@ -494,11 +494,12 @@ void TestNavigation::toolbarRow() {
     std::vector<unsigned> ids;
     for (QAction* a : bar->actions())
         ids.push_back(a->isSeparator() ? 0 : CCommandRouter::CommandId(a));
-    QCOMPARE(ids, CMainToolBar::DefaultButtons());
+    const CToolBarRes& main = ToolBarRes(ToolBarKind::Main);
+    QCOMPARE(ids, std::vector<unsigned>(main.defaults.begin(), main.defaults.end()));
     QCOMPARE(ids.size(), size_t(20));
     CCommandRouter* router = m_Frame->Router();
     router->UpdateActions();
-    // Enabled as the menus are: a command whose window does not exist yet is disabled.
+    // Enabled as the menus are: without an analysis its windows and its save are off.
     QVERIFY(router->Action(ID_FILE_OPEN)->isEnabled());
     QVERIFY(router->Action(ID_APP_ABOUT)->isEnabled());
     QVERIFY(!router->Action(ID_VIEW_EXT_INFO)->isEnabled());
