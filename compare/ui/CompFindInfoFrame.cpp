@@ -24,7 +24,6 @@ CInfoFrameDesc CompFindDesc() {
     d.sizePane = 3;
     d.hasPos = &CIniData::m_HasCompFindPos;
     d.pos = &CIniData::m_CompFindPos;
-    d.toolbar = {ID_EDIT_FIND, 0, ID_FILE_EXPORT_EXCEL, 0, ID_VIEW_SIZE_UNIT};
     d.choosers = {{ID_VIEW_FILE_COLUMNS, COLSET_COMP_FIND, 0}};
     return d;
 }

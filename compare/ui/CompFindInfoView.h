@@ -101,6 +101,7 @@ protected:
     void Open(int row) override;
     void ShowInMainWindow(int row) override;
     void OpenItem(int row) override;
+    void ShowProperties(int row) override;
     void CopyName() override;
     void OnUpdateNeedSelection(CCmdUI* ui) override;
     void RunTool(const QString& command, const QString& options) override;
@@ -116,8 +117,6 @@ private:
     void OnUpdateCopyFullPathSide(CCmdUI* ui);
     void OnExplorerSide(unsigned id);
     void OnUpdateExplorerSide(CCmdUI* ui);
-    void OnProperties();
-    void OnUpdateProperties(CCmdUI* ui);
     void OnEditTools();
     // The pair of a row; null outside the rows.
     CCompareItemFile* RowPair(int row) const;

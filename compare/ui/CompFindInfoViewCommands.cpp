@@ -61,8 +61,7 @@ void CCompFindInfoView::MapCommands() {
         MapCommandRange(id, id, this, &CCompFindInfoView::OnExplorerSide);
         MapUpdateUI(id, this, &CCompFindInfoView::OnUpdateExplorerSide);
     }
-    MapCommand(ID_FILE_PROPERTIES, this, &CCompFindInfoView::OnProperties);
-    MapUpdateUI(ID_FILE_PROPERTIES, this, &CCompFindInfoView::OnUpdateProperties);
+    MapProperties();
     MapCommand(ID_EXTTOOL_FILE_SETUP, this, &CCompFindInfoView::OnEditTools);
     MapExcelExport();
 }
@@ -172,17 +171,14 @@ void CCompFindInfoView::OnEditTools() {
 
 // --- Properties ---
 
-void CCompFindInfoView::OnProperties() {
-    CCompareItemFile* pair = RowPair(GetFocusedSelectedRow());
+void CCompFindInfoView::ShowProperties(int row) {
+    CCompareItemFile* pair = RowPair(row);
     if (!pair)
         return;
+    // Closed with the window: the pair goes with the comparison.
     CCompPropertyFolderDlg dlg(this);
     dlg.m_pFile = pair;
     RunModalFor(this, dlg);
-}
-
-void CCompFindInfoView::OnUpdateProperties(CCmdUI* ui) {
-    ui->Enable(RowPair(GetFocusedSelectedRow()) != nullptr);
 }
 
 // --- Exports ---
