@@ -103,6 +103,8 @@ protected:
     void OpenItem(int row) override;
     void ShowProperties(int row) override;
     void CopyName() override;
+    // The toolbar's フルパス名をコピー: each pair's path (the source's, else the target's).
+    void CopyFullPath() override;
     void OnUpdateNeedSelection(CCmdUI* ui) override;
     void RunTool(const QString& command, const QString& options) override;
     bool CanExportText() const override;

@@ -109,6 +109,13 @@ void CCompFindInfoView::CopyName() {
     CopyLinesToClipboard(lines);
 }
 
+void CCompFindInfoView::CopyFullPath() {
+    QStringList lines;
+    for (const CCompareItemFile* pair : SelectedPairs())
+        lines << pair->GetFullPath();
+    CopyLinesToClipboard(lines);
+}
+
 void CCompFindInfoView::OnCopyFullPathSide(unsigned id) {
     const bool source = IsSourceCommand(id);
     QStringList lines;

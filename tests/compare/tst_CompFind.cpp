@@ -339,6 +339,10 @@ void TestCompFind::rowCommandsAndToolsOfAnOpenedComparison() {
     QApplication::clipboard()->setText(QStringLiteral("before"));
     QVERIFY(router->Execute(ID_EDIT_COPY_FULL_PATH_TARGET));
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("%1/S/gone.txt").arg(m_Dir->path()));
+    // The toolbar's copy of the full path takes the side there is.
+    QApplication::clipboard()->clear();
+    QVERIFY(router->Execute(ID_EDIT_COPY_FULL_PATH));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("%1/S/gone.txt").arg(m_Dir->path()));
     // Opening a deleted file whose path is gone says so.
     SeenBox box;
     AnswerNextBox(&box);
