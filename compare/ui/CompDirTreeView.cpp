@@ -3,30 +3,17 @@
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirTreeModel.h"
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
-#include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "res/CommandIds.h"
-#include "res/StringTable.h"
 
-namespace {
-
-constexpr unsigned IDS_FOLDER_NOT_FOUND = 283; // "指定されたフォルダ(%s)が存在しません。"
-
-bool IsSourceCommand(unsigned id) {
-    return id == ID_EDIT_COPY_FULL_PATH_SOURCE || id == ID_TOOL_EXPLORER_SOURCE ||
-           id == ID_TOOL_COMMAND_PROMPT_SOURCE;
-}
-
-const CItemFolder* SideOf(const CCompareItemFolder* pair, bool source) {
-    return pair ? (source ? pair->m_Source : pair->m_Target) : nullptr;
-}
-
-} // namespace
+using comparesides::IsSourceCommand;
+using comparesides::SideOf;
 
 CCompDirTreeView::CCompDirTreeView(QWidget* parent, CIniData* settings)
     : CLazyTreeView(parent, settings ? settings : GetIniData()),
@@ -163,13 +150,8 @@ void CCompDirTreeView::OnCopyFullPath(unsigned id) {
 }
 
 void CCompDirTreeView::OnExplorer(unsigned id) {
-    const CItemFolder* side = SideOf(FocusedSelection(), IsSourceCommand(id));
-    if (!side)
-        return;
-    const QString path = side->GetFullPath();
-    if (!OpenExplorer(path, m_Settings ? m_Settings->m_ExplorerTree : 0, this))
-        AfxMessageBox(LoadResString(IDS_FOLDER_NOT_FOUND).replace(QStringLiteral("%s"), path),
-                      MB_OK | MB_ICONSTOP, this);
+    if (const CItemFolder* side = SideOf(FocusedSelection(), IsSourceCommand(id)))
+        comparesides::ExploreFolder(*side, m_Settings ? m_Settings->m_ExplorerTree : 0, this);
 }
 
 void CCompDirTreeView::OnCommandPrompt(unsigned id) {
