@@ -28,20 +28,6 @@ QString FromBytes(const std::string& bytes) {
     return platform::NameToQString(bytes);
 }
 
-// A string-table text with its "%s" replaced in turn (a value may hold "%s"
-// itself: the search goes on behind it).
-QString FormatText(QString text, std::initializer_list<QString> values) {
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
-        if (at < 0)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 // The home trash's own folder of files, for a file manager that does not
 // know trash:///.
 void OpenHomeTrashFolder(QWidget* owner) {
@@ -85,8 +71,8 @@ void CMainFrame::OnEmptyRecycleBin() {
     }
     const int grouping = m_Settings ? m_Settings->m_FigureEnd : 1;
     const QString question =
-        FormatText(LoadResString(IDS_ASK_EMPTY_TRASH),
-                   {FormatNumberU64(summary.items), FormatSizeWithUnit(0, grouping, summary.bytes)});
+        LoadResString(IDS_ASK_EMPTY_TRASH,
+                      {FormatNumberU64(summary.items), FormatSizeWithUnit(0, grouping, summary.bytes)});
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
         return;
     SetMessageText(LoadResString(IDS_EMPTYING_TRASH));
@@ -104,9 +90,9 @@ LRESULT CMainFrame::OnTrashEmptied(WPARAM, LPARAM) {
     SetMessageText(QString());
     m_Router->RequestUpdate();
     if (!m_TrashResult.Ok()) {
-        AfxMessageBox(FormatText(LoadResString(IDS_TRASH_NOT_EMPTIED),
-                                 {FromBytes(m_TrashResult.failedPath),
-                                  QString::fromLocal8Bit(std::strerror(m_TrashResult.error))}),
+        AfxMessageBox(LoadResString(IDS_TRASH_NOT_EMPTIED,
+                                    {FromBytes(m_TrashResult.failedPath),
+                                     QString::fromLocal8Bit(std::strerror(m_TrashResult.error))}),
                       MB_OK | MB_ICONSTOP, this);
     }
     return 0;

@@ -18,19 +18,6 @@ namespace {
 
 constexpr unsigned kIconOptions = 403; // the icon of the options command
 
-// The string-table texts take their "%s" in order.
-QString FillIn(QString text, const QStringList& values) {
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
-        if (at < 0)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 } // namespace
 
 CPropertySheetEx2::CPropertySheetEx2(const QString& caption, QWidget* parent, int selectPage,
@@ -144,9 +131,9 @@ bool CPropertySheetEx2::Apply() {
     // The settings used to reach the file only at exit, so that a crash or a
     // killed session lost every option the user had set meanwhile.
     if (m_Settings && !m_Settings->Save())
-        AfxMessageBox(FillIn(LoadResString(IDS_SETTINGS_NOT_SAVED),
-                             {CIniData::GetIniFilePath(), m_Settings->m_SaveError}),
-                      MB_OK | MB_ICONSTOP, this);
+        AfxMessageBox(
+            LoadResString(IDS_SETTINGS_NOT_SAVED, {CIniData::GetIniFilePath(), m_Settings->m_SaveError}),
+            MB_OK | MB_ICONSTOP, this);
     return true;
 }
 

@@ -260,3 +260,19 @@ QString LoadResString(unsigned id) {
     }();
     return table.value(id);
 }
+
+QString FillInText(QString text, const QStringList& values) {
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
+        if (at < 0)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+QString LoadResString(unsigned id, const QStringList& values) {
+    return FillInText(LoadResString(id), values);
+}

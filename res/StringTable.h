@@ -1,9 +1,15 @@
 #pragma once
 // The string table: id -> the Japanese text the program shows.
 #include <QString>
+#include <QStringList>
 
 // The text of a string id; empty when there is none.
 QString LoadResString(unsigned id);
+// The text with its "%s" replaced in turn by values; a value may hold "%s"
+// itself, which stays as it is.
+QString FillInText(QString text, const QStringList& values);
+// LoadResString(id) filled in.
+QString LoadResString(unsigned id, const QStringList& values);
 
 enum : unsigned {
     IDS_NO_CHANGE = 221,

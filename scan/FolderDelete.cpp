@@ -11,19 +11,6 @@
 
 namespace {
 
-// The string-table texts take their "%s" in order.
-QString FillIn(QString text, const QStringList& values) {
-    qsizetype from = 0;
-    for (const QString& value : values) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
-        if (at < 0)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 QString SystemErrorText(int error) {
     char buffer[256];
     // The GNU strerror_r returns its text, which need not be in buffer.
@@ -36,11 +23,11 @@ QString CFolderDeleteResult::ErrorText() const {
     if (ok)
         return QString();
     if (recycle)
-        return FillIn(LoadResString(IDS_TRASH_FAILED), {path});
+        return LoadResString(IDS_TRASH_FAILED, {path});
     const QString where = failedPath.isEmpty() ? path : failedPath;
     if (error == EXDEV)
-        return FillIn(LoadResString(IDS_DELETE_MOUNT_POINT), {where});
-    return FillIn(LoadResString(IDS_DELETE_FAILED_REASON), {where, SystemErrorText(error ? error : EIO)});
+        return LoadResString(IDS_DELETE_MOUNT_POINT, {where});
+    return LoadResString(IDS_DELETE_FAILED_REASON, {where, SystemErrorText(error ? error : EIO)});
 }
 
 CFolderDeleteResult DeleteFolderTree(const QString& pathIn, int recycle) {

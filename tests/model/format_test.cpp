@@ -1,6 +1,7 @@
 // Number, size and date texts: the exact strings every list, tooltip, status
 // pane and export shows, at the unit steps and the limits of each type.
 #include "model/Format.h"
+#include "res/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -314,4 +315,22 @@ TEST(Format, ReadingDecimalsBackSaturates) {
         EXPECT_EQ(ReadDecimalU32(text), c.asU32);
         EXPECT_EQ(ReadDecimalU64(text), c.asU64);
     }
+}
+
+// The string table's "%s" take the values in turn; a value holding "%s" is
+// not filled again, spare values are dropped, spare "%s" stay.
+TEST(StringTableFillIn, ValuesTakeThePlaceholdersInTurn) {
+    struct Case {
+        const char* text;
+        QStringList values;
+        const char* expected;
+    } cases[] = {
+        {"%s を %s に", {"a", "b"}, "a を b に"},
+        {"%s と %s", {"100%s", "x"}, "100%s と x"},
+        {"%s", {"a", "b"}, "a"},
+        {"%s と %s", {"a"}, "a と %s"},
+        {"なし", {"a"}, "なし"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillInText(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.expected)) << c.text;
 }
