@@ -19,25 +19,18 @@
 //
 // Control ids: 1000 the list, 1 "開く", 1083 "コメント編集", 1050 "削除",
 // 2 "キャンセル", 101 the size grip. The Delete key is "削除".
+#include "model/HistoryFile.h"
 #include "platform/OleDateTime.h"
+#include "views/FileOpenDlgModel.h"
+#include "views/SavedListDlgBase.h"
 
-#include <QDialog>
 #include <QString>
-#include <memory>
 
-class CDlgLayout;
-class CFileOpenListModel;
-class CHistoryFile;
 class CIniData;
-class QPushButton;
-class QTreeView;
-struct CAnalyOpenData;
 
-class CFileOpenDlg : public QDialog {
+class CFileOpenDlg : public CSavedListDlg<CFileOpenListModel, CHistoryFile> {
     Q_OBJECT
 public:
-    enum : int { IDC_LIST = 1000, IDC_DELETE = 1050, IDC_EDIT_COMMENT = 1083, IDC_SIZE_GRIP = 101 };
-
     // parent: the owner (nullptr: the main window); settings: the settings
     // object (nullptr: the process's, GetIniData()).
     explicit CFileOpenDlg(QWidget* parent = nullptr, CIniData* settings = nullptr);
@@ -47,47 +40,7 @@ public:
     QString m_FilePath;
     COleDateTime m_Time;
 
-    QTreeView* List() const { return m_List; }
-    CFileOpenListModel* Model() const { return m_Model; }
-    // Null before the catalogue is read and when it found nothing.
-    CHistoryFile* History() const { return m_History.get(); }
-    bool IsLoaded() const { return m_Loaded; }
-    // The entry of the selected row; null when none is selected.
-    CAnalyOpenData* SelectedEntry() const;
-
-    void accept() override;         // OnOK
-    void done(int result) override; // OnDestroy: the layout into the settings
-
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void BuildControls();
-    void OnInitDialog();
-    void LoadCatalogue();
-    void FillList();
-    // Runs rebuild (which resets the model) keeping the selected and current
-    // rows and the scroll position.
-    template <class F> void KeepView(F rebuild);
-    void SortState(int& column, bool& ascending) const;
-    void OnHeaderItemClick(int section);
-    void OnDblclkList(const QModelIndex& index);
-    void OnDelete();
-    void OnEditComment();
-    void UpdateButtons();
-    void StoreLayout();
-
-    CIniData* m_IniData;
-    std::unique_ptr<CIniData> m_Defaults; // without any settings object: the defaults
-    std::unique_ptr<CHistoryFile> m_History;
-    std::unique_ptr<CDlgLayout> m_Layout;
-    bool m_Loaded = false;
-    bool m_LoadQueued = false;
-    bool m_Fitted = false; // the untouched default widths fitted once
-    CFileOpenListModel* m_Model;
-    QTreeView* m_List;
-    QPushButton* m_Open;
-    QPushButton* m_EditComment;
-    QPushButton* m_Delete;
-    QPushButton* m_Cancel;
+    void TakeEntry(const CAnalyOpenData& entry) override;
+    bool EditComment(CAnalyOpenData& entry) override;
 };

@@ -98,7 +98,7 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
 }
 
 CMainFrame::~CMainFrame() {
-    // The analysis windows point into the tree freed below.
+    // The analysis windows point into the trees freed below.
     CloseAllAnalysisWindows();
     // A scan or a comparison still running stops first: it reads or writes
     // the trees freed below.

@@ -21,6 +21,8 @@
 //                          the 表示 menu, the analysis-info panes
 //   MainFrameCompare.cpp   starting, taking and leaving a comparison, the
 //                          difference display
+//   MainFrameCompareFiles.cpp saving and opening comparisons, the
+//                          compare-find windows
 //   MainFrameCompareViews.cpp the compare side of the views' traffic: pairs
 //                          shown, selection panes, one level up, history,
 //                          bookmarks, the focus cycle, the pair sheets
@@ -390,11 +392,25 @@ public:
     CCompDirInfoView* CompDirInfoView() const { return m_wndCompDirInfo; }
     CCompFileInfoView* CompFileInfoView() const { return m_wndCompFileInfo; }
     CCompareDlg* CompareDlg() const { return m_CompareDlg.get(); }
+    // Comparison files (MainFrameCompareFiles.cpp): the shown comparison
+    // saved into the history folder (the comment question first while
+    // [Confirm] Comment is on), true when written; a comparison file loaded
+    // and shown in MODE_COMPARE_RESULT, a file that cannot be read reported
+    // and nothing changed.
+    bool SaveCompareResult();
+    bool OpenCompareResult(const QString& path);
+    // The compare views' 検索... and a compare-find row shown here.
+    void OpenCompFindInfo(CCompareItemFolder* pair) override;
+    void ShowCompareFile(CCompareItemFile* pair) override;
     // The bookmarks of the compare tree's pairs.
     CCompareBookMark m_CompareBookMark;
 
 private:
     void MapCompareCommands();
+    void MapCompareFileCommands();
+    void OnSaveCompareResult();
+    void OnUpdateSaveCompareResult(CCmdUI* ui);
+    void OnOpenCompareResult();
     void InitCompareViews();
     void OnFileCompare();
     void OnUpdateCompare(CCmdUI* ui);

@@ -23,7 +23,7 @@ namespace {
 bool HasWindow(AnalysisWindowKind kind) {
     return kind == ANALYSIS_EXT || kind == ANALYSIS_PERIOD || kind == ANALYSIS_RNK ||
            kind == ANALYSIS_DIRRNK || kind == ANALYSIS_DIREMPTY || kind == ANALYSIS_FIND ||
-           kind == ANALYSIS_CAPACITY;
+           kind == ANALYSIS_CAPACITY || kind == ANALYSIS_COMPFIND;
 }
 
 } // namespace
@@ -34,6 +34,9 @@ void CMainFrame::MapAnalysisMessages() {
 }
 
 bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
+    // The compare find searches the comparison shown (OpenCompFindInfo).
+    if (kind == ANALYSIS_COMPFIND)
+        return IsCompareMode(m_Mode) && m_CompareRoot;
     return (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) && HasWindow(kind);
 }
 

@@ -47,6 +47,7 @@ void CMainFrame::MapCompareCommands() {
     MapCommand(ID_VIEW_DIFFERENCE, this, &CMainFrame::OnViewDifference);
     MapUpdateUI(ID_VIEW_DIFFERENCE, this, &CMainFrame::OnUpdateViewDifference);
     MapMessage(this, UWM_COMPARE_DONE, &CMainFrame::OnCompareDone);
+    MapCompareFileCommands();
     InitCompareViews();
 }
 

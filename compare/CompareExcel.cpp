@@ -6,6 +6,7 @@
 #include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "export/Excel.h"
+#include "export/ExcelSheetColumns.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -21,16 +22,13 @@ namespace {
 constexpr unsigned IDS_COMP_FOLDER_SHEET = 228; // "比較フォルダ"
 constexpr unsigned IDS_COMP_FILE_SHEET = 229;   // "比較ファイル"
 
-constexpr const char16_t* kText = u"@";
-constexpr const char16_t* kCount = u"#,##0";
-constexpr const char16_t* kUnit = u"#,##0.00";
-constexpr const char16_t* kDate = u"yyyy/mm/dd hh:mm:ss";
-
-constexpr CExcelColumn kName{false, false, kText};
-constexpr CExcelColumn kFigure{true, true, nullptr}; // percentages and automatic sizes
-constexpr CExcelColumn kBytes{true, true, kCount};
-constexpr CExcelColumn kInUnit{true, true, kUnit};
-constexpr CExcelColumn kTime{true, false, kDate};
+using excel::ColumnOf;
+using excel::PercentText;
+constexpr CExcelColumn kName = excel::kNameColumn;
+constexpr CExcelColumn kFigure = excel::kFigureColumn;
+constexpr CExcelColumn kBytes = excel::kBytesColumn;
+constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
+constexpr CExcelColumn kTime = excel::kTimeColumn;
 
 // Columns by id of the compare folder layout (21) and the compare file layout (19).
 constexpr std::array<CExcelColumn, 21> kFolderColumns = {
@@ -42,33 +40,9 @@ constexpr std::array<CExcelColumn, 19> kFileColumns = {
     kInUnit, kInUnit, kInUnit, kInUnit, kTime,  kName,  kTime,   kTime,   kName,
 };
 
-template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, N>& table, int id) {
-    return id >= 0 && size_t(id) < N ? &table[size_t(id)] : nullptr;
-}
-
-QString Percent(double value) {
-    return FormatDecimal(value) + u'%';
-}
-
-// Ids 2 to 13: the automatic size and size on disk, then in bytes, KB, MB,
-// GB and TB (even ids the size, odd ids the size on disk); the fixed units
-// grouped, as the compare sheets have always shown them.
+// The compare sheets' sizes: the fixed units with digit groups.
 QString SizeText(int id, uint64_t size, uint64_t diskSize) {
-    const uint64_t bytes = id % 2 == 0 ? size : diskSize;
-    switch ((id - 2) / 2) {
-    case 0:
-        return FormatSizeAuto(bytes);
-    case 1:
-        return FormatNumberU64NoSep(bytes);
-    case 2:
-        return FormatSizeKB(bytes);
-    case 3:
-        return FormatSizeMB(bytes);
-    case 4:
-        return FormatSizeGB(bytes);
-    default:
-        return FormatSizeTB(bytes);
-    }
+    return excel::SizeText(id, size, diskSize, true);
 }
 
 // The colours of a pair's cell from the sides' values; Inc and Dec are the
@@ -175,15 +149,12 @@ private:
                             f.m_DiskSize.load(std::memory_order_relaxed));
         switch (id) {
         case 1:
-            return Percent(GetPercent(f, m_Basis));
+            return PercentText(GetPercent(f, m_Basis));
         case 14:
-            return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
         case 15:
-            return FormatNumberUNoSep(f.m_FileCount.load(std::memory_order_relaxed));
         case 16:
-            return FormatNumberUNoSep(uint32_t(f.m_Folders.size()));
         case 17:
-            return FormatNumberUNoSep(uint32_t(f.m_FolderCount.load(std::memory_order_relaxed)));
+            return excel::FolderCountText(f, id);
         case 18:
             return GetLastWriteTimeText(f);
         case 19:
@@ -199,7 +170,7 @@ private:
         if (id >= 2 && id <= 13)
             return SizeText(id, GetFilesSize(f), GetFilesDiskSize(f));
         if (id == 1)
-            return Percent(GetFilesPercent(f, m_Basis));
+            return PercentText(GetFilesPercent(f, m_Basis));
         if (id == 14)
             return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
         return {};
@@ -279,7 +250,7 @@ public:
             return SizeText(id, side->m_Size, side->m_DiskSize);
         switch (id) {
         case 1:
-            return Percent(Share(side, row == 0 ? m_SourceTotal : m_TargetTotal));
+            return PercentText(Share(side, row == 0 ? m_SourceTotal : m_TargetTotal));
         case 14:
             return GetLastWriteTimeText(*side);
         case 15:

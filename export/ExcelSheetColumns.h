@@ -1,9 +1,11 @@
 #pragma once
 // What the spreadsheet exports' sheets share about their columns: the number
 // formats, the alignments that go with them, the size texts of ids 2 to 13
-// (the same in every layout) and the percentage text.
+// (the same in every layout), the folder counts of ids 14 to 17 and the
+// percentage text.
 #include "export/Excel.h"
 #include "model/Format.h"
+#include "model/ItemFolder.h"
 
 #include <QString>
 #include <array>
@@ -28,8 +30,9 @@ template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, 
 }
 
 // Ids 2 to 13: the automatic size and size on disk, then in bytes, KB, MB,
-// GB and TB (even ids the size, odd ids the size on disk).
-inline QString SizeText(int id, uint64_t size, uint64_t diskSize) {
+// GB and TB (even ids the size, odd ids the size on disk); groupedUnits: the
+// fixed units with digit groups, as the compare sheets have always shown them.
+inline QString SizeText(int id, uint64_t size, uint64_t diskSize, bool groupedUnits = false) {
     const uint64_t bytes = id % 2 == 0 ? size : diskSize;
     switch ((id - 2) / 2) {
     case 0:
@@ -37,14 +40,34 @@ inline QString SizeText(int id, uint64_t size, uint64_t diskSize) {
     case 1:
         return FormatNumberU64NoSep(bytes); // unsigned: no size turns negative
     case 2:
-        return FormatSizeKBNoSep(bytes);
+        return groupedUnits ? FormatSizeKB(bytes) : FormatSizeKBNoSep(bytes);
     case 3:
-        return FormatSizeMBNoSep(bytes);
+        return groupedUnits ? FormatSizeMB(bytes) : FormatSizeMBNoSep(bytes);
     case 4:
-        return FormatSizeGBNoSep(bytes);
+        return groupedUnits ? FormatSizeGB(bytes) : FormatSizeGBNoSep(bytes);
     default:
-        return FormatSizeTBNoSep(bytes);
+        return groupedUnits ? FormatSizeTB(bytes) : FormatSizeTBNoSep(bytes);
     }
+}
+
+// Ids 14 to 17 of a folder row: its files, all files below it, its
+// subfolders, all folders below it.
+inline QString FolderCountText(const CItemFolder& f, int id) {
+    switch (id) {
+    case 14:
+        return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
+    case 15:
+        return FormatNumberUNoSep(f.m_FileCount.load(std::memory_order_relaxed));
+    case 16:
+        return FormatNumberUNoSep(uint32_t(f.m_Folders.size()));
+    default:
+        return FormatNumberUNoSep(uint32_t(f.m_FolderCount.load(std::memory_order_relaxed)));
+    }
+}
+
+// A percentage with its decimals, "12.5%".
+inline QString PercentText(double value) {
+    return FormatDecimal(value) + u'%';
 }
 
 // A row's share of the list's total, "12.50%"; "0.00%" for a row of size 0,

@@ -16,6 +16,7 @@
 namespace {
 
 using excel::ColumnOf;
+using excel::PercentText;
 using excel::SizeText;
 constexpr CExcelColumn kName = excel::kNameColumn;
 constexpr CExcelColumn kFigure = excel::kFigureColumn;
@@ -33,10 +34,6 @@ constexpr std::array<CExcelColumn, 20> kFileColumns = {
     kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
     kInUnit, kInUnit, kInUnit, kInUnit, kTime,  kName,  kName,   kTime,   kTime,   kName,
 };
-
-QString Percent(double value) {
-    return FormatDecimal(value) + u'%';
-}
 
 class CFolderSheet : public CExcelSheetSource {
 public:
@@ -60,7 +57,7 @@ public:
         case 0:
             return QStringLiteral("<Files>");
         case 1:
-            return Percent(GetFilesPercent(m_Folder, m_Basis));
+            return PercentText(GetFilesPercent(m_Folder, m_Basis));
         case 14:
             return FormatNumberNoSep(int32_t(m_Folder.m_Files.size()));
         default:
@@ -77,15 +74,12 @@ private:
         case 0:
             return f.GetFullPath();
         case 1:
-            return Percent(GetPercent(f, m_Basis));
+            return PercentText(GetPercent(f, m_Basis));
         case 14:
-            return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
         case 15:
-            return FormatNumberUNoSep(f.m_FileCount.load(std::memory_order_relaxed));
         case 16:
-            return FormatNumberUNoSep(uint32_t(f.m_Folders.size()));
         case 17:
-            return FormatNumberUNoSep(uint32_t(f.m_FolderCount.load(std::memory_order_relaxed)));
+            return excel::FolderCountText(f, id);
         case 18:
             return GetLastWriteTimeText(f);
         case 19:
@@ -123,7 +117,7 @@ public:
         case 0:
             return f.GetName();
         case 1:
-            return Percent(GetPercent(f, m_Basis, m_Base));
+            return PercentText(GetPercent(f, m_Basis, m_Base));
         case 14:
             return GetLastWriteTimeText(f);
         case 15:

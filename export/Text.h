@@ -73,6 +73,9 @@ public:
     QString GetErrorText() const { return m_Error; }
     // The system's reason of that failure ("No such file or directory"), for logs.
     QString GetErrorDetail() const { return m_ErrorDetail; }
+    // The settings whose column sets the exports follow (the compare-find
+    // export, compare/CompFindExport.h, is written from above this layer).
+    const CIniData* Settings() const { return m_IniData; }
 
     // The main window's two forms (also the unattended run's two files):
     // one line per folder below start (start itself gets none), or one line

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+class CCompareItemFile;
+class CCompareItemFolder;
 class CItemFile;
 class CItemFolder;
 class CItemRoot;
@@ -131,6 +133,18 @@ public:
     // compare side.
     virtual void ShowFile(CItemFile* file) = 0;
 
+    // The compare command of the folder tree and lists: the user chooses a
+    // saved analysis to compare folder with (a folder of the real analysis,
+    // never of a name filter's mirror). Nothing unless CanStartCompare.
+    virtual void StartCompare(CItemFolder* /*folder*/) {}
+    // The compare views' 検索...: a new compare-find window for the pair
+    // (of the comparison shown). Nothing on the normal side.
+    virtual void OpenCompFindInfo(CCompareItemFolder* /*pair*/) {}
+    // A compare-find row shown in the main window: the compare tree selects
+    // the pair's folder, the compare file list the pair alone and takes the
+    // focus, the window comes to the front. Nothing on the normal side.
+    virtual void ShowCompareFile(CCompareItemFile* /*pair*/) {}
+
     // Favourites: the dialog that adds folder (null: the folder selected in
     // the main window's tree; nothing when there is none) or file (null: as
     // for a null folder) to the favourites, modal.
@@ -141,9 +155,4 @@ public:
     // their rows' folders and files here too.
     virtual void ShowFolderProperties(CItemFolder* folder, QWidget* parent) = 0;
     virtual void ShowFileProperties(CItemFile* file, QWidget* parent) = 0;
-
-    // The compare command of the folder tree and lists: the user chooses a
-    // saved analysis to compare folder with (a folder of the real analysis,
-    // never of a name filter's mirror). Nothing unless CanStartCompare.
-    virtual void StartCompare(CItemFolder* /*folder*/) {}
 };

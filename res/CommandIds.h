@@ -159,6 +159,7 @@ enum : unsigned {
     IDR_POPUP_COMP_DIR = 192,  // compare folder list context menu
     IDR_POPUP_COMP_FILE = 193, // compare file list context menu
     IDR_POPUP_COMP_TREE = 194, // compare folder tree context menu
+    IDR_POPUP_COMP_FIND = 195, // compare-find results context menu
     IDR_MAINFRAME_COMPARE = 196,
     IDR_POPUP_FAV_GROUP = 329, // favourites-group menu of the favourites organiser
     IDR_POPUP_TRAY = 331,

@@ -164,6 +164,23 @@ POPUP Rank
 )";
 
 // The find results; the file tools are inserted at the top of 外部ツール.
+// The compare-find results; the file tools are inserted at the top of 外部ツール.
+const char* const kCompFind = R"(
+POPUP Find
+  ID_ITEM_SHOW_IN_MAIN メイン画面を開く\tEnter
+  ID_ITEM_OPEN 開く
+  POPUP 外部ツール
+    SEPARATOR
+    ID_EXTTOOL_FILE_SETUP 設定...
+  SEPARATOR
+  ID_EDIT_COPY_NAME 名前をコピー
+  INSERT FULL_PATH_SIDES
+  SEPARATOR
+  INSERT EXPLORER_SIDES
+  SEPARATOR
+  ID_FILE_PROPERTIES プロパティ
+)";
+
 const char* const kFind = R"(
 POPUP Find
   ID_ITEM_SHOW_IN_MAIN メイン画面を開く\tEnter
@@ -378,6 +395,7 @@ std::vector<CMenuSource> FrameMenuSources() {
         {IDR_POPUP_FILE, kFileList},
         {IDR_POPUP_RANK, kRank},
         {IDR_POPUP_FIND, kFind},
+        {IDR_POPUP_COMP_FIND, kCompFind},
         {IDR_POPUP_DIRRNK, kDirRank},
         {IDR_POPUP_DIREMPTY, kDirEmpty},
         {IDR_POPUP_CAPACITY, kCapacityPopup},

@@ -31,6 +31,7 @@ void CCommentEditDlg::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         if (m_AnalyEntry)
             m_Comment = m_AnalyEntry->m_Comment;
+        m_Original = m_Comment;
         m_Edit->setText(m_Comment);
         m_Edit->selectAll();
         m_Edit->setFocus(Qt::OtherFocusReason);
@@ -40,9 +41,12 @@ void CCommentEditDlg::showEvent(QShowEvent* event) {
 
 void CCommentEditDlg::accept() {
     m_Comment = m_Edit->text();
-    if (m_AnalyEntry && m_Comment != m_AnalyEntry->m_Comment) {
+    const bool analysis = m_AnalyEntry && m_Comment != m_AnalyEntry->m_Comment;
+    const bool other = !m_AnalyEntry && m_RewriteComment && m_Comment != m_Original;
+    if (analysis || other) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool written = model::RewriteResultComment(*m_AnalyEntry, m_Comment);
+        const bool written =
+            analysis ? model::RewriteResultComment(*m_AnalyEntry, m_Comment) : m_RewriteComment(m_Comment);
         QApplication::restoreOverrideCursor();
         if (!written) {
             AfxMessageBox(IDS_COMMENT_EDIT_FAILED, MB_OK | MB_ICONSTOP, this);

@@ -4,11 +4,11 @@
 // act only while the list has the keyboard focus and show disabled without
 // it, so that the same menu items reach the tree and the file list when they
 // have it. "お気に入りに追加..." hands the focused pair's folder (the current
-// one, else the saved one) to the main frame's favourites dialog. The list
-// has no handler for the properties or the compare find: they show disabled.
+// one, else the saved one) to the main frame's favourites dialog.
 #include "compare/ui/CompDirInfoView.h"
 
 #include "compare/CompareItemFolder.h"
+#include "compare/ui/CompPropertyFolderDlg.h"
 #include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
@@ -40,6 +40,25 @@ void CCompDirInfoView::MapCommands() {
         MapCommandRange(id, id, this, &CCompDirInfoView::OnToolCommandPrompt);
         MapUpdateUI(id, this, &CCompDirInfoView::OnUpdateSideTools);
     }
+    // The focused pair; the "<Files>" row has no property dialog.
+    MapCommand(ID_FILE_PROPERTIES, ID_FILE_PROPERTIES, [this](unsigned) {
+        if (CCompareItemFolder* pair = HasFocus() ? FocusedPair() : nullptr) {
+            CCompPropertyFolderDlg dlg(this);
+            dlg.m_pFolder = pair;
+            dlg.exec();
+        }
+    });
+    MapUpdateUI(ID_FILE_PROPERTIES, ID_FILE_PROPERTIES,
+                [this](CCmdUI* ui) { ui->Enable(HasFocus() && FocusedPair()); });
+    // 検索...: the focused pair, else (the "<Files>" row, no row) the pair shown.
+    MapCommand(ID_EDIT_FIND, ID_EDIT_FIND, [this](unsigned) {
+        CCompareItemFolder* pair = FocusedPair();
+        if (m_FrameHost && (pair || m_Folder))
+            m_FrameHost->OpenCompFindInfo(pair ? pair : m_Folder);
+    });
+    MapUpdateUI(ID_EDIT_FIND, ID_EDIT_FIND, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_COMPFIND) && m_Folder);
+    });
 }
 
 std::vector<CCompareItemFolder*> CCompDirInfoView::SelectedPairs() const {

@@ -1,5 +1,7 @@
 #include "compare/ui/CompDirTreeView.h"
 
+#include "compare/ui/CompPropertyFolderDlg.h"
+
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirTreeModel.h"
@@ -109,6 +111,14 @@ void CCompDirTreeView::MapCommands() {
         MapCommandRange(id, id, this, &CCompDirTreeView::OnCommandPrompt);
         MapUpdateUI(id, this, &CCompDirTreeView::OnUpdateFocusSelection);
     }
+    MapCommand(ID_FILE_PROPERTIES, ID_FILE_PROPERTIES, [this](unsigned) {
+        if (CCompareItemFolder* pair = FocusedSelection()) {
+            CCompPropertyFolderDlg dlg(this);
+            dlg.m_pFolder = pair;
+            dlg.exec();
+        }
+    });
+    MapUpdateUI(ID_FILE_PROPERTIES, this, &CCompDirTreeView::OnUpdateFocusSelection);
 }
 
 CCompareItemFolder* CCompDirTreeView::FocusedSelection() const {

@@ -3,11 +3,11 @@
 // Explorer act only while the list has the keyboard focus and show disabled
 // without it. A side's command does nothing for a pair that lacks that side.
 // "お気に入りに追加..." hands the focused pair's file (the current one, else
-// the saved one) to the main frame's favourites dialog. The list has no
-// handler for the properties or the compare find: they show disabled.
+// the saved one) to the main frame's favourites dialog.
 #include "compare/ui/CompFileInfoView.h"
 
 #include "compare/CompareItemFile.h"
+#include "compare/ui/CompPropertyFolderDlg.h"
 #include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
@@ -56,6 +56,23 @@ void CCompFileInfoView::MapCommands() {
         MapCommandRange(id, id, this, &CCompFileInfoView::OnToolExplorer);
         MapUpdateUI(id, this, &CCompFileInfoView::OnUpdateToolExplorer);
     }
+    MapCommand(ID_FILE_PROPERTIES, ID_FILE_PROPERTIES, [this](unsigned) {
+        if (CCompareItemFile* pair = HasFocus() ? FocusedPair() : nullptr) {
+            CCompPropertyFolderDlg dlg(this);
+            dlg.m_pFile = pair;
+            dlg.exec();
+        }
+    });
+    MapUpdateUI(ID_FILE_PROPERTIES, ID_FILE_PROPERTIES,
+                [this](CCmdUI* ui) { ui->Enable(HasFocus() && FocusedPair()); });
+    // 検索...: the pair whose files the list shows.
+    MapCommand(ID_EDIT_FIND, ID_EDIT_FIND, [this](unsigned) {
+        if (m_FrameHost && m_Folder)
+            m_FrameHost->OpenCompFindInfo(m_Folder);
+    });
+    MapUpdateUI(ID_EDIT_FIND, ID_EDIT_FIND, [this](CCmdUI* ui) {
+        ui->Enable(m_FrameHost && m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_COMPFIND) && m_Folder);
+    });
 }
 
 std::vector<CCompareItemFile*> CCompFileInfoView::SelectedPairs() const {

@@ -4,55 +4,40 @@
 #include "compare/ui/CompDirTreeModel.h"
 #include "compare/ui/CompDirTreeView.h"
 #include "model/ItemFolder.h"
-#include "platform/Collation.h"
-
-#include <algorithm>
-#include <vector>
+#include "views/BookmarkList.h"
 
 namespace {
 
-int ComparePaths(const QString& a, const QString& b) {
-    if (const int c = platform::ThreadCollator().Compare(a, b))
-        return c < 0 ? -1 : 1;
-    const int c = QStringView(a).compare(QStringView(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-class CPairBookmarks : public CBookmarkKind {
+class CPairBookmarks : public bookmarks::CSnapshot<CCompareItemFolder> {
 public:
-    explicit CPairBookmarks(CCompareBookMark& set)
-        : m_Set(set), m_Pairs(set.m_CompareFolders.begin(), set.m_CompareFolders.end()) {
-        for (const CCompareItemFolder* p : m_Pairs)
-            m_Paths.push_back(p->GetFullPath());
-    }
+    explicit CPairBookmarks(CCompareBookMark& set) : CSnapshot(set.m_CompareFolders), m_Set(set) {}
 
-    int GetCount() const override { return int(m_Pairs.size()); }
-    QString GetPath(int index) const override { return Valid(index) ? m_Paths[size_t(index)] : QString(); }
-    int Compare(int a, int b) const override {
-        return Valid(a) && Valid(b)
-                   ? CCompareBookMark::CompareBookmarkCompareFolders(*m_Pairs[size_t(a)], *m_Pairs[size_t(b)])
-                   : 0;
+protected:
+    int CompareItems(size_t a, size_t b) const override {
+        return CCompareBookMark::CompareBookmarkCompareFolders(*m_Items[a], *m_Items[b]);
     }
-    LPARAM GetParam(int index) const override { return Valid(index) ? ToLParam(m_Pairs[size_t(index)]) : 0; }
-    void Replace(const std::vector<int>& keep) override {
-        m_Set.ClearAllCompare();
-        for (int index : keep)
-            if (Valid(index) && !m_Set.IsBookmarked(m_Pairs[size_t(index)]))
-                m_Set.ToggleCompare(m_Pairs[size_t(index)]);
-    }
+    void ClearAll() override { m_Set.ClearAllCompare(); }
+    bool IsBookmarked(const CCompareItemFolder* pair) const override { return m_Set.IsBookmarked(pair); }
+    void Toggle(CCompareItemFolder* pair) override { m_Set.ToggleCompare(pair); }
 
 private:
-    bool Valid(int index) const { return index >= 0 && size_t(index) < m_Pairs.size(); }
-
     CCompareBookMark& m_Set;
-    std::vector<CCompareItemFolder*> m_Pairs;
-    std::vector<QString> m_Paths;
 };
+
+// The order test for pair: whether a bookmark sorts after it.
+auto AfterPair(const CCompareItemFolder* pair) {
+    return [pair] {
+        return [pair](const CCompareItemFolder* p) {
+            return CCompareBookMark::CompareBookmarkCompareFolders(*p, *pair) > 0;
+        };
+    };
+}
 
 } // namespace
 
 int CCompareBookMark::CompareBookmarkCompareFolders(const CCompareItemFolder& a,
                                                     const CCompareItemFolder& b) {
+    using bookmarks::ComparePaths;
     if (a.m_Source && b.m_Source)
         return ComparePaths(a.m_Source->GetFullPath(), b.m_Source->GetFullPath());
     if (a.m_Target && b.m_Target)
@@ -66,55 +51,20 @@ void CCompareBookMark::SetBold(const CCompareItemFolder* pair, bool bold) {
 }
 
 bool CCompareBookMark::IsBookmarked(const CCompareItemFolder* pair) const {
-    return std::find(m_CompareFolders.begin(), m_CompareFolders.end(), pair) != m_CompareFolders.end();
+    return bookmarks::Contains(m_CompareFolders, pair);
 }
 
 void CCompareBookMark::ToggleCompare(CCompareItemFolder* pair) {
-    if (!pair)
-        return;
-    const auto found = std::find(m_CompareFolders.begin(), m_CompareFolders.end(), pair);
-    if (found != m_CompareFolders.end()) {
-        m_CompareFolders.erase(found);
-        SetBold(pair, false);
-        return;
-    }
-    // Behind every bookmark that sorts before it or alike.
-    const auto at =
-        std::find_if(m_CompareFolders.begin(), m_CompareFolders.end(), [pair](const CCompareItemFolder* p) {
-            return CompareBookmarkCompareFolders(*p, *pair) > 0;
-        });
-    m_CompareFolders.insert(at, pair);
-    SetBold(pair, true);
+    if (pair)
+        SetBold(pair, bookmarks::Toggle(m_CompareFolders, pair, AfterPair(pair)));
 }
 
 CCompareItemFolder* CCompareBookMark::GetNextCompare(const CCompareItemFolder* current) const {
-    if (m_CompareFolders.empty())
-        return nullptr;
-    if (!current)
-        return m_CompareFolders.front();
-    auto it = std::find(m_CompareFolders.begin(), m_CompareFolders.end(), current);
-    if (it != m_CompareFolders.end()) {
-        ++it;
-        return it != m_CompareFolders.end() ? *it : m_CompareFolders.front();
-    }
-    for (CCompareItemFolder* p : m_CompareFolders)
-        if (CompareBookmarkCompareFolders(*p, *current) > 0)
-            return p;
-    return m_CompareFolders.front();
+    return bookmarks::Next(m_CompareFolders, current, AfterPair(current));
 }
 
 CCompareItemFolder* CCompareBookMark::GetPrevCompare(const CCompareItemFolder* current) const {
-    if (m_CompareFolders.empty())
-        return nullptr;
-    if (!current)
-        return m_CompareFolders.back();
-    auto it = std::find(m_CompareFolders.begin(), m_CompareFolders.end(), current);
-    if (it != m_CompareFolders.end())
-        return it != m_CompareFolders.begin() ? *std::prev(it) : m_CompareFolders.back();
-    for (auto r = m_CompareFolders.rbegin(); r != m_CompareFolders.rend(); ++r)
-        if (CompareBookmarkCompareFolders(**r, *current) <= 0)
-            return *r;
-    return m_CompareFolders.back();
+    return bookmarks::Prev(m_CompareFolders, current, AfterPair(current));
 }
 
 void CCompareBookMark::ClearAllCompare() {

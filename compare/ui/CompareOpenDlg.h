@@ -27,21 +27,17 @@
 // Control ids: 1140, 1141 the modes, 1000 the list, 1136/1135 the source path,
 // 1138/1139 the target path, 1 "開く", 1083 "コメント編集", 1050 "削除",
 // 2 "キャンセル", 101 the size grip. The Delete key is "削除".
-#include <QDialog>
+#include "model/HistoryFile.h"
+#include "views/FileOpenDlgModel.h"
+#include "views/SavedListDlgBase.h"
+
 #include <QString>
-#include <memory>
 #include <unordered_set>
 
-class CDlgLayout;
-class CFileOpenListModel;
-class CHistoryFile;
 class CIniData;
 class CItemFolder;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTreeView;
-struct CAnalyOpenData;
 
 // The compare modes: the control id of the checked radio.
 enum : int { COMPARE_SAME_PATH = 1140, COMPARE_TOP_PATH = 1141 };
@@ -49,18 +45,14 @@ enum : int { COMPARE_SAME_PATH = 1140, COMPARE_TOP_PATH = 1141 };
 // only by the dialog's OK, not kept in the settings.
 extern int g_CompareMode;
 
-class CCompareOpenDlg : public QDialog {
+class CCompareOpenDlg : public CSavedListDlg<CFileOpenListModel, CHistoryFile> {
     Q_OBJECT
 public:
     enum : int {
-        IDC_LIST = 1000,
-        IDC_DELETE = 1050,
-        IDC_EDIT_COMMENT = 1083,
         IDC_SOURCE_PATH = 1135,
         IDC_SOURCE_LABEL = 1136,
         IDC_TARGET_LABEL = 1138,
         IDC_TARGET_PATH = 1139,
-        IDC_SIZE_GRIP = 101,
     };
 
     // parent: the owner (nullptr: the main window); settings: the settings
@@ -76,52 +68,25 @@ public:
     // folder renamed in case only). Null when none.
     static CItemFolder* FindSamePathFolder(CItemFolder& top, const QString& folderPath);
 
-    QTreeView* List() const { return m_List; }
-    CFileOpenListModel* Model() const { return m_Model; }
-    CHistoryFile* History() const { return m_History.get(); }
-    bool IsLoaded() const { return m_Loaded; }
     // Whether the saved analysis of entry holds the compared folder.
     bool HasFolder(const CAnalyOpenData* entry) const { return m_HasFolder.count(entry) != 0; }
-    CAnalyOpenData* SelectedEntry() const;
     int CheckedMode() const;
-
-    void accept() override;         // OnOK
-    void done(int result) override; // OnDestroy: the layout into the settings
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void FillList() override;
+    void UpdateControls() override;
+    void TakeEntry(const CAnalyOpenData& entry) override;
+    bool EditComment(CAnalyOpenData& entry) override;
+    void CatalogueLoaded() override;
+    void EntryRemoved(const CAnalyOpenData* entry) override;
 
 private:
-    void BuildControls();
-    void OnInitDialog();
-    void LoadCatalogue();
     void MarkFolderEntries();
-    void FillList();
-    template <class F> void KeepView(F rebuild);
-    void SortState(int& column, bool& ascending) const;
-    void OnHeaderItemClick(int section);
-    void OnDblclkList(const QModelIndex& index);
-    void OnDelete();
-    void OnEditComment();
-    void UpdateControls();
-    void StoreLayout();
 
-    CIniData* m_IniData;
-    std::unique_ptr<CIniData> m_Defaults;
-    std::unique_ptr<CHistoryFile> m_History;
-    std::unique_ptr<CDlgLayout> m_Layout;
     std::unordered_set<const CAnalyOpenData*> m_HasFolder;
-    bool m_Loaded = false;
-    bool m_LoadQueued = false;
-    bool m_Fitted = false; // the untouched default widths fitted once
-    CFileOpenListModel* m_Model;
     QRadioButton* m_SamePath;
     QRadioButton* m_TopPath;
-    QTreeView* m_List;
     QLineEdit* m_SourcePath;
     QLineEdit* m_TargetPath;
-    QPushButton* m_Open;
-    QPushButton* m_EditComment;
-    QPushButton* m_Delete;
-    QPushButton* m_Cancel;
 };

@@ -5,6 +5,7 @@
 // comment (also a write that fails), the stored layout, and a row selected
 // beside a checked one (a picture of it when VELMORAK_SHOTS is set).
 #include "support/DialogDriver.h"
+#include "support/SavedListDlg.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
@@ -38,6 +39,11 @@
 
 using namespace dialogdriver;
 
+using savedlistdlg::Check;
+using savedlistdlg::EntryOf;
+using savedlistdlg::Names;
+using savedlistdlg::Select;
+
 namespace {
 
 constexpr uint64_t kTB = 1ull << 40;
@@ -64,43 +70,11 @@ QString FileOf(const QString& name) {
     return History() + QLatin1Char('/') + name + QStringLiteral(".dat");
 }
 
-// The 14-digit names of the rows in the order shown.
-QStringList Order(const CFileOpenDlg& dlg) {
-    QStringList names;
-    for (const CAnalyOpenData* e : dlg.Model()->EntriesInOrder())
-        names << QFileInfo(e->m_FilePath).completeBaseName();
-    return names;
-}
-
 QStringList Groups(const CFileOpenDlg& dlg) {
     QStringList texts;
     for (int g = 0; g < dlg.Model()->GroupCount(); ++g)
         texts << dlg.Model()->GroupText(g);
     return texts;
-}
-
-void Select(CFileOpenDlg& dlg, const QString& name) {
-    const CAnalyOpenData* entry = nullptr;
-    for (const CAnalyOpenData* e : dlg.Model()->EntriesInOrder())
-        if (QFileInfo(e->m_FilePath).completeBaseName() == name)
-            entry = e;
-    QVERIFY(entry);
-    dlg.List()->selectionModel()->select(dlg.Model()->IndexOf(entry),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-CAnalyOpenData* EntryOf(CFileOpenDlg& dlg, const QString& name) {
-    for (CAnalyOpenData* e : dlg.Model()->EntriesInOrder())
-        if (QFileInfo(e->m_FilePath).completeBaseName() == name)
-            return e;
-    return nullptr;
-}
-
-void Check(CFileOpenDlg& dlg, const QString& name) {
-    const CAnalyOpenData* entry = EntryOf(dlg, name);
-    QVERIFY(entry);
-    // As a click on the row's box does.
-    QVERIFY(dlg.Model()->setData(dlg.Model()->IndexOf(entry), Qt::Checked, Qt::CheckStateRole));
 }
 
 QPushButton* Button(QWidget* dlg, int id) {
@@ -172,14 +146,7 @@ void TestFileOpenDlg::SaveFive() {
 
 std::unique_ptr<CFileOpenDlg> TestFileOpenDlg::Open() {
     auto dlg = std::make_unique<CFileOpenDlg>(nullptr, m_Ini.get());
-    dlg->show();
-    dlg->activateWindow();
-    if (!QTest::qWaitForWindowActive(dlg.get()))
-        qWarning("dialog not active");
-    for (int i = 0; i < 500 && !dlg->IsLoaded(); ++i)
-        QTest::qWait(10);
-    if (!dlg->IsLoaded())
-        qWarning("catalogue not loaded");
+    savedlistdlg::ShowLoaded(*dlg);
     return dlg;
 }
 
@@ -223,7 +190,7 @@ void TestFileOpenDlg::groupsAndOrder() {
     QStringList expected;
     for (const QString& n : order)
         expected << names[n.toInt() - 1];
-    QCOMPARE(Order(*dlg), expected);
+    QCOMPARE(Names(*dlg), expected);
     // Each row sits in the group of its path.
     CFileOpenListModel* model = dlg->Model();
     for (int g = 0; g < model->GroupCount(); ++g) {
@@ -269,10 +236,10 @@ void TestFileOpenDlg::headerClicksAndTheStoredLayout() {
     QHeaderView* header = dlg->List()->header();
     emit header->sectionClicked(3);
     QCOMPARE(GetHeaderSortArrow(header, 3), HDF_SORTUP);
-    QCOMPARE(Order(*dlg).mid(0, 5), (QStringList{e2, e1, e5, e4, e3}));
+    QCOMPARE(Names(*dlg).mid(0, 5), (QStringList{e2, e1, e5, e4, e3}));
     emit header->sectionClicked(3);
     QCOMPARE(GetHeaderSortArrow(header, 3), HDF_SORTDOWN);
-    QCOMPARE(Order(*dlg).mid(0, 5), (QStringList{e1, e2, e4, e5, e3}));
+    QCOMPARE(Names(*dlg).mid(0, 5), (QStringList{e1, e2, e4, e5, e3}));
     emit header->sectionClicked(0);
     QCOMPARE(GetHeaderSortArrow(header, 0), HDF_SORTUP);
     QCOMPARE(GetHeaderSortArrow(header, 3), 0);
@@ -388,7 +355,7 @@ void TestFileOpenDlg::damagedAndForeignFiles() {
     write(History() + QStringLiteral("/2020010100000.dat"), bytes);
     QVERIFY(QDir().mkpath(FileOf(QStringLiteral("20200101000004"))));
     auto dlg = Open();
-    QStringList order = Order(*dlg);
+    QStringList order = Names(*dlg);
     QCOMPARE(order.size(), 6);
     QVERIFY(order.contains(QStringLiteral("20200101000000")));
     const CAnalyOpenData* cut = EntryOf(*dlg, QStringLiteral("20200101000000"));
@@ -460,7 +427,7 @@ void TestFileOpenDlg::deleteTheCheckedRows() {
     del->click();
     QVERIFY(found);
     QCOMPARE(defaultButton, QMessageBox::No);
-    QCOMPARE(Order(*dlg).size(), 5);
+    QCOMPARE(Names(*dlg).size(), 5);
     QVERIFY(QFile::exists(FileOf(e3)));
 
     // Yes, from the Delete key: the checked files and rows go, and the group
@@ -469,7 +436,7 @@ void TestFileOpenDlg::deleteTheCheckedRows() {
     QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
     WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     QTest::keyClick(dlg->List(), Qt::Key_Delete);
-    QCOMPARE(Order(*dlg), (QStringList{e2, e1, e5}));
+    QCOMPARE(Names(*dlg), (QStringList{e2, e1, e5}));
     QCOMPARE(Groups(*dlg), (QStringList{QStringLiteral("/"), QStringLiteral("/data")}));
     QVERIFY(!QFile::exists(FileOf(e3)));
     QVERIFY(!QFile::exists(FileOf(e4)));
@@ -503,7 +470,7 @@ void TestFileOpenDlg::aDeletionThatFailsStopsThere() {
     QVERIFY(QDir().mkpath(FileOf(e5)));
     WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     Button(dlg.get(), CFileOpenDlg::IDC_DELETE)->click();
-    QCOMPARE(Order(*dlg), (QStringList{e2, e1, e5, e3}));
+    QCOMPARE(Names(*dlg), (QStringList{e2, e1, e5, e3}));
     QVERIFY(!QFile::exists(FileOf(e4)));
     QVERIFY(QFile::exists(FileOf(e1)) && QFile::exists(FileOf(e2)));
     QVERIFY(dlg->Model()->IsChecked(EntryOf(*dlg, e5)));
@@ -514,14 +481,14 @@ void TestFileOpenDlg::aDeletionThatFailsStopsThere() {
     QVERIFY(QFile::remove(FileOf(e2)));
     WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     Button(dlg.get(), CFileOpenDlg::IDC_DELETE)->click();
-    QCOMPARE(Order(*dlg), QStringList{e3});
+    QCOMPARE(Names(*dlg), QStringList{e3});
 }
 
 void TestFileOpenDlg::editAComment() {
     SaveFive();
     m_Ini->m_AnalyOpenDlgSortColumn = 4;
     auto dlg = Open();
-    QCOMPARE(Order(*dlg).mid(0, 2), (QStringList{e2, e1})); // "a", "b"
+    QCOMPARE(Names(*dlg).mid(0, 2), (QStringList{e2, e1})); // "a", "b"
     Select(*dlg, e2);
     bool found = false;
     QString shown;
@@ -541,7 +508,7 @@ void TestFileOpenDlg::editAComment() {
     QCOMPARE(CommentInFile(e2), QStringLiteral("z 最後"));
     const QModelIndex row = dlg->Model()->IndexOf(EntryOf(*dlg, e2), 4);
     QCOMPARE(dlg->Model()->data(row).toString(), QStringLiteral("z 最後"));
-    QCOMPARE(Order(*dlg).mid(0, 2), (QStringList{e1, e2})); // sorted again
+    QCOMPARE(Names(*dlg).mid(0, 2), (QStringList{e1, e2})); // sorted again
     QCOMPARE(dlg->SelectedEntry(), EntryOf(*dlg, e2));
     // The tree is still whole.
     std::unique_ptr<CItemRoot> back(CItemRoot::Load(FileOf(e2)));
@@ -600,7 +567,7 @@ void TestFileOpenDlg::oneRowSelectedAnotherChecked() {
     Check(*dlg, e4);
     dlg->resize(760, 320);
     QVERIFY(dlg->IsLoaded());
-    QCOMPARE(Order(*dlg).size(), 5);
+    QCOMPARE(Names(*dlg).size(), 5);
     QCOMPARE(Groups(*dlg).size(), 3); // "/", "/data" and "/home/user/写真"
     QCOMPARE(dlg->SelectedEntry(), EntryOf(*dlg, e1));
     QCOMPARE(dlg->Model()->data(dlg->Model()->IndexOf(EntryOf(*dlg, e4)), Qt::CheckStateRole).toInt(),

@@ -389,9 +389,9 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QTRY_COMPARE(chooser, int(COLSET_COMP_FILE));
     QVERIFY(files->FindColumnById(COL_CFILE_SIZE) >= 0);
 
-    // Saving the comparison and the compare find have no handler: off.
-    QVERIFY(!router->IsCommandEnabled(ID_FILE_SAVE_COMPARE_RESULT));
-    QVERIFY(!router->IsCommandEnabled(ID_EDIT_FIND));
+    // Saving the comparison and the compare find of the shown pair are on.
+    QVERIFY(router->IsCommandEnabled(ID_FILE_SAVE_COMPARE_RESULT));
+    QVERIFY(router->IsCommandEnabled(ID_EDIT_FIND));
 
     // Leaving: back to mode 1 with the analysis and its views as they were.
     CItemRoot* analysis = m_Frame->m_Root;

@@ -14,6 +14,7 @@
 #include "model/ItemRoot.h"
 #include "model/ResultFile.h"
 #include "support/DialogDriver.h"
+#include "support/SavedListDlg.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
@@ -34,6 +35,10 @@
 #include <memory>
 
 using namespace dialogdriver;
+
+using savedlistdlg::EntryOf;
+using savedlistdlg::Names;
+using savedlistdlg::Select;
 
 namespace {
 
@@ -61,27 +66,6 @@ QString SaveResult(const QString& path, const QStringList& folders, const QStrin
 
 QString FileOf(const QString& name) {
     return History() + QLatin1Char('/') + name + QStringLiteral(".dat");
-}
-
-QStringList Listed(const CCompareOpenDlg& dlg) {
-    QStringList names;
-    for (const CAnalyOpenData* e : dlg.Model()->EntriesInOrder())
-        names << QFileInfo(e->m_FilePath).completeBaseName();
-    return names;
-}
-
-CAnalyOpenData* EntryOf(const CCompareOpenDlg& dlg, const QString& name) {
-    for (CAnalyOpenData* e : dlg.Model()->EntriesInOrder())
-        if (QFileInfo(e->m_FilePath).completeBaseName() == name)
-            return e;
-    return nullptr;
-}
-
-void Select(CCompareOpenDlg& dlg, const QString& name) {
-    const CAnalyOpenData* entry = EntryOf(dlg, name);
-    QVERIFY(entry);
-    dlg.List()->selectionModel()->select(dlg.Model()->IndexOf(entry),
-                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace
@@ -138,14 +122,7 @@ void TestCompareOpenDlg::cleanup() {
 std::unique_ptr<CCompareOpenDlg> TestCompareOpenDlg::Open() {
     auto dlg = std::make_unique<CCompareOpenDlg>(nullptr, m_Ini.get());
     dlg->m_pFolder = m_Current->m_RootFolder->m_Folders[0];
-    dlg->show();
-    dlg->activateWindow();
-    if (!QTest::qWaitForWindowActive(dlg.get()))
-        qWarning("dialog not active");
-    for (int i = 0; i < 500 && !dlg->IsLoaded(); ++i)
-        QTest::qWait(10);
-    if (!dlg->IsLoaded())
-        qWarning("catalogue not loaded");
+    savedlistdlg::ShowLoaded(*dlg);
     return dlg;
 }
 
@@ -157,7 +134,7 @@ void TestCompareOpenDlg::eachModeListsItsAnalyses() {
     QVERIFY(FindControl<QRadioButton>(dlg.get(), COMPARE_SAME_PATH)->isChecked());
     QVERIFY(dlg->HasFolder(EntryOf(*dlg, m_Holds)));
     // Same path: the analyses that hold the folder, an other-case one too.
-    QStringList same = Listed(*dlg);
+    QStringList same = Names(*dlg);
     same.sort();
     QCOMPARE(same, (QStringList{m_Holds, m_OtherCase}));
     QCOMPARE(dlg->Model()->GroupCount(), 2);
@@ -170,7 +147,7 @@ void TestCompareOpenDlg::eachModeListsItsAnalyses() {
 
     // Top path: every saved analysis, the target its top folder.
     FindControl<QRadioButton>(dlg.get(), COMPARE_TOP_PATH)->click();
-    QStringList all = Listed(*dlg);
+    QStringList all = Names(*dlg);
     all.sort();
     QStringList expected{m_Holds, m_OtherCase, m_Prefix, m_Unrelated, m_Without};
     expected.sort();
@@ -235,7 +212,7 @@ void TestCompareOpenDlg::deleteTheCheckedRows() {
     QVERIFY(!QFile::exists(FileOf(m_Prefix)));
     QVERIFY(!QFile::exists(FileOf(m_Unrelated)));
     QVERIFY(QFile::exists(FileOf(m_Holds)));
-    QCOMPARE(Listed(*dlg).size(), 3);
+    QCOMPARE(Names(*dlg).size(), 3);
     QVERIFY(!del->isEnabled());
 }
 
@@ -249,7 +226,7 @@ void TestCompareOpenDlg::aCommentEditedAndTheDeleteKey() {
     // The /data/Data group: both results without a comment, the newer first.
     auto groupOf = [&] {
         QStringList names;
-        for (const QString& n : Listed(*dlg))
+        for (const QString& n : Names(*dlg))
             if (n == m_Holds || n == m_Without)
                 names << n;
         return names;
