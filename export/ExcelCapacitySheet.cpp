@@ -2,6 +2,7 @@
 // in the estimate or not, each with its file's values and the row's own size
 // on disk (the size rounded up to the simulated cluster).
 #include "export/Excel.h"
+#include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
 #include "model/Format.h"
@@ -19,13 +20,6 @@ using namespace excel;
 
 constexpr unsigned IDS_CAPACITY = 346; // "容量見積もり"
 
-// Columns by id (EXPKIND_CAPACITY, the files gathered from many folders).
-constexpr std::array<CExcelColumn, 20> kColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kNameColumn,   kTimeColumn,   kPlainColumn,  kPlainColumn,  kTimeColumn,   kTimeColumn,
-};
-
 class CCapacitySheet : public CExcelSheetSource {
 public:
     explicit CCapacitySheet(const std::vector<CItemFileCapacity*>& rows) : m_Rows(rows) {
@@ -34,9 +28,7 @@ public:
             m_Base += r->m_File->m_Size;
     }
 
-    const CExcelColumn* Column(int id) const override {
-        return id >= 0 && size_t(id) < kColumns.size() ? &kColumns[size_t(id)] : nullptr;
-    }
+    const CExcelColumn* Column(int id) const override { return ColumnOf(kFileRowColumns, id); }
     size_t ItemCount() const override { return m_Rows.size(); }
     void SelectItem(size_t item) override { m_Row = m_Rows[item]; }
 

@@ -2,6 +2,7 @@
 // chosen folder), of the empty folders and of the find results, each one
 // sheet of the rows in the order the list shows them.
 #include "export/Excel.h"
+#include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
 #include "model/Format.h"
@@ -17,19 +18,6 @@ namespace {
 
 using namespace excel;
 
-// Files (EXPKIND_DIRRNKFILE, EXPKIND_FIND): the attribute and owner columns
-// are text in the ranked folder's sheet and keep the general format in the
-// find sheet.
-constexpr std::array<CExcelColumn, 20> kRankedFileColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kNameColumn,   kTimeColumn,   kNameColumn,   kNameColumn,   kTimeColumn,   kTimeColumn,
-};
-constexpr std::array<CExcelColumn, 20> kFoundFileColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kNameColumn,   kTimeColumn,   kPlainColumn,  kPlainColumn,  kTimeColumn,   kTimeColumn,
-};
 // Ranked folders (EXPKIND_DIRRNK): the file count is a number, the owner text.
 constexpr std::array<CExcelColumn, 19> kRankedFolderColumns = {
     kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
@@ -39,63 +27,6 @@ constexpr std::array<CExcelColumn, 19> kRankedFolderColumns = {
 // Empty folders (EXPKIND_DIREMPTY): no data cell is right-aligned.
 constexpr std::array<CExcelColumn, 5> kEmptyFolderColumns = {kNameColumn, kTimeColumn, kNameColumn,
                                                              kTimeColumn, kTimeColumn};
-
-// The files of a list; the share of each in the sum of all.
-class CFileRowsSheet : public CExcelSheetSource {
-public:
-    CFileRowsSheet(const std::vector<CItemFile*>& files, const std::array<CExcelColumn, 20>& columns)
-        : m_Files(files), m_Columns(columns) {
-        for (const CItemFile* f : files)
-            m_Base += f->m_Size;
-    }
-
-    const CExcelColumn* Column(int id) const override { return ColumnOf(m_Columns, id); }
-    size_t ItemCount() const override { return m_Files.size(); }
-    void SelectItem(size_t item) override { m_File = m_Files[item]; }
-
-    QString Text(int id, int) override {
-        const CItemFile& f = *m_File;
-        if (id >= 2 && id <= 13)
-            return SizeText(id, f.m_Size, f.m_DiskSize);
-        switch (id) {
-        case 0:
-            return f.GetName();
-        case 1:
-            return ShareText(f.m_Size, m_Base);
-        case 14:
-            return FolderPath(f);
-        case 15:
-            return GetLastWriteTimeText(f);
-        case 16:
-            return GetAttributeText(f);
-        case 17:
-            return f.GetOwner();
-        case 18:
-            return GetCreationTimeText(f);
-        case 19:
-            return GetLastAccessTimeText(f);
-        default:
-            return {};
-        }
-    }
-
-private:
-    // Neighbouring rows mostly share their folder: its path is built once.
-    const QString& FolderPath(const CItemFile& f) {
-        if (f.m_Parent != m_PathOf) {
-            m_PathOf = f.m_Parent;
-            m_Path = f.GetFolderPath();
-        }
-        return m_Path;
-    }
-
-    const std::vector<CItemFile*>& m_Files;
-    const std::array<CExcelColumn, 20>& m_Columns;
-    uint64_t m_Base = 0;
-    const CItemFile* m_File = nullptr;
-    const CItemFolder* m_PathOf = nullptr;
-    QString m_Path;
-};
 
 // Ranked folders: each stands for its own files, whose sums are taken once
 // per row; the shares are of the total the ranking counted.
@@ -190,7 +121,8 @@ bool CExcel::ExportDirRnkFile(const std::vector<CItemFile*>& files, QString path
     m_Error.clear();
     if (!m_IniData)
         return false;
-    CFileRowsSheet rows(files, kRankedFileColumns);
+    // The ranked folder's files give the attribute and owner columns the text format.
+    CFileRowsSheet rows(files, SizeOfFiles(files), kFileRowTextColumns);
     return WriteSheets({{LoadResString(327), &m_IniData->m_Option3DirRnkFile, m_IniData->m_DirRnkFileFixed,
                          m_IniData->m_DirRnkFileLine, &rows}},
                        path, false);
@@ -210,7 +142,7 @@ bool CExcel::ExportFind(const std::vector<CItemFile*>& files, QString path) {
     m_Error.clear();
     if (!m_IniData)
         return false;
-    CFileRowsSheet rows(files, kFoundFileColumns);
+    CFileRowsSheet rows(files, SizeOfFiles(files));
     return WriteSheets({{LoadResString(179), &m_IniData->m_Option3Find, m_IniData->m_FindFixed,
                          m_IniData->m_FindLine, &rows}},
                        path, false);

@@ -3,6 +3,7 @@
 // the ranked files, one sheet each, the rows in the order the list shows
 // them.
 #include "export/Excel.h"
+#include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
 #include "model/Format.h"
@@ -26,17 +27,6 @@ constexpr std::array<CExcelColumn, 16> kTotalsColumns = {
     kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
     kInUnitColumn, kInUnitColumn, kBytesColumn,  kNameColumn,
 };
-// Columns by id of the file layouts (20): the name, the share and the sizes,
-// the folder, the times with the attributes and the owner between them. The
-// ranking gives the attribute and owner columns the text format, the files
-// of an extension or a period leave them general.
-constexpr CExcelColumn kDateColumn{true, false, kDateFormat};
-constexpr std::array<CExcelColumn, 20> kFileColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kNameColumn,   kDateColumn,   kPlainColumn,  kPlainColumn,  kDateColumn,   kDateColumn,
-};
-
 // The rows of a totals list (CItemExt, CItemPeriod): key, sums, count.
 template <class Row> class CTotalsSheet : public CExcelSheetSource {
 public:
@@ -80,72 +70,6 @@ private:
     const Row* m_Row = nullptr;
 };
 
-// Files: the list's own rows; the share of total.
-class CFileRowsSheet : public CExcelSheetSource {
-public:
-    CFileRowsSheet(const std::vector<CItemFile*>& files, uint64_t total, bool ranking)
-        : m_Files(files), m_Total(total), m_Ranking(ranking) {}
-
-    const CExcelColumn* Column(int id) const override {
-        if (m_Ranking && (id == 16 || id == 17))
-            return &kNameColumn;
-        return ColumnOf(kFileColumns, id);
-    }
-    size_t ItemCount() const override { return m_Files.size(); }
-    void SelectItem(size_t item) override { m_File = m_Files[item]; }
-
-    QString Text(int id, int) override {
-        const CItemFile& f = *m_File;
-        if (id >= 2 && id <= 13)
-            return SizeText(id, f.m_Size, f.m_DiskSize);
-        switch (id) {
-        case 0:
-            return f.GetName();
-        case 1:
-            return ShareText(f.m_Size, m_Total);
-        case 14:
-            return FolderPath(f);
-        case 15:
-            return GetLastWriteTimeText(f);
-        case 16:
-            return GetAttributeText(f);
-        case 17:
-            return f.GetOwner();
-        case 18:
-            return GetCreationTimeText(f);
-        case 19:
-            return GetLastAccessTimeText(f);
-        default:
-            return {};
-        }
-    }
-
-private:
-    // The files of a list mostly come in runs of one folder: its path is
-    // built once a run.
-    const QString& FolderPath(const CItemFile& f) {
-        if (f.m_Parent != m_PathOf) {
-            m_PathOf = f.m_Parent;
-            m_Path = f.GetFolderPath();
-        }
-        return m_Path;
-    }
-
-    const std::vector<CItemFile*>& m_Files;
-    const uint64_t m_Total;
-    const bool m_Ranking;
-    const CItemFile* m_File = nullptr;
-    const CItemFolder* m_PathOf = nullptr;
-    QString m_Path;
-};
-
-uint64_t SizeOfFiles(const std::vector<CItemFile*>& files) {
-    uint64_t total = 0;
-    for (const CItemFile* f : files)
-        total += f->m_Size;
-    return total;
-}
-
 QString ExtKey(const CItemExt& e) {
     return e.m_Ext;
 }
@@ -182,7 +106,7 @@ bool CExcel::ExportExtFile(const std::vector<CItemFile*>& rows, QString path) {
     m_Error.clear();
     if (!m_IniData)
         return false;
-    CFileRowsSheet sheet(rows, SizeOfFiles(rows), false);
+    CFileRowsSheet sheet(rows, SizeOfFiles(rows));
     return WriteSheets({{LoadResString(232), &m_IniData->m_Option3ExtFile, m_IniData->m_ExtFileFixed,
                          m_IniData->m_ExtFileLine, &sheet}},
                        path, false);
@@ -192,7 +116,7 @@ bool CExcel::ExportPeriodFile(const std::vector<CItemFile*>& rows, QString path)
     m_Error.clear();
     if (!m_IniData)
         return false;
-    CFileRowsSheet sheet(rows, SizeOfFiles(rows), false);
+    CFileRowsSheet sheet(rows, SizeOfFiles(rows));
     return WriteSheets({{LoadResString(233), &m_IniData->m_Option3PeriodFile, m_IniData->m_PeriodFileFixed,
                          m_IniData->m_PeriodFileLine, &sheet}},
                        path, false);
@@ -202,7 +126,7 @@ bool CExcel::ExportRnk(const std::vector<CItemFile*>& rows, QString path, uint64
     m_Error.clear();
     if (!m_IniData)
         return false;
-    CFileRowsSheet sheet(rows, total, true);
+    CFileRowsSheet sheet(rows, total, kFileRowTextColumns);
     return WriteSheets(
         {{LoadResString(234), &m_IniData->m_Option3Rnk, m_IniData->m_RnkFixed, m_IniData->m_RnkLine, &sheet}},
         path, false);

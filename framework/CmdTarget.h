@@ -16,6 +16,7 @@
 // UI thread only.
 #include <QString>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class QAction;
@@ -60,16 +61,21 @@ public:
     void MapCommand(unsigned first, unsigned last, CommandFn fn);
     void MapUpdateUI(unsigned first, unsigned last, UpdateFn fn);
 
-    template <class T> void MapCommand(unsigned id, T* self, void (T::*fn)()) {
+    // The handler may be a member of a base of T (deduced from self alone).
+    template <class T> void MapCommand(unsigned id, T* self, void (std::type_identity_t<T>::*fn)()) {
         MapCommand(id, id, [self, fn](unsigned) { (self->*fn)(); });
     }
-    template <class T> void MapCommandRange(unsigned first, unsigned last, T* self, void (T::*fn)(unsigned)) {
+    template <class T>
+    void MapCommandRange(unsigned first, unsigned last, T* self,
+                         void (std::type_identity_t<T>::*fn)(unsigned)) {
         MapCommand(first, last, [self, fn](unsigned id) { (self->*fn)(id); });
     }
-    template <class T> void MapUpdateUI(unsigned id, T* self, void (T::*fn)(CCmdUI*)) {
+    template <class T> void MapUpdateUI(unsigned id, T* self, void (std::type_identity_t<T>::*fn)(CCmdUI*)) {
         MapUpdateUI(id, id, [self, fn](CCmdUI* ui) { (self->*fn)(ui); });
     }
-    template <class T> void MapUpdateUIRange(unsigned first, unsigned last, T* self, void (T::*fn)(CCmdUI*)) {
+    template <class T>
+    void MapUpdateUIRange(unsigned first, unsigned last, T* self,
+                          void (std::type_identity_t<T>::*fn)(CCmdUI*)) {
         MapUpdateUI(first, last, [self, fn](CCmdUI* ui) { (self->*fn)(ui); });
     }
 

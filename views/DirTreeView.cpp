@@ -11,10 +11,7 @@
 #include "views/DirTreeViewModel.h"
 #include "views/DragPayload.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
@@ -76,54 +73,20 @@ public:
     }
 };
 
-// The wait cursor and no repaint while the tree is rebuilt.
-class CTreeBusy {
-public:
-    explicit CTreeBusy(QWidget* tree) : m_Tree(tree), m_Updates(tree->updatesEnabled()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_Tree->setUpdatesEnabled(false);
-    }
-    ~CTreeBusy() {
-        m_Tree->setUpdatesEnabled(m_Updates);
-        QApplication::restoreOverrideCursor();
-    }
-    CTreeBusy(const CTreeBusy&) = delete;
-    CTreeBusy& operator=(const CTreeBusy&) = delete;
-
-private:
-    QWidget* m_Tree;
-    bool m_Updates;
-};
-
 } // namespace
 
 CDirTreeView::CDirTreeView(QWidget* parent)
-    : QTreeView(parent), m_Settings(GetIniData()), m_History(std::make_unique<CHistoryOperation>()),
-      m_Model(new CDirTreeModel(this)) {
+    : CLazyTreeView(parent, GetIniData()), m_Model(new CDirTreeModel(this)) {
     setObjectName(QStringLiteral("CDirTreeView"));
-    setModel(m_Model);
+    SetLazyModel(m_Model);
     setItemDelegate(new CDirTreeDelegate(this));
     auto* style = new CLabelSelectionStyle;
     style->setParent(this);
     setStyle(style);
-    setHeaderHidden(true);
-    setUniformRowHeights(true); // a 100,000-folder level lays out without measuring each row
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setRootIsDecorated(true);
     setAllColumnsShowFocus(false);
-    setExpandsOnDoubleClick(true);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
-    setFrameShape(QFrame::StyledPanel);
-    // Long names scroll sideways instead of being cut at the pane's edge.
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { OnCurrentChanged(current); });
-    connect(this, &QTreeView::collapsed, this, &CDirTreeView::OnCollapsed);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_Scrolling)
             m_KeepInView = QPersistentModelIndex();
@@ -147,17 +110,9 @@ CItemFolder* CDirTreeView::GetItemFolder(HTREEITEM item) const {
     return m_Model->GetFolder(item);
 }
 
-bool CDirTreeView::IsLiveItem(HTREEITEM item) const {
-    return m_Model->IsLive(item);
-}
-
 QString CDirTreeView::GetItemPath(HTREEITEM item) const {
     const CItemFolder* folder = m_Model->GetFolder(item);
     return folder ? folder->GetFullPath() : QString();
-}
-
-HTREEITEM CDirTreeView::GetSelectedItem() const {
-    return m_Model->GetItem(selectionModel()->currentIndex());
 }
 
 CItemFolder* CDirTreeView::GetSelectedFolder() const {
@@ -187,27 +142,9 @@ void CDirTreeView::DeleteAllItems() {
 
 // --- Selection ---
 
-void CDirTreeView::OnCurrentChanged(const QModelIndex& current) {
-    if (m_Quiet)
-        return;
-    const HTREEITEM item = m_Model->GetItem(current);
+LPARAM CDirTreeView::NodeParam(HTREEITEM item) const {
     CItemFolder* folder = m_Model->GetFolder(item);
-    if (!folder)
-        return;
-    SendWindowMessage(window(), UWM_SHOW_FOLDER, 0, ToLParam(folder));
-    // The frame's handler may have changed the tree; a dead item is not kept.
-    if (!m_Navigating && m_Model->IsLive(item))
-        m_History->Add(item, *this);
-    if (CCommandRouter* router = CCommandRouter::ForWindow(this))
-        router->RequestUpdate();
-}
-
-void CDirTreeView::Select(HTREEITEM item) {
-    const QModelIndex index = m_Model->GetIndex(item);
-    if (!index.isValid())
-        return;
-    setCurrentIndex(index); // reports through OnCurrentChanged when it is a change
-    KeepInView(index);
+    return folder ? ToLParam(folder) : 0;
 }
 
 void CDirTreeView::KeepInView(const QModelIndex& index) {
@@ -224,43 +161,8 @@ void CDirTreeView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-bool CDirTreeView::SelectItem(HTREEITEM item) {
-    if (!m_Model->IsLive(item))
-        return false;
-    ++m_Navigating;
-    Select(item);
-    --m_Navigating;
-    return true;
-}
-
 HTREEITEM CDirTreeView::SelectFolder(CItemFolder* folder) {
-    if (!folder || !m_Root)
-        return 0;
-    if (const HTREEITEM item = m_Model->GetItem(folder)) {
-        Select(item);
-        return item;
-    }
-    // The chain up to the nearest folder with an item; a folder of another
-    // tree never reaches one and selects nothing.
-    std::vector<CItemFolder*> chain;
-    CItemFolder* ancestor = folder;
-    for (; ancestor && !m_Model->GetItem(ancestor); ancestor = ancestor->m_Parent)
-        chain.push_back(ancestor);
-    if (!ancestor)
-        return 0;
-    chain.push_back(ancestor);
-    // Down from that ancestor: each expanded (which makes the next one's
-    // item) and selected in turn.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const HTREEITEM item = m_Model->GetItem(*it);
-        if (!item)
-            return 0; // not among its parent's subfolders
-        Expand(item);
-        Select(item);
-    }
-    const HTREEITEM item = m_Model->GetItem(folder);
-    Select(item);
-    return item;
+    return m_Root ? SelectNode(*m_Model, folder, false) : 0;
 }
 
 HTREEITEM CDirTreeView::NeighbourOf(HTREEITEM item) const {
@@ -284,13 +186,6 @@ void CDirTreeView::SelectOutside(HTREEITEM item) {
         return;
     if (const HTREEITEM next = NeighbourOf(item))
         Select(next);
-}
-
-void CDirTreeView::OnCollapsed(const QModelIndex& index) {
-    // A selection hidden by the collapse moves up to the collapsed folder.
-    const HTREEITEM item = m_Model->GetItem(index);
-    if (m_Model->IsBelow(GetSelectedItem(), item))
-        Select(item);
 }
 
 // --- Removing and refreshing items ---
@@ -353,85 +248,7 @@ void CDirTreeView::RefreshFolderItem(CItemFolder* folder) {
         SendWindowMessage(window(), UWM_SHOW_FOLDER, 0, ToLParam(shown));
 }
 
-// --- Expanding ---
-
-void CDirTreeView::Expand(HTREEITEM item) {
-    m_Model->MakeChildren(item);
-    expand(m_Model->GetIndex(item));
-}
-
-void CDirTreeView::WalkBranch(HTREEITEM item, const std::function<void(HTREEITEM)>& visit) {
-    std::vector<HTREEITEM> pending{item};
-    while (!pending.empty()) {
-        const HTREEITEM h = pending.back();
-        pending.pop_back();
-        visit(h);
-        for (HTREEITEM child : m_Model->GetChildren(h))
-            pending.push_back(child);
-    }
-}
-
-void CDirTreeView::ExpandBranch(HTREEITEM item) {
-    // Every item of the branch first, then one expansion and one layout.
-    WalkBranch(item, [this](HTREEITEM h) { m_Model->MakeChildren(h); });
-    expandRecursively(m_Model->GetIndex(item));
-}
-
-void CDirTreeView::CollapseBranch(HTREEITEM item) {
-    // The top of the branch first: its descendants are then hidden and
-    // collapse without a layout each.
-    WalkBranch(item, [this](HTREEITEM h) { collapse(m_Model->GetIndex(h)); });
-}
-
-void CDirTreeView::ApplyToSelectedBranch(void (CDirTreeView::*apply)(HTREEITEM)) {
-    const HTREEITEM item = GetSelectedItem();
-    if (!item)
-        return;
-    {
-        CTreeBusy busy(this);
-        (this->*apply)(item);
-    }
-    KeepInView(m_Model->GetIndex(item));
-}
-
-void CDirTreeView::ExpandAll() {
-    ApplyToSelectedBranch(&CDirTreeView::ExpandBranch);
-}
-
-void CDirTreeView::CollapseAll() {
-    ApplyToSelectedBranch(&CDirTreeView::CollapseBranch);
-}
-
-// --- History steps ---
-
-void CDirTreeView::GoBack() {
-    if (const HTREEITEM item = m_History->Back(*this, 1))
-        SelectItem(item);
-}
-
-void CDirTreeView::GoForward() {
-    if (const HTREEITEM item = m_History->Forward(*this, 1))
-        SelectItem(item);
-}
-
-// --- Keys, mouse and drag ---
-
-void CDirTreeView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        // Enter opens or closes the selected folder.
-        const HTREEITEM item = GetSelectedItem();
-        if (item) {
-            if (isExpanded(m_Model->GetIndex(item)))
-                collapse(m_Model->GetIndex(item));
-            else
-                Expand(item);
-        }
-        event->accept();
-        return;
-    }
-    QTreeView::keyPressEvent(event);
-}
+// --- Mouse and drag ---
 
 void CDirTreeView::mousePressEvent(QMouseEvent* event) {
     m_Pressed = indexAt(event->position().toPoint());
@@ -449,22 +266,6 @@ bool CDirTreeView::OnBeginDrag(const QModelIndex& index) {
     COleDataSourceEx data;
     data.m_Folders.push_back(folder);
     return DoDragDrop(this, data);
-}
-
-void CDirTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    // A right click on an item selects it first: the menu always works on the
-    // selected folder. Elsewhere it works on the selection already there.
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
-        if (const HTREEITEM item = m_Model->GetItem(index))
-            Select(item);
-        ShowContextMenu(event->globalPos());
-    } else {
-        const QModelIndex current = currentIndex();
-        const QRect rect = visualRect(current);
-        ShowContextMenu(viewport()->mapToGlobal(current.isValid() ? rect.center() : QPoint(0, 0)));
-    }
-    event->accept();
 }
 
 bool CDirTreeView::IsEditableTree() const {

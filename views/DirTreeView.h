@@ -25,24 +25,21 @@
 //   GoBack(), GoForward()    one step in the history
 //   SelectItem(item)         a history step of the frame's drop-down lists
 //   m_History                the frame reads and steps it directly
+//   m_FrameHost              the main frame, whose mode the update handlers
+//                            of re-analyse and delete ask (without it nothing
+//                            is disabled for the mode)
 //
 // UI thread only.
-#include "framework/CmdTarget.h"
-#include "views/HistoryOperation.h"
+#include "views/LazyTreeView.h"
 
 #include <QPersistentModelIndex>
-#include <QTreeView>
-#include <functional>
-#include <memory>
 
 class CCmdUI;
 class CDirTreeModel;
-class CFrameHost;
-class CIniData;
 class CItemFolder;
 class CItemRoot;
 
-class CDirTreeView : public QTreeView, public CCmdTarget, public CHistoryTree {
+class CDirTreeView : public CLazyTreeView {
     Q_OBJECT
 public:
     explicit CDirTreeView(QWidget* parent = nullptr);
@@ -51,7 +48,6 @@ public:
     void SetRoot(CItemRoot* root);
     HTREEITEM SelectFolder(CItemFolder* folder);
     CItemFolder* GetSelectedFolder() const;
-    HTREEITEM GetSelectedItem() const;
     CItemRoot* GetRoot() const { return m_Root; }
     void DeleteAllItems();
     void DeleteSelectedItem();
@@ -63,13 +59,6 @@ public:
     // as RefreshSelectedItem; else the selection stays, open as it was, and is
     // reported again so that the lists read the new totals.
     void RefreshFolderItem(CItemFolder* folder);
-    void GoBack();
-    void GoForward();
-    void ExpandAll();
-    void CollapseAll();
-    // Selects a live item with m_Navigating set (reported, not recorded);
-    // false for a dead handle.
-    bool SelectItem(HTREEITEM item);
 
     CDirTreeModel* Model() const { return m_Model; }
     // The folder's live item, 0 when it has none (yet).
@@ -77,41 +66,22 @@ public:
     CItemFolder* GetItemFolder(HTREEITEM item) const;
 
     // CHistoryTree
-    bool IsLiveItem(HTREEITEM item) const override;
     QString GetItemPath(HTREEITEM item) const override;
 
     // The drag of a folder (the tree's begin-drag): none when no file lies
     // below it. True when a drag ran.
     bool OnBeginDrag(const QModelIndex& index);
 
-    CIniData* m_Settings;
-    std::unique_ptr<CHistoryOperation> m_History;
-    int m_Navigating = 0;
-    // The main frame, whose mode the update handlers of re-analyse and delete
-    // ask; set by the frame. Without it nothing is disabled for the mode.
-    CFrameHost* m_FrameHost = nullptr;
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void OnCurrentChanged(const QModelIndex& current);
-    void OnCollapsed(const QModelIndex& index);
-    void Select(HTREEITEM item);
+    LPARAM NodeParam(HTREEITEM item) const override;
     // Scrolls index into view and keeps it there while the view's layout
     // settles (see m_KeepInView).
-    void KeepInView(const QModelIndex& index);
-    void Expand(HTREEITEM item);
-    // Visits item and every item below it, each before its children (visit
-    // may make an item's children).
-    void WalkBranch(HTREEITEM item, const std::function<void(HTREEITEM)>& visit);
-    void ExpandBranch(HTREEITEM item);
-    void CollapseBranch(HTREEITEM item);
-    void ApplyToSelectedBranch(void (CDirTreeView::*apply)(HTREEITEM));
+    void KeepInView(const QModelIndex& index) override;
+
+private:
     // The item that takes the selection when item goes: the next sibling,
     // else the previous one, else the parent.
     HTREEITEM NeighbourOf(HTREEITEM item) const;
@@ -144,12 +114,11 @@ private:
     void OnUpdateHostCommand(CCmdUI* ui);
     void OnAddToCapacity();
     void OnUpdateAddToCapacity(CCmdUI* ui);
-    void ShowContextMenu(const QPoint& globalPos);
+    void ShowContextMenu(const QPoint& globalPos) override;
 
     CDirTreeModel* m_Model;
     CItemRoot* m_Root = nullptr;     // not owned
     QPersistentModelIndex m_Pressed; // where the last mouse press hit (the dragged item)
-    int m_Quiet = 0;                 // > 0: selection changes made by the model itself are not reported
     // The item the program last scrolled to. The layout settles after the
     // scroll: a deeper level widens the column only later, and the
     // horizontal scroll bar then appears over the bottom row. Each resize of

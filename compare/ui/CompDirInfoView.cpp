@@ -6,6 +6,7 @@
 #include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareSort.h"
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/UserMessages.h"
@@ -35,10 +36,6 @@ Qt::Alignment ColumnAlignment(int id) {
     return Qt::AlignLeft;
 }
 
-QString PercentText(double value) {
-    return FormatDecimal(value) + QStringLiteral(" %");
-}
-
 int32_t DirectCount(size_t n) {
     return int32_t(std::min<size_t>(n, size_t(INT32_MAX)));
 }
@@ -59,27 +56,12 @@ uint32_t FolderCountOf(const CItemFolder* f) {
 using TimeGetter = COleDateTime (CItemFolder::*)() const;
 using FolderText = QString (*)(const CItemFolder&);
 
-// A span in whole seconds, halves away from zero: its sign colours the cell.
-double SpanSeconds(const COleDateTimeSpan& span) {
-    return span.IsValid() ? std::round(span.GetTotalDays() * 86400.0) : 0.0;
-}
-
-// The source's line and the target's line of a two-line cell.
-template <class F> void Lines(CPairCell& cell, const CItemFolder* s, const CItemFolder* t, F text) {
-    cell.twoLines = true;
-    if (s)
-        cell.upper = text(*s);
-    if (t)
-        cell.lower = text(*t);
-}
-
-// A difference-mode tooltip: the source's value, then the target's (a
-// blank for a missing target, as the tip needs a second line to show).
-template <class F> QString BothSides(const CItemFolder* s, const CItemFolder* t, F text) {
-    return (s ? text(*s) : QString()) + u'\n' + (t ? text(*t) : QStringLiteral(" "));
-}
-
 } // namespace
+
+using comparesides::BothSides;
+using comparesides::Lines;
+using comparesides::PercentText;
+using comparesides::SpanSeconds;
 
 CCompDirInfoView::CCompDirInfoView(QWidget* parent, CIniData* settings)
     : CCompareBaseDirFileView(parent, settings) {
@@ -141,20 +123,12 @@ uint8_t* CCompDirInfoView::GetRowStateSlot(int row) {
 void CCompDirInfoView::SetFolder(CCompareItemFolder* pair) {
     if (!pair)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setUpdatesEnabled(false);
-    ResetRows(0);
-    m_Folder = pair;
-    for (CCompareItemFolder* child : pair->m_Folders)
-        child->m_ListState = 0;
-    pair->m_ListState = 0;
-    Sort();
-    SetItemCount(RowCount());
-    InvalidateColumnWidths();
-    scrollToTop();
-    setUpdatesEnabled(true);
-    TellStatusPanes(1);
-    QApplication::restoreOverrideCursor();
+    ShowRows(1, [this, pair] {
+        m_Folder = pair;
+        for (CCompareItemFolder* child : pair->m_Folders)
+            child->m_ListState = 0;
+        pair->m_ListState = 0;
+    });
 }
 
 void CCompDirInfoView::ClearData() {
@@ -178,12 +152,8 @@ void CCompDirInfoView::SelectFolder(CCompareItemFolder* child) {
 
 void CCompDirInfoView::ApplyOptions() {
     // While nothing is shown the values of the last showing stay.
-    if (!m_Folder)
-        return;
-    if (ReadColors(kFolderBars)) {
-        InvalidateColumnWidths();
-        RedrawItems();
-    }
+    if (m_Folder)
+        ApplyColors(kFolderBars);
 }
 
 uint64_t CCompDirInfoView::GetSelectedSizeDiff(char16_t& sign) const {
@@ -201,8 +171,7 @@ uint64_t CCompDirInfoView::GetSelectedSizeDiff(char16_t& sign) const {
                 target += SizeOf(pair->m_Target);
         }
     }
-    sign = source > target ? u'+' : (source < target ? u'-' : u' ');
-    return source > target ? source - target : target - source;
+    return SizeDiff(source, target, sign);
 }
 
 void CCompDirInfoView::OnOdStateChanged(int, int, bool) {
@@ -251,24 +220,7 @@ bool CCompDirInfoView::SetImageList() {
 }
 
 void CCompDirInfoView::CalcColumnWidths() {
-    ResetColumnWidths();
-    const QFontMetrics fm(font());
-    const int rows = RowCount();
-    for (int row = 0; row < rows; ++row)
-        for (int id = 0; id < COL_CDIR_COUNT; ++id) {
-            if (id == COL_CDIR_GRAPH)
-                continue;
-            CPairCell cell;
-            GetPairCell(row, id, cell);
-            int& width = m_Widths[size_t(id)];
-            if (cell.twoLines)
-                width = std::max({width, fm.horizontalAdvance(cell.upper), fm.horizontalAdvance(cell.lower)});
-            else if (!cell.text.isEmpty())
-                width = std::max(width, fm.horizontalAdvance(cell.text));
-        }
-    m_Widths[COL_CDIR_NAME] += 24;
-    for (int id = COL_CDIR_PERCENT; id < COL_CDIR_COUNT; ++id)
-        m_Widths[size_t(id)] += 12;
+    MeasurePairColumns(COL_CDIR_COUNT, COL_CDIR_GRAPH, COL_CDIR_NAME, COL_CDIR_PERCENT);
 }
 
 // --- Cells ---

@@ -84,7 +84,7 @@ private:
     void FilesCell(int id, CPairCell& cell) const;
     QString PairToolTip(const CCompareItemFolder& pair, int id) const;
     QString FilesToolTip(int id) const;
-    int RowCount() const;
+    int RowCount() const override;
 
     // Commands (CompDirInfoViewCommands.cpp).
     void MapCommands();

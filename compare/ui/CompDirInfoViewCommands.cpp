@@ -9,30 +9,17 @@
 
 #include "compare/CompareItemFolder.h"
 #include "compare/ui/CompPropertyFolderDlg.h"
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
-#include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "res/CommandIds.h"
-#include "res/StringTable.h"
 
-namespace {
-
-constexpr unsigned IDS_FOLDER_NOT_FOUND = 283; // "指定されたフォルダ(%s)が存在しません。"
-
-bool IsSourceCommand(unsigned id) {
-    return id == ID_EDIT_COPY_FULL_PATH_SOURCE || id == ID_TOOL_EXPLORER_SOURCE ||
-           id == ID_TOOL_COMMAND_PROMPT_SOURCE;
-}
-
-const CItemFolder* SideOf(const CCompareItemFolder* pair, bool source) {
-    return pair ? (source ? pair->m_Source : pair->m_Target) : nullptr;
-}
-
-} // namespace
+using comparesides::IsSourceCommand;
+using comparesides::SideOf;
 
 void CCompDirInfoView::MapCommands() {
     MapCommand(ID_ITEM_OPEN, this, &CCompDirInfoView::OnItemOpen);
@@ -107,12 +94,8 @@ void CCompDirInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
 // --- Copy ---
 
 void CCompDirInfoView::OnEditCopyName() {
-    if (!HasFocus())
-        return;
-    QStringList lines;
-    for (const CCompareItemFolder* pair : SelectedPairs())
-        lines << pair->GetName();
-    CopyLinesToClipboard(lines);
+    if (HasFocus())
+        CopyLinesToClipboard(comparesides::Names(SelectedPairs()));
 }
 
 void CCompDirInfoView::OnUpdateEditCopyName(CCmdUI* ui) {
@@ -120,24 +103,12 @@ void CCompDirInfoView::OnUpdateEditCopyName(CCmdUI* ui) {
 }
 
 void CCompDirInfoView::OnEditCopyFullPath(unsigned id) {
-    if (!HasFocus())
-        return;
-    const bool source = IsSourceCommand(id);
-    QStringList lines;
-    for (const CCompareItemFolder* pair : SelectedPairs())
-        if (const CItemFolder* side = SideOf(pair, source))
-            lines << side->GetFullPath();
-    CopyLinesToClipboard(lines);
+    if (HasFocus())
+        CopyLinesToClipboard(comparesides::FullPaths(SelectedPairs(), IsSourceCommand(id)));
 }
 
 void CCompDirInfoView::OnUpdateEditCopyFullPath(CCmdUI* ui) {
-    bool any = false;
-    if (HasFocus()) {
-        const bool source = IsSourceCommand(ui->m_nID);
-        for (const CCompareItemFolder* pair : SelectedPairs())
-            any = any || SideOf(pair, source);
-    }
-    ui->Enable(any);
+    ui->Enable(HasFocus() && comparesides::AnyHasSide(SelectedPairs(), IsSourceCommand(ui->m_nID)));
 }
 
 // --- Explorer and the command prompt on one side ---
@@ -150,13 +121,8 @@ void CCompDirInfoView::OnUpdateSideTools(CCmdUI* ui) {
 }
 
 void CCompDirInfoView::OnToolExplorer(unsigned id) {
-    const CItemFolder* side = HasFocus() ? SideOf(FocusedPair(), IsSourceCommand(id)) : nullptr;
-    if (!side)
-        return;
-    const QString path = side->GetFullPath();
-    if (!OpenExplorer(path, m_IniData ? m_IniData->m_ExplorerTree : 0, this))
-        AfxMessageBox(LoadResString(IDS_FOLDER_NOT_FOUND).replace(QStringLiteral("%s"), path),
-                      MB_OK | MB_ICONSTOP, this);
+    if (const CItemFolder* side = HasFocus() ? SideOf(FocusedPair(), IsSourceCommand(id)) : nullptr)
+        comparesides::ExploreFolder(*side, m_IniData ? m_IniData->m_ExplorerTree : 0, this);
 }
 
 void CCompDirInfoView::OnToolCommandPrompt(unsigned id) {

@@ -5,74 +5,24 @@
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirTreeModel.h"
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
-#include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "res/CommandIds.h"
-#include "res/StringTable.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QHeaderView>
-#include <QKeyEvent>
-
-namespace {
-
-constexpr unsigned IDS_FOLDER_NOT_FOUND = 283; // "指定されたフォルダ(%s)が存在しません。"
-
-bool IsSourceCommand(unsigned id) {
-    return id == ID_EDIT_COPY_FULL_PATH_SOURCE || id == ID_TOOL_EXPLORER_SOURCE ||
-           id == ID_TOOL_COMMAND_PROMPT_SOURCE;
-}
-
-const CItemFolder* SideOf(const CCompareItemFolder* pair, bool source) {
-    return pair ? (source ? pair->m_Source : pair->m_Target) : nullptr;
-}
-
-// The wait cursor and no repaint while the tree is rebuilt.
-class CTreeBusy {
-public:
-    explicit CTreeBusy(QWidget* tree) : m_Tree(tree), m_Updates(tree->updatesEnabled()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_Tree->setUpdatesEnabled(false);
-    }
-    ~CTreeBusy() {
-        m_Tree->setUpdatesEnabled(m_Updates);
-        QApplication::restoreOverrideCursor();
-    }
-    CTreeBusy(const CTreeBusy&) = delete;
-    CTreeBusy& operator=(const CTreeBusy&) = delete;
-
-private:
-    QWidget* m_Tree;
-    bool m_Updates;
-};
-
-} // namespace
+using comparesides::IsSourceCommand;
+using comparesides::SideOf;
 
 CCompDirTreeView::CCompDirTreeView(QWidget* parent, CIniData* settings)
-    : QTreeView(parent), m_Settings(settings ? settings : GetIniData()),
-      m_History(std::make_unique<CHistoryOperation>()), m_Model(new CCompDirTreeModel(m_Settings, this)) {
+    : CLazyTreeView(parent, settings ? settings : GetIniData()),
+      m_Model(new CCompDirTreeModel(m_Settings, this)) {
     setObjectName(QStringLiteral("CCompDirTreeView"));
-    setModel(m_Model);
-    setHeaderHidden(true);
-    setUniformRowHeights(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setRootIsDecorated(true);
-    setExpandsOnDoubleClick(true);
+    SetLazyModel(m_Model);
     setDragEnabled(false);
-    setFrameShape(QFrame::StyledPanel);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { OnCurrentChanged(current); });
-    connect(this, &QTreeView::collapsed, this, &CCompDirTreeView::OnCollapsed);
     MapCommands();
 }
 
@@ -84,17 +34,9 @@ CCompDirTreeView::~CCompDirTreeView() {
 
 // --- Items ---
 
-bool CCompDirTreeView::IsLiveItem(HTREEITEM item) const {
-    return m_Model->IsLive(item);
-}
-
 QString CCompDirTreeView::GetItemPath(HTREEITEM item) const {
     const CCompareItemFolder* pair = m_Model->GetPair(item);
     return pair ? pair->GetFullPath() : QString();
-}
-
-HTREEITEM CCompDirTreeView::GetSelectedItem() const {
-    return m_Model->GetItem(selectionModel()->currentIndex());
 }
 
 CCompareItemFolder* CCompDirTreeView::GetSelectedFolder() const {
@@ -125,158 +67,16 @@ void CCompDirTreeView::DeleteAllItems() {
 
 // --- Selection ---
 
-void CCompDirTreeView::OnCurrentChanged(const QModelIndex& current) {
-    if (m_Quiet)
-        return;
-    const HTREEITEM item = m_Model->GetItem(current);
+LPARAM CCompDirTreeView::NodeParam(HTREEITEM item) const {
     CCompareItemFolder* pair = m_Model->GetPair(item);
-    if (!pair)
-        return;
-    SendWindowMessage(window(), UWM_SHOW_FOLDER, 0, ToLParam(pair));
-    if (!m_Navigating && m_Model->IsLive(item))
-        m_History->Add(item, *this);
-    if (CCommandRouter* router = CCommandRouter::ForWindow(this))
-        router->RequestUpdate();
-}
-
-void CCompDirTreeView::Select(HTREEITEM item) {
-    const QModelIndex index = m_Model->GetIndex(item);
-    if (!index.isValid())
-        return;
-    setCurrentIndex(index);
-    scrollTo(index);
-}
-
-bool CCompDirTreeView::SelectItem(HTREEITEM item) {
-    if (!m_Model->IsLive(item))
-        return false;
-    ++m_Navigating;
-    Select(item);
-    --m_Navigating;
-    return true;
+    return pair ? ToLParam(pair) : 0;
 }
 
 HTREEITEM CCompDirTreeView::SelectFolder(CCompareItemFolder* pair) {
-    if (!pair)
-        return 0;
-    if (const HTREEITEM item = m_Model->GetItem(pair)) {
-        Expand(item);
-        Select(item);
-        return item;
-    }
-    // The chain up to the nearest pair with an item, then down from there:
-    // each expanded (which makes the next one's item) and selected in turn.
-    std::vector<CCompareItemFolder*> chain;
-    CCompareItemFolder* ancestor = pair;
-    for (; ancestor && !m_Model->GetItem(ancestor); ancestor = ancestor->m_Parent)
-        chain.push_back(ancestor);
-    if (!ancestor)
-        return 0; // a pair of another comparison
-    chain.push_back(ancestor);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const HTREEITEM item = m_Model->GetItem(*it);
-        if (!item)
-            return 0;
-        Expand(item);
-        Select(item);
-    }
-    const HTREEITEM item = m_Model->GetItem(pair);
-    Select(item);
-    return item;
+    return SelectNode(*m_Model, pair, true);
 }
 
-void CCompDirTreeView::OnCollapsed(const QModelIndex& index) {
-    // A selection hidden by the collapse moves up to the collapsed pair.
-    const HTREEITEM item = m_Model->GetItem(index);
-    if (m_Model->IsBelow(GetSelectedItem(), item))
-        Select(item);
-}
-
-// --- Expanding ---
-
-void CCompDirTreeView::Expand(HTREEITEM item) {
-    m_Model->MakeChildren(item);
-    expand(m_Model->GetIndex(item));
-}
-
-void CCompDirTreeView::WalkBranch(HTREEITEM item, const std::function<void(HTREEITEM)>& visit) {
-    std::vector<HTREEITEM> pending{item};
-    while (!pending.empty()) {
-        const HTREEITEM h = pending.back();
-        pending.pop_back();
-        visit(h);
-        for (HTREEITEM child : m_Model->GetChildren(h))
-            pending.push_back(child);
-    }
-}
-
-void CCompDirTreeView::ApplyToSelectedBranch(bool expandAll) {
-    const HTREEITEM item = GetSelectedItem();
-    if (!item)
-        return;
-    {
-        CTreeBusy busy(this);
-        if (expandAll) {
-            WalkBranch(item, [this](HTREEITEM h) { m_Model->MakeChildren(h); });
-            expandRecursively(m_Model->GetIndex(item));
-        } else {
-            WalkBranch(item, [this](HTREEITEM h) { collapse(m_Model->GetIndex(h)); });
-        }
-    }
-    scrollTo(m_Model->GetIndex(item));
-}
-
-void CCompDirTreeView::ExpandAll() {
-    ApplyToSelectedBranch(true);
-}
-
-void CCompDirTreeView::CollapseAll() {
-    ApplyToSelectedBranch(false);
-}
-
-// --- History steps ---
-
-void CCompDirTreeView::GoBack() {
-    if (const HTREEITEM item = m_History->Back(*this, 1))
-        SelectItem(item);
-}
-
-void CCompDirTreeView::GoForward() {
-    if (const HTREEITEM item = m_History->Forward(*this, 1))
-        SelectItem(item);
-}
-
-// --- Keys and the context menu ---
-
-void CCompDirTreeView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        // Enter opens or closes the selected pair.
-        if (const HTREEITEM item = GetSelectedItem()) {
-            if (isExpanded(m_Model->GetIndex(item)))
-                collapse(m_Model->GetIndex(item));
-            else
-                Expand(item);
-        }
-        event->accept();
-        return;
-    }
-    QTreeView::keyPressEvent(event);
-}
-
-void CCompDirTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    // A right click on an item selects it first (an ordinary selection).
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
-        if (const HTREEITEM item = m_Model->GetItem(index))
-            Select(item);
-        ShowContextMenu(event->globalPos());
-    } else {
-        const QModelIndex current = currentIndex();
-        ShowContextMenu(viewport()->mapToGlobal(current.isValid() ? visualRect(current).center() : QPoint()));
-    }
-    event->accept();
-}
+// --- The context menu ---
 
 void CCompDirTreeView::ShowContextMenu(const QPoint& globalPos) {
     CCommandRouter* router = CCommandRouter::ForWindow(this);
@@ -360,13 +160,8 @@ void CCompDirTreeView::OnCopyFullPath(unsigned id) {
 }
 
 void CCompDirTreeView::OnExplorer(unsigned id) {
-    const CItemFolder* side = SideOf(FocusedSelection(), IsSourceCommand(id));
-    if (!side)
-        return;
-    const QString path = side->GetFullPath();
-    if (!OpenExplorer(path, m_Settings ? m_Settings->m_ExplorerTree : 0, this))
-        AfxMessageBox(LoadResString(IDS_FOLDER_NOT_FOUND).replace(QStringLiteral("%s"), path),
-                      MB_OK | MB_ICONSTOP, this);
+    if (const CItemFolder* side = SideOf(FocusedSelection(), IsSourceCommand(id)))
+        comparesides::ExploreFolder(*side, m_Settings ? m_Settings->m_ExplorerTree : 0, this);
 }
 
 void CCompDirTreeView::OnCommandPrompt(unsigned id) {

@@ -20,24 +20,18 @@
 //   ExpandAll(), CollapseAll() the selected item's whole branch
 //   GoBack(), GoForward()    one step in the history
 //   SelectItem(item)         a history step of the frame's drop-down lists
+//   m_FrameHost              the main frame, for the favourites dialog
 //
 // UI thread only.
-#include "framework/CmdTarget.h"
-#include "views/HistoryOperation.h"
-
-#include <QTreeView>
-#include <functional>
-#include <memory>
+#include "views/LazyTreeView.h"
 
 class CCmdUI;
 class CCompareItemFolder;
 class CCompareItemRoot;
 class CCompDirTreeModel;
-class CFrameHost;
-class CIniData;
 class CItemFolder;
 
-class CCompDirTreeView : public QTreeView, public CCmdTarget, public CHistoryTree {
+class CCompDirTreeView : public CLazyTreeView {
     Q_OBJECT
 public:
     // settings: the settings object (null: the process's).
@@ -47,40 +41,18 @@ public:
     void SetRoot(CCompareItemRoot* root);
     HTREEITEM SelectFolder(CCompareItemFolder* pair);
     CCompareItemFolder* GetSelectedFolder() const;
-    HTREEITEM GetSelectedItem() const;
     void DeleteAllItems();
-    void ExpandAll();
-    void CollapseAll();
-    void GoBack();
-    void GoForward();
-    // Selects a live item with m_Navigating set (reported, not recorded);
-    // false for a dead handle.
-    bool SelectItem(HTREEITEM item);
 
     CCompDirTreeModel* Model() const { return m_Model; }
 
     // CHistoryTree
-    bool IsLiveItem(HTREEITEM item) const override;
     QString GetItemPath(HTREEITEM item) const override;
 
-    CIniData* m_Settings;
-    // The main frame: the favourites dialog; null for a tree on its own.
-    CFrameHost* m_FrameHost = nullptr;
-    std::unique_ptr<CHistoryOperation> m_History;
-    int m_Navigating = 0;
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    LPARAM NodeParam(HTREEITEM item) const override;
 
 private:
-    void OnCurrentChanged(const QModelIndex& current);
-    void OnCollapsed(const QModelIndex& index);
-    void Select(HTREEITEM item);
-    void Expand(HTREEITEM item);
-    void WalkBranch(HTREEITEM item, const std::function<void(HTREEITEM)>& visit);
-    void ApplyToSelectedBranch(bool expand);
-    void ShowContextMenu(const QPoint& globalPos);
+    void ShowContextMenu(const QPoint& globalPos) override;
 
     // Commands: a side's copy, Explorer and command prompt, only with focus.
     void MapCommands();
@@ -96,5 +68,4 @@ private:
     void OnCommandPrompt(unsigned id);
 
     CCompDirTreeModel* m_Model;
-    int m_Quiet = 0; // > 0: selection changes made by the model itself are not reported
 };

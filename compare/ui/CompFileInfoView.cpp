@@ -6,6 +6,7 @@
 #include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareSort.h"
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/OwnerDataListModel.h"
 #include "model/Format.h"
@@ -33,30 +34,15 @@ Qt::Alignment ColumnAlignment(int id) {
     return Qt::AlignLeft;
 }
 
-QString PercentText(double value) {
-    return FormatDecimal(value) + QStringLiteral(" %");
-}
-
-double SpanSeconds(const COleDateTimeSpan& span) {
-    return span.IsValid() ? std::round(span.GetTotalDays() * 86400.0) : 0.0;
-}
-
 using TimeGetter = COleDateTime (CItemFile::*)() const;
 using FileText = QString (*)(const CItemFile&);
 
-template <class F> void Lines(CPairCell& cell, const CItemFile* s, const CItemFile* t, F text) {
-    cell.twoLines = true;
-    if (s)
-        cell.upper = text(*s);
-    if (t)
-        cell.lower = text(*t);
-}
-
-template <class F> QString BothSides(const CItemFile* s, const CItemFile* t, F text) {
-    return (s ? text(*s) : QString()) + u'\n' + (t ? text(*t) : QStringLiteral(" "));
-}
-
 } // namespace
+
+using comparesides::BothSides;
+using comparesides::Lines;
+using comparesides::PercentText;
+using comparesides::SpanSeconds;
 
 CCompFileInfoView::CCompFileInfoView(QWidget* parent, CIniData* settings)
     : CCompareBaseDirFileView(parent, settings) {
@@ -112,25 +98,17 @@ uint8_t* CCompFileInfoView::GetRowStateSlot(int row) {
 void CCompFileInfoView::SetFolder(CCompareItemFolder* pair) {
     if (!pair)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setUpdatesEnabled(false);
-    ResetRows(0);
-    m_Folder = pair;
-    m_SourceTotal = m_TargetTotal = 0;
-    for (CCompareItemFile* f : pair->m_Files) {
-        f->m_ListState = 0;
-        if (f->m_Source)
-            m_SourceTotal += f->m_Source->m_Size;
-        if (f->m_Target)
-            m_TargetTotal += f->m_Target->m_Size;
-    }
-    Sort();
-    SetItemCount(RowCount());
-    InvalidateColumnWidths();
-    scrollToTop();
-    setUpdatesEnabled(true);
-    TellStatusPanes(2);
-    QApplication::restoreOverrideCursor();
+    ShowRows(2, [this, pair] {
+        m_Folder = pair;
+        m_SourceTotal = m_TargetTotal = 0;
+        for (CCompareItemFile* f : pair->m_Files) {
+            f->m_ListState = 0;
+            if (f->m_Source)
+                m_SourceTotal += f->m_Source->m_Size;
+            if (f->m_Target)
+                m_TargetTotal += f->m_Target->m_Size;
+        }
+    });
 }
 
 void CCompFileInfoView::ClearData() {
@@ -147,12 +125,8 @@ void CCompFileInfoView::SelectFile(CCompareItemFile* file) {
 }
 
 void CCompFileInfoView::ApplyOptions() {
-    if (!m_Folder)
-        return;
-    if (ReadColors(kFileBars)) {
-        InvalidateColumnWidths();
-        RedrawItems();
-    }
+    if (m_Folder)
+        ApplyColors(kFileBars);
 }
 
 uint64_t CCompFileInfoView::GetSelectedSizeDiff(char16_t& sign) const {
@@ -164,8 +138,7 @@ uint64_t CCompFileInfoView::GetSelectedSizeDiff(char16_t& sign) const {
             if (pair->m_Target)
                 target += pair->m_Target->m_Size;
         }
-    sign = source > target ? u'+' : (source < target ? u'-' : u' ');
-    return source > target ? source - target : target - source;
+    return SizeDiff(source, target, sign);
 }
 
 void CCompFileInfoView::OnOdStateChanged(int, int, bool) {
@@ -212,24 +185,7 @@ bool CCompFileInfoView::SetImageList() {
 }
 
 void CCompFileInfoView::CalcColumnWidths() {
-    ResetColumnWidths();
-    const QFontMetrics fm(font());
-    const int rows = RowCount();
-    for (int row = 0; row < rows; ++row)
-        for (int id = 0; id < COL_CFILE_COUNT; ++id) {
-            if (id == COL_CFILE_GRAPH)
-                continue;
-            CPairCell cell;
-            GetPairCell(row, id, cell);
-            int& width = m_Widths[size_t(id)];
-            if (cell.twoLines)
-                width = std::max({width, fm.horizontalAdvance(cell.upper), fm.horizontalAdvance(cell.lower)});
-            else if (!cell.text.isEmpty())
-                width = std::max(width, fm.horizontalAdvance(cell.text));
-        }
-    m_Widths[COL_CFILE_NAME] += 24;
-    for (int id = COL_CFILE_PERCENT; id < COL_CFILE_COUNT; ++id)
-        m_Widths[size_t(id)] += 12;
+    MeasurePairColumns(COL_CFILE_COUNT, COL_CFILE_GRAPH, COL_CFILE_NAME, COL_CFILE_PERCENT);
 }
 
 // --- Cells ---

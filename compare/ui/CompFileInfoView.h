@@ -69,7 +69,7 @@ protected:
     void ShowContextMenu(const QPoint& globalPos) override;
 
 private:
-    int RowCount() const;
+    int RowCount() const override;
     double PercentOf(const CItemFile* file, bool source) const;
 
     // Commands (CompFileInfoViewCommands.cpp).

@@ -8,6 +8,7 @@
 
 #include "compare/CompareItemFile.h"
 #include "compare/ui/CompPropertyFolderDlg.h"
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr unsigned IDS_FILE_NOT_FOUND = 321; // "指定されたファイル(%s)が存在しません。"
 
-bool IsSourceCommand(unsigned id) {
-    return id == ID_EDIT_COPY_FULL_PATH_SOURCE || id == ID_TOOL_EXPLORER_SOURCE;
-}
-
-const CItemFile* SideOf(const CCompareItemFile* pair, bool source) {
-    return pair ? (source ? pair->m_Source : pair->m_Target) : nullptr;
-}
-
 bool Exists(const CItemFile& file) {
     return platform::PathEntryExists(file.GetFullPathBytes());
 }
@@ -42,6 +35,9 @@ QString FileNotFound(const QString& path) {
 }
 
 } // namespace
+
+using comparesides::IsSourceCommand;
+using comparesides::SideOf;
 
 void CCompFileInfoView::MapCommands() {
     MapCommand(ID_ITEM_OPEN, this, &CCompFileInfoView::Open);
@@ -161,12 +157,8 @@ void CCompFileInfoView::OnUpdateFavoriteAdd(CCmdUI* ui) {
 // --- Copy ---
 
 void CCompFileInfoView::OnEditCopyName() {
-    if (!HasFocus())
-        return;
-    QStringList lines;
-    for (const CCompareItemFile* pair : SelectedPairs())
-        lines << pair->GetName();
-    CopyLinesToClipboard(lines);
+    if (HasFocus())
+        CopyLinesToClipboard(comparesides::Names(SelectedPairs()));
 }
 
 void CCompFileInfoView::OnUpdateEditCopyName(CCmdUI* ui) {
@@ -174,24 +166,12 @@ void CCompFileInfoView::OnUpdateEditCopyName(CCmdUI* ui) {
 }
 
 void CCompFileInfoView::OnEditCopyFullPath(unsigned id) {
-    if (!HasFocus())
-        return;
-    const bool source = IsSourceCommand(id);
-    QStringList lines;
-    for (const CCompareItemFile* pair : SelectedPairs())
-        if (const CItemFile* side = SideOf(pair, source))
-            lines << side->GetFullPath();
-    CopyLinesToClipboard(lines);
+    if (HasFocus())
+        CopyLinesToClipboard(comparesides::FullPaths(SelectedPairs(), IsSourceCommand(id)));
 }
 
 void CCompFileInfoView::OnUpdateEditCopyFullPath(CCmdUI* ui) {
-    bool any = false;
-    if (HasFocus()) {
-        const bool source = IsSourceCommand(ui->m_nID);
-        for (const CCompareItemFile* pair : SelectedPairs())
-            any = any || SideOf(pair, source);
-    }
-    ui->Enable(any);
+    ui->Enable(HasFocus() && comparesides::AnyHasSide(SelectedPairs(), IsSourceCommand(ui->m_nID)));
 }
 
 // --- Explorer ---

@@ -7,6 +7,7 @@
 #include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -75,6 +76,53 @@ void CCompareBaseDirFileView::Refresh() {
     // The rows change height with the mode: measured again at once.
     doItemsLayout();
     RedrawItems();
+}
+
+void CCompareBaseDirFileView::ShowRows(int pane, const std::function<void()>& take) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    ResetRows(0);
+    take();
+    Sort();
+    SetItemCount(RowCount());
+    InvalidateColumnWidths();
+    scrollToTop();
+    setUpdatesEnabled(true);
+    TellStatusPanes(pane);
+    QApplication::restoreOverrideCursor();
+}
+
+void CCompareBaseDirFileView::ApplyColors(int barIndex) {
+    if (ReadColors(barIndex)) {
+        InvalidateColumnWidths();
+        RedrawItems();
+    }
+}
+
+void CCompareBaseDirFileView::MeasurePairColumns(int count, int graphId, int nameId, int firstPadded) {
+    ResetColumnWidths();
+    const QFontMetrics fm(font());
+    const int rows = RowCount();
+    for (int row = 0; row < rows; ++row)
+        for (int id = 0; id < count; ++id) {
+            if (id == graphId)
+                continue;
+            CPairCell cell;
+            GetPairCell(row, id, cell);
+            int& width = m_Widths[size_t(id)];
+            if (cell.twoLines)
+                width = std::max({width, fm.horizontalAdvance(cell.upper), fm.horizontalAdvance(cell.lower)});
+            else if (!cell.text.isEmpty())
+                width = std::max(width, fm.horizontalAdvance(cell.text));
+        }
+    m_Widths[size_t(nameId)] += 24;
+    for (int id = firstPadded; id < count; ++id)
+        m_Widths[size_t(id)] += 12;
+}
+
+uint64_t CCompareBaseDirFileView::SizeDiff(uint64_t source, uint64_t target, char16_t& sign) {
+    sign = source > target ? u'+' : (source < target ? u'-' : u' ');
+    return source > target ? source - target : target - source;
 }
 
 void CCompareBaseDirFileView::ClearRowStates() {

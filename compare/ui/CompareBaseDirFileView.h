@@ -30,6 +30,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class CFrameHost;
@@ -113,6 +114,22 @@ protected:
     void TellStatusPanes(int pane);
     // Whether the list holds the command focus (framework/CommandRouter.h).
     bool HasFocus() const;
+
+    // The rows of the pair shown (0 while none).
+    virtual int RowCount() const = 0;
+    // Shows new rows under the wait cursor, without repaints meanwhile: the
+    // old rows dropped, take() pointing the list at the new ones, then sorted,
+    // widths stale, the first row in view, status pane told.
+    void ShowRows(int pane, const std::function<void()>& take);
+    // After a settings change (ReadColors): repainted, widths stale, when any
+    // colour or grouping changed.
+    void ApplyColors(int barIndex);
+    // The widest text of each column but the graph over every row; the name
+    // column, then those from firstPadded on, with their margins.
+    void MeasurePairColumns(int count, int graphId, int nameId, int firstPadded);
+    // The absolute difference of two sizes; sign '+' when the source's is
+    // larger, '-' when smaller, ' ' when equal.
+    static uint64_t SizeDiff(uint64_t source, uint64_t target, char16_t& sign);
 
     // Colours by the sign of a difference (>0 increase, <0 decrease, 0 none),
     // and by presence (source alone, target alone).

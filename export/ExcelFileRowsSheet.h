@@ -1,0 +1,91 @@
+#pragma once
+// The sheet of a list of files, one row per file in the order given (the
+// files of an extension, a period or a ranked folder, the file-size ranking,
+// the find results, the capacity estimate's files): the name, the share of
+// total, the sizes, the folder, the times with the attributes and the owner
+// between them (ids 0 to 19). Used by the sheet files of export/ only.
+#include "export/ExcelSheetColumns.h"
+#include "model/ItemFile.h"
+#include "model/ItemFolder.h"
+#include "model/TreeQueries.h"
+
+#include <vector>
+
+namespace excel {
+
+// The attribute and owner columns keep the general format.
+inline constexpr std::array<CExcelColumn, 20> kFileRowColumns = {
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kNameColumn,   kTimeColumn,   kPlainColumn,  kPlainColumn,  kTimeColumn,   kTimeColumn,
+};
+// The attribute and owner columns are text.
+inline constexpr std::array<CExcelColumn, 20> kFileRowTextColumns = {
+    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
+    kNameColumn,   kTimeColumn,   kNameColumn,   kNameColumn,   kTimeColumn,   kTimeColumn,
+};
+
+inline uint64_t SizeOfFiles(const std::vector<CItemFile*>& files) {
+    uint64_t total = 0;
+    for (const CItemFile* f : files)
+        total += f->m_Size;
+    return total;
+}
+
+class CFileRowsSheet : public CExcelSheetSource {
+public:
+    CFileRowsSheet(const std::vector<CItemFile*>& files, uint64_t total,
+                   const std::array<CExcelColumn, 20>& columns = kFileRowColumns)
+        : m_Files(files), m_Total(total), m_Columns(columns) {}
+
+    const CExcelColumn* Column(int id) const override { return ColumnOf(m_Columns, id); }
+    size_t ItemCount() const override { return m_Files.size(); }
+    void SelectItem(size_t item) override { m_File = m_Files[item]; }
+
+    QString Text(int id, int) override {
+        const CItemFile& f = *m_File;
+        if (id >= 2 && id <= 13)
+            return SizeText(id, f.m_Size, f.m_DiskSize);
+        switch (id) {
+        case 0:
+            return f.GetName();
+        case 1:
+            return ShareText(f.m_Size, m_Total);
+        case 14:
+            return FolderPath(f);
+        case 15:
+            return GetLastWriteTimeText(f);
+        case 16:
+            return GetAttributeText(f);
+        case 17:
+            return f.GetOwner();
+        case 18:
+            return GetCreationTimeText(f);
+        case 19:
+            return GetLastAccessTimeText(f);
+        default:
+            return {};
+        }
+    }
+
+private:
+    // The files of a list mostly come in runs of one folder: its path is
+    // built once a run.
+    const QString& FolderPath(const CItemFile& f) {
+        if (f.m_Parent != m_PathOf) {
+            m_PathOf = f.m_Parent;
+            m_Path = f.GetFolderPath();
+        }
+        return m_Path;
+    }
+
+    const std::vector<CItemFile*>& m_Files;
+    const uint64_t m_Total;
+    const std::array<CExcelColumn, 20>& m_Columns;
+    const CItemFile* m_File = nullptr;
+    const CItemFolder* m_PathOf = nullptr;
+    QString m_Path;
+};
+
+} // namespace excel
