@@ -18,14 +18,9 @@ CFileOpenDlg::CFileOpenDlg(QWidget* parent, CIniData* settings) : CSavedListDlg(
     LayOut(nullptr, nullptr);
     ConnectControls();
     CIniData& ini = Settings();
-    CListLayout layout;
-    layout.width = &ini.m_AnalyOpenDlgWidth;
-    layout.height = &ini.m_AnalyOpenDlgHeight;
-    layout.columnWidths = ini.m_AnalyOpenDlgColumnWidth.data();
-    layout.sortColumn = &ini.m_AnalyOpenDlgSortColumn;
-    layout.sortAsc = &ini.m_AnalyOpenDlgSortAsc;
-    layout.defaultWidths = kDefaultWidths;
-    layout.columnCount = CFileOpenListModel::COL_COUNT;
+    CListLayout layout =
+        StoredLayout(ini.m_AnalyOpenDlgWidth, ini.m_AnalyOpenDlgHeight, ini.m_AnalyOpenDlgColumnWidth,
+                     ini.m_AnalyOpenDlgSortColumn, ini.m_AnalyOpenDlgSortAsc, kDefaultWidths);
     layout.fitFirst = CFileOpenListModel::COL_DATE;
     layout.fitLast = CFileOpenListModel::COL_SIZE;
     // A saved column that the list does not have sorts by the path.

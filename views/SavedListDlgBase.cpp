@@ -234,7 +234,7 @@ void CSavedListDlgBase::EndRebuild(const CScroll& scroll, const QModelIndex& cur
 
 void CSavedListDlgBase::OnHeaderItemClick(int section) {
     ToggleHeaderSortArrow(m_List->header(), section, 0);
-    FillList();
+    SortChanged();
 }
 
 void CSavedListDlgBase::UpdateControls() {

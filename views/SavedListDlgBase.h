@@ -13,7 +13,8 @@
 // entry; CSavedListDlg<Model, History> adds the model's entries (the model
 // sorts its own rows: Fill, SortRows, Entry, IndexOf, EntriesInOrder,
 // IsChecked, CheckedCount, RemoveEntry, EntryChanged, GroupCount and the
-// checksChanged signal; the catalogue: Load, m_Entries, RemoveEntry).
+// checksChanged signal, as views/SavedListModel.h gives them; the catalogue:
+// Load, m_Entries, RemoveEntry).
 //
 // A dialog derives from CSavedListDlg, and in its constructor creates the
 // list (CreateList), its own controls and the buttons (CreateButtons) in the
@@ -70,6 +71,22 @@ protected:
         bool focusFirstRow = false;
     };
 
+    // The layout kept in a dialog's settings, its columns' default widths
+    // beside; the rest as the dialog sets it.
+    template <size_t N>
+    static CListLayout StoredLayout(int& width, int& height, std::array<int, N>& columnWidths,
+                                    int& sortColumn, int& sortAsc, const int (&defaultWidths)[N]) {
+        CListLayout layout;
+        layout.width = &width;
+        layout.height = &height;
+        layout.columnWidths = columnWidths.data();
+        layout.sortColumn = &sortColumn;
+        layout.sortAsc = &sortAsc;
+        layout.defaultWidths = defaultWidths;
+        layout.columnCount = int(N);
+        return layout;
+    }
+
     // parent: the owner (nullptr: the main window); settings: the settings
     // object (nullptr: the process's, GetIniData(); without any, the defaults).
     explicit CSavedListDlgBase(QWidget* parent, CIniData* settings);
@@ -113,6 +130,9 @@ protected:
     virtual int CheckedCount() const = 0;
     // The buttons' states; a dialog adds its own controls' states.
     virtual void UpdateControls();
+    // A header click has moved or flipped the arrow: by default the rows and
+    // the groups are built again in the new order.
+    virtual void SortChanged() { FillList(); }
 
     void SetLoaded() { m_Loaded = true; }
     const CListLayout& Layout() const { return m_ListLayout; }
@@ -248,6 +268,12 @@ protected:
         if (!entry || !EditComment(*entry))
             return;
         m_Model->EntryChanged(entry);
+        ResortRows();
+    }
+
+    // The rows sorted again within their groups by the arrowed column,
+    // keeping the view.
+    void ResortRows() {
         int column;
         bool ascending;
         SortState(column, ascending);

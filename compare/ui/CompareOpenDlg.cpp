@@ -95,14 +95,9 @@ CCompareOpenDlg::CCompareOpenDlg(QWidget* parent, CIniData* settings) : CSavedLi
         });
 
     CIniData& ini = Settings();
-    CListLayout layout;
-    layout.width = &ini.m_CompareOpenDlgWidth;
-    layout.height = &ini.m_CompareOpenDlgHeight;
-    layout.columnWidths = ini.m_CompareOpenDlgColumnWidth.data();
-    layout.sortColumn = &ini.m_CompareOpenDlgSortColumn;
-    layout.sortAsc = &ini.m_CompareOpenDlgSortAsc;
-    layout.defaultWidths = kDefaultWidths;
-    layout.columnCount = CFileOpenListModel::COL_COUNT;
+    CListLayout layout =
+        StoredLayout(ini.m_CompareOpenDlgWidth, ini.m_CompareOpenDlgHeight, ini.m_CompareOpenDlgColumnWidth,
+                     ini.m_CompareOpenDlgSortColumn, ini.m_CompareOpenDlgSortAsc, kDefaultWidths);
     layout.fitFirst = CFileOpenListModel::COL_DATE;
     layout.fitLast = CFileOpenListModel::COL_SIZE;
     // A saved column outside the list shows no arrow: the rows keep no

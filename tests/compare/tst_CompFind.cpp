@@ -23,6 +23,7 @@
 #include "framework/DialogControls.h"
 #include "framework/MessageBox.h"
 #include "framework/OwnerDataListModel.h"
+#include "framework/globalhelper_ui.h"
 #include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "model/ItemRoot.h"
@@ -41,6 +42,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -99,6 +101,7 @@ private slots:
     void thePropertyDialogOfAPair();
     void closingStopsTheSearchFirst();
     void theSavedComparisonsDialog();
+    void headerClicksSortTheRowsWithinTheirGroups();
 
 private:
     CCompFindInfoView* List() const { return m_Frame->List(); }
@@ -506,6 +509,67 @@ void TestCompFind::theSavedComparisonsDialog() {
     QVERIFY(!QFile::exists(history + u'/' + first + QStringLiteral(".cmp")));
     QVERIFY(QFile::exists(history + u'/' + second + QStringLiteral(".cmp")));
     QVERIFY(m_Ini->m_CompOpenDlgWidth > 0);
+}
+
+void TestCompFind::headerClicksSortTheRowsWithinTheirGroups() {
+    // Two comparisons of <tmp>/A and one of <tmp>/S: two groups.
+    const QString history = m_Dir->path() + QStringLiteral("/home/history");
+    QVERIFY(QDir().mkpath(history));
+    m_Ini->m_SavePath = history;
+    m_Ini->m_CompOpenDlgSortColumn = -1; // no arrow yet
+    CCompareItemRoot root(m_Source->m_RootFolder, m_Target->m_RootFolder);
+    root.m_RootFolder = m_Pairs.get();
+    QVERIFY(!compare::SaveComparisonToFolder(root, QStringLiteral("s"), history, 1704844800).isEmpty());
+    root.m_RootFolder = nullptr;
+    const QString otherTop = m_Dir->path() + QStringLiteral("/A");
+    QVERIFY(QDir().mkpath(otherTop));
+    CItemRoot a(otherTop.toStdString()), b(otherTop.toStdString());
+    testtree::AddFile(a.m_RootFolder, "one.txt", 10, {.cluster = 4096, .times = testtree::AllTimes(kT)});
+    testtree::AddFile(b.m_RootFolder, "one.txt", 20, {.cluster = 4096, .times = testtree::AllTimes(kT)});
+    CCompareContext context;
+    CCompareItemFolder* pairs = nullptr;
+    QVERIFY(CompareFolderTree(nullptr, pairs, a.m_RootFolder, b.m_RootFolder, context));
+    std::unique_ptr<CCompareItemFolder> owned(pairs);
+    CCompareItemRoot other(a.m_RootFolder, b.m_RootFolder);
+    other.m_RootFolder = pairs;
+    QVERIFY(!compare::SaveComparisonToFolder(other, QStringLiteral("beta"), history, 1704844800).isEmpty());
+    QVERIFY(!compare::SaveComparisonToFolder(other, QStringLiteral("alpha"), history, 1704931200).isEmpty());
+    other.m_RootFolder = nullptr;
+
+    CFileCompOpenDlg dlg(nullptr, m_Ini.get());
+    dlg.show();
+    QTRY_VERIFY(dlg.IsLoaded());
+    CFileCompOpenModel* model = dlg.Model();
+    QHeaderView* header = dlg.List()->header();
+    auto groups = [&] { return QStringList{model->GroupText(0), model->GroupText(1)}; };
+    auto comments = [&] {
+        QStringList out;
+        for (int r = 0; r < model->rowCount(model->index(0, 0)); ++r)
+            out << model->data(model->index(r, CFileCompOpenModel::COL_COMMENT, model->index(0, 0)))
+                       .toString();
+        return out;
+    };
+    const QStringList byText{otherTop, m_Dir->path() + QStringLiteral("/S")};
+    QCOMPARE(model->GroupCount(), 2);
+    QCOMPARE(groups(), byText);
+    for (int c = 0; c < CFileCompOpenModel::COL_COUNT; ++c)
+        QCOMPARE(GetHeaderSortArrow(header, c), 0);
+
+    emit header->sectionClicked(CFileCompOpenModel::COL_COMMENT);
+    QCOMPARE(comments(), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+    emit header->sectionClicked(CFileCompOpenModel::COL_COMMENT);
+    QCOMPARE(comments(), (QStringList{QStringLiteral("beta"), QStringLiteral("alpha")}));
+    // The source path descending: the rows move within their groups, the
+    // groups keep their places.
+    emit header->sectionClicked(CFileCompOpenModel::COL_SOURCE);
+    emit header->sectionClicked(CFileCompOpenModel::COL_SOURCE);
+    QCOMPARE(GetHeaderSortArrow(header, CFileCompOpenModel::COL_SOURCE), int(HDF_SORTDOWN));
+    QCOMPARE(groups(), byText);
+    // Equal source paths: newest first.
+    QCOMPARE(comments(), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+    dlg.reject();
+    QCOMPARE(m_Ini->m_CompOpenDlgSortColumn, int(CFileCompOpenModel::COL_SOURCE));
+    QCOMPARE(m_Ini->m_CompOpenDlgSortAsc, 0);
 }
 
 QTEST_MAIN(TestCompFind)
