@@ -150,6 +150,21 @@ protected:
     // Type-ahead: the row whose text begins with text (ignoring case), searched
     // from start; -1 for none.
     virtual int OnFindItem(const QString& text, int start);
+    // What OnFindItem does over count rows: the first row from start (row 0
+    // when start is outside them) round to the one before it for which
+    // matches(row) holds; -1 when none does or text is empty.
+    template <class Match> static int FindRowFrom(int count, int start, const QString& text, Match matches) {
+        if (count <= 0 || text.isEmpty())
+            return -1;
+        if (start < 0 || start >= count)
+            start = 0;
+        for (int i = 0; i < count; ++i) {
+            const int row = (start + i) % count;
+            if (matches(row))
+                return row;
+        }
+        return -1;
+    }
     // Insert the record's visible columns in id order (InsertColumn,
     // InsertRecordColumns).
     virtual void InsertColumns();

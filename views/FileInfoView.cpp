@@ -226,17 +226,9 @@ QString CFileInfoView::GetToolTipText(int row, int) {
 }
 
 int CFileInfoView::OnFindItem(const QString& text, int start) {
-    const int n = m_Files ? int(m_Files->size()) : 0;
-    if (n == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= n)
-        start = 0;
-    for (int i = 0; i < n; ++i) {
-        const int row = (start + i) % n;
-        if ((*m_Files)[size_t(row)]->GetName().startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    return FindRowFrom(m_Files ? int(m_Files->size()) : 0, start, text, [&](int row) {
+        return (*m_Files)[size_t(row)]->GetName().startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 void CFileInfoView::GetDragData(std::vector<CItemFolder*>&, std::vector<CItemFolder*>&,

@@ -390,17 +390,9 @@ QString CCapacityView::GetToolTipText(int row, int columnId) {
 }
 
 int CCapacityView::OnFindItem(const QString& text, int start) {
-    const int n = GetItemCount();
-    if (n == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= n)
-        start = 0;
-    for (int i = 0; i < n; ++i) {
-        const int row = (start + i) % n;
-        if (RowItem(row)->m_File->GetName().startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    return FindRowFrom(GetItemCount(), start, text, [&](int row) {
+        return RowItem(row)->m_File->GetName().startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 // --- Row commands ---

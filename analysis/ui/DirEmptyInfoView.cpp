@@ -167,17 +167,9 @@ QString CDirEmptyInfoView::GetToolTipText(int row, int columnId) {
 }
 
 int CDirEmptyInfoView::OnFindItem(const QString& text, int start) {
-    const int n = int(m_Folders.size());
-    if (n == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= n)
-        start = 0;
-    for (int i = 0; i < n; ++i) {
-        const int row = (start + i) % n;
-        if (m_Folders[size_t(row)]->GetFullPath().startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    return FindRowFrom(int(m_Folders.size()), start, text, [&](int row) {
+        return m_Folders[size_t(row)]->GetFullPath().startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 // --- Row commands ---

@@ -248,19 +248,11 @@ void CExtInfoView::GetCellData(int row, int id, CListCell& cell) const {
 }
 
 int CExtInfoView::OnFindItem(const QString& text, int start) {
-    const int n = int(m_Items.size());
-    if (n == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= n)
-        start = 0;
-    for (int i = 0; i < n; ++i) {
-        const int row = (start + i) % n;
+    return FindRowFrom(int(m_Items.size()), start, text, [&](int row) {
         // The key without its dot; the row without an extension never matches.
         const QString& key = m_Items[size_t(row)]->m_Ext;
-        if (!key.isEmpty() && QStringView(key).mid(1).startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+        return !key.isEmpty() && QStringView(key).mid(1).startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 // --- Commands ---

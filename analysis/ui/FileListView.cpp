@@ -283,17 +283,9 @@ QString CFileListView::GetToolTipText(int row, int columnId) {
 }
 
 int CFileListView::OnFindItem(const QString& text, int start) {
-    const int n = int(m_Files.size());
-    if (n == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= n)
-        start = 0;
-    for (int i = 0; i < n; ++i) {
-        const int row = (start + i) % n;
-        if (m_Files[size_t(row)]->GetName().startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    return FindRowFrom(int(m_Files.size()), start, text, [&](int row) {
+        return m_Files[size_t(row)]->GetName().startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 // --- Row commands ---

@@ -235,17 +235,9 @@ void CPeriodInfoView::GetCellData(int row, int id, CListCell& cell) const {
 }
 
 int CPeriodInfoView::OnFindItem(const QString& text, int start) {
-    const int n = int(m_Periods.size());
-    if (n == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= n)
-        start = 0;
-    for (int i = 0; i < n; ++i) {
-        const int row = (start + i) % n;
-        if (m_Periods[size_t(row)]->m_Period.startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    return FindRowFrom(int(m_Periods.size()), start, text, [&](int row) {
+        return m_Periods[size_t(row)]->m_Period.startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 // --- Commands ---

@@ -562,22 +562,10 @@ QString CCompDirInfoView::FilesToolTip(int id) const {
 // --- Type-ahead ---
 
 int CCompDirInfoView::OnFindItem(const QString& text, int start) {
-    const int rows = RowCount();
-    if (rows == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= rows)
-        start = 0;
-    auto matches = [&](int row) {
+    return FindRowFrom(RowCount(), start, text, [&](int row) {
         const QString name = IsFilesRow(row) ? QStringLiteral("Files") : RowPair(row)->GetName();
         return name.startsWith(text, Qt::CaseInsensitive);
-    };
-    for (int row = start; row < rows; ++row)
-        if (matches(row))
-            return row;
-    for (int row = 0; row < start; ++row)
-        if (matches(row))
-            return row;
-    return -1;
+    });
 }
 
 // --- Opening rows ---

@@ -371,19 +371,9 @@ QString CCompFileInfoView::GetToolTipText(int row, int id) {
 // --- Type-ahead ---
 
 int CCompFileInfoView::OnFindItem(const QString& text, int start) {
-    const int rows = RowCount();
-    if (rows == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= rows)
-        start = 0;
-    auto matches = [&](int row) { return RowPair(row)->GetName().startsWith(text, Qt::CaseInsensitive); };
-    for (int row = start; row < rows; ++row)
-        if (matches(row))
-            return row;
-    for (int row = 0; row < start; ++row)
-        if (matches(row))
-            return row;
-    return -1;
+    return FindRowFrom(RowCount(), start, text, [&](int row) {
+        return RowPair(row)->GetName().startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 // --- Opening rows ---

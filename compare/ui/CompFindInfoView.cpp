@@ -431,17 +431,9 @@ QString CCompFindInfoView::GetToolTipText(int row, int columnId) {
 }
 
 int CCompFindInfoView::OnFindItem(const QString& text, int start) {
-    const int rows = int(m_Rows.size());
-    if (rows == 0 || text.isEmpty())
-        return -1;
-    if (start < 0 || start >= rows)
-        start = 0;
-    for (int i = 0; i < rows; ++i) {
-        const int row = (start + i) % rows;
-        if (m_Rows[size_t(row)]->GetName().startsWith(text, Qt::CaseInsensitive))
-            return row;
-    }
-    return -1;
+    return FindRowFrom(int(m_Rows.size()), start, text, [&](int row) {
+        return m_Rows[size_t(row)]->GetName().startsWith(text, Qt::CaseInsensitive);
+    });
 }
 
 void CCompFindInfoView::OnOdStateChanged(int, int, bool) {
