@@ -13,7 +13,7 @@ bool IsUnit(int unit) {
 
 // The period of a stamp as a number: the date's fields for a date that can
 // be shown, and two numbers below every date for the two texts without one.
-constexpr int64_t kNoStamp = -1;  // the empty key
+constexpr int64_t kNoStamp = -1;  // "(日付なし)"
 constexpr int64_t kBadStamp = -2; // "Invalid DateTime"
 
 int64_t PeriodNumber(const CItemFile& file, int unit, int timeKind) {
@@ -61,16 +61,22 @@ private:
 } // namespace
 
 QString GetPeriodKey(const CItemFile& file, int unit, int timeKind) {
+    QString key;
     switch (unit) {
     case PERIODUNIT_DAY:
-        return GetDayText(file, timeKind);
+        key = GetDayText(file, timeKind);
+        break;
     case PERIODUNIT_MONTH:
-        return GetMonthText(file, timeKind);
+        key = GetMonthText(file, timeKind);
+        break;
     case PERIODUNIT_YEAR:
-        return GetYearText(file, timeKind);
+        key = GetYearText(file, timeKind);
+        break;
     default:
         return {};
     }
+    // A date never formats to an empty text: the stamp is missing.
+    return key.isEmpty() ? QString::fromUtf16(kNoDatePeriod) : key;
 }
 
 CPeriodGrouping GroupByPeriod(const CItemFolder& folder, bool subDir, int unit, int timeKind) {

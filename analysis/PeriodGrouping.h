@@ -2,7 +2,8 @@
 // The size by period: the files of a folder (or of its whole subtree)
 // grouped by the day, month or year of one of their time stamps, one row per
 // period key ("2013/12/24", "2013/12", "2013"; "Invalid DateTime" for a date
-// the stamp cannot show, empty for a stamp the file system did not report)
+// the stamp cannot show, kNoDatePeriod "(日付なし)" for a stamp the file
+// system did not report)
 // with the count and the sums of the sizes and sizes on disk; and the files
 // of one key.
 //
@@ -13,7 +14,7 @@
 // year), and only each distinct number is made into its text, the same text
 // GetDayText, GetMonthText or GetYearText gives (model/TreeQueries.h). A
 // unit outside 0 to 2 counts no file; a time kind outside 0 to 2 gives every
-// file the empty key.
+// file the key "(日付なし)".
 //
 // No window and no shared state; reads the tree, which must not change meanwhile.
 #include "analysis/SubtreeFiles.h"
@@ -26,7 +27,8 @@
 
 enum : int { PERIODUNIT_DAY = 0, PERIODUNIT_MONTH = 1, PERIODUNIT_YEAR = 2 };
 
-// The key of file for unit and kind, as the rows have it.
+// The key of file for unit and kind, as the rows have it; empty for a unit
+// outside 0 to 2.
 QString GetPeriodKey(const CItemFile& file, int unit, int timeKind);
 
 struct CPeriodGrouping {

@@ -173,6 +173,9 @@ bool CompareExtItems(const CSortState& sort, const CItemExt* a, const CItemExt* 
 
 bool ComparePeriodItems(const CSortState& sort, const CItemPeriod* a, const CItemPeriod* b) {
     const int column = sort.column;
+    // By date, the files without one come last either way.
+    if (column == COL_PERIOD_PERIOD && a->IsUndated() != b->IsUndated())
+        return b->IsUndated();
     return Directed(sort, a, b, [column](const CItemPeriod* x, const CItemPeriod* y) {
         return TotalsLess(column, x, y, x->m_Period, y->m_Period);
     });

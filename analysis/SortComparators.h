@@ -31,7 +31,8 @@ bool CompareCapacityItems(const CSortState& sort, const CItemFileCapacity* a, co
 // name; ties by extension.
 bool CompareExtItems(const CSortState& sort, const CItemExt* a, const CItemExt* b);
 // Period rows (COL_PERIOD_*): period key (zero-padded, so text order is date
-// order); size; size on disk; file count; ties by the key.
+// order; the row "(日付なし)" after every other in both directions); size;
+// size on disk; file count; ties by the key.
 bool ComparePeriodItems(const CSortState& sort, const CItemPeriod* a, const CItemPeriod* b);
 // Ranked folders (COL_DIRRNK_*): path; own files' size; their size on disk;
 // their count; the three times; owner; ties by path.

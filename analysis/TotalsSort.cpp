@@ -26,6 +26,7 @@ struct CTextKey {
 };
 
 template <class Row> struct CKeyed {
+    bool last = false;   // after every other row, whatever the direction
     uint64_t number = 0; // a size or a count; 0 for the text columns
     CTextKey first;      // the type name, or the row's key
     CTextKey key;        // the row's key (the tie-break), or empty
@@ -37,7 +38,8 @@ template <class Row> struct CKeyed {
 };
 
 // The rows by number (size, size on disk, count) then key, or by key, or by
-// a second text then key; descending the exact reverse.
+// a second text then key; descending the exact reverse, except that by key the
+// row without a date stays last.
 template <class Row, class KeyOf>
 void SortTotals(std::vector<Row*>& rows, const CSortState& sort, int typeColumn, KeyOf keyOf) {
     const int column = sort.column;
@@ -50,6 +52,8 @@ void SortTotals(std::vector<Row*>& rows, const CSortState& sort, int typeColumn,
         k.row = r;
         switch (column) {
         case 0:
+            if constexpr (requires { r->IsUndated(); })
+                k.last = r->IsUndated();
             k.first = CTextKey(keyOf(*r));
             continue;
         case 4:
@@ -71,10 +75,12 @@ void SortTotals(std::vector<Row*>& rows, const CSortState& sort, int typeColumn,
         }
         k.first = CTextKey(keyOf(*r));
     }
-    if (sort.ascending)
-        std::sort(keyed.begin(), keyed.end());
-    else
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return b < a; });
+    const bool ascending = sort.ascending;
+    std::sort(keyed.begin(), keyed.end(), [ascending](const CKeyed<Row>& a, const CKeyed<Row>& b) {
+        if (a.last != b.last)
+            return b.last;
+        return ascending ? a < b : b < a;
+    });
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = keyed[i].row;
 }

@@ -16,6 +16,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/TreeQueries.h"
+#include "platform/NameBytes.h"
 #include "res/StringTable.h"
 #include "views/AddressBar.h"
 #include "views/DirInfoView.h"
@@ -255,7 +256,7 @@ void CMainFrame::UpdateTitle() {
     default:
         break;
     }
-    setWindowTitle(FormatCaption(m_Mode, path, date1, date2));
+    setWindowTitle(FormatCaption(m_Mode, platform::DisplayText(path), date1, date2));
 }
 
 // --- Folders asked for by other windows ---

@@ -4,6 +4,7 @@
 #include "compare/CompareDiff.h"
 #include "compare/CompareItemFile.h"
 #include "export/Excel.h"
+#include "export/ExcelSheetColumns.h"
 #include "export/Text.h"
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -18,16 +19,11 @@ namespace {
 
 constexpr unsigned IDS_COMPFIND_SHEET = 235; // "比較検索結果"
 
-constexpr const char16_t* kText = u"@";
-constexpr const char16_t* kCount = u"#,##0";
-constexpr const char16_t* kUnit = u"#,##0.00";
-constexpr const char16_t* kDate = u"yyyy/mm/dd hh:mm:ss";
-
-constexpr CExcelColumn kName{false, false, kText};
-constexpr CExcelColumn kAuto{true, true, nullptr};
-constexpr CExcelColumn kBytes{true, true, kCount};
-constexpr CExcelColumn kInUnit{true, true, kUnit};
-constexpr CExcelColumn kTime{true, false, kDate};
+constexpr CExcelColumn kName = excel::kNameColumn;
+constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
+constexpr CExcelColumn kBytes = excel::kBytesColumn;
+constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
+constexpr CExcelColumn kTime = excel::kTimeColumn;
 
 constexpr std::array<CExcelColumn, 18> kColumns = {
     kName,   kAuto,   kAuto,   kBytes,  kBytes, kInUnit, kInUnit, kInUnit, kInUnit,

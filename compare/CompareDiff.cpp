@@ -85,9 +85,9 @@ QString SignedText(int increase, const QString& magnitude) {
 
 QString PercentDiffText(double diff) {
     if (diff > 0)
-        return FormatDecimal(diff) + QLatin1String(" %");
+        return FormatShare(diff) + QLatin1String(" %");
     if (diff < 0)
-        return QLatin1Char('-') + FormatDecimal(-diff) + QLatin1String(" %");
+        return QLatin1Char('-') + FormatShare(-diff) + QLatin1String(" %");
     return QStringLiteral("0 %");
 }
 

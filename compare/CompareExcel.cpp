@@ -25,18 +25,19 @@ constexpr unsigned IDS_COMP_FILE_SHEET = 229;   // "比較ファイル"
 using excel::ColumnOf;
 using excel::PercentText;
 constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kFigure = excel::kFigureColumn;
+constexpr CExcelColumn kShare = excel::kShareColumn;
+constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
 constexpr CExcelColumn kBytes = excel::kBytesColumn;
 constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
 constexpr CExcelColumn kTime = excel::kTimeColumn;
 
 // Columns by id of the compare folder layout (21) and the compare file layout (19).
 constexpr std::array<CExcelColumn, 21> kFolderColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit, kInUnit,
-    kInUnit, kInUnit, kInUnit, kBytes,  kBytes, kBytes, kBytes,  kTime,   kTime,   kTime,
+    kName,   kShare,  kAuto,   kAuto,  kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit, kInUnit,
+    kInUnit, kInUnit, kInUnit, kBytes, kBytes, kBytes, kBytes,  kTime,   kTime,   kTime,
 };
 constexpr std::array<CExcelColumn, 19> kFileColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
+    kName,   kShare,  kAuto,   kAuto,   kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
     kInUnit, kInUnit, kInUnit, kInUnit, kTime,  kName,  kTime,   kTime,   kName,
 };
 
@@ -292,7 +293,7 @@ public:
 
 private:
     static double Share(const CItemFile* f, uint64_t total) {
-        return f && total ? double(f->m_Size) * 100.0 / double(total) : 0.0;
+        return f ? SharePercent(f->m_Size, total) : 0.0;
     }
     std::optional<uint32_t> Times(FileTime get) const {
         return m_Colors.OfTimes(m_Source != nullptr, m_Target != nullptr,

@@ -27,7 +27,7 @@ uint64_t DiskSizeOf(const CItemFolder* f) {
 }
 
 QString PercentMaxText(double value) {
-    return value > 0 ? FormatDecimal(value) + QLatin1String(" %") : QStringLiteral("0.00 %");
+    return value > 0 ? FormatShare(value) + QLatin1String(" %") : QStringLiteral("0.00 %");
 }
 
 QString CountText(int separators, uint64_t n) {

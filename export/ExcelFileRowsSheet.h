@@ -15,15 +15,17 @@ namespace excel {
 
 // The attribute and owner columns keep the general format.
 inline constexpr std::array<CExcelColumn, 20> kFileRowColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kNameColumn,   kTimeColumn,   kPlainColumn,  kPlainColumn,  kTimeColumn,   kTimeColumn,
+    kNameColumn,   kShareColumn,  kAutoSizeColumn, kAutoSizeColumn, kBytesColumn,
+    kBytesColumn,  kInUnitColumn, kInUnitColumn,   kInUnitColumn,   kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn,   kInUnitColumn,   kNameColumn,
+    kTimeColumn,   kPlainColumn,  kPlainColumn,    kTimeColumn,     kTimeColumn,
 };
 // The attribute and owner columns are text.
 inline constexpr std::array<CExcelColumn, 20> kFileRowTextColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kNameColumn,   kTimeColumn,   kNameColumn,   kNameColumn,   kTimeColumn,   kTimeColumn,
+    kNameColumn,   kShareColumn,  kAutoSizeColumn, kAutoSizeColumn, kBytesColumn,
+    kBytesColumn,  kInUnitColumn, kInUnitColumn,   kInUnitColumn,   kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn,   kInUnitColumn,   kNameColumn,
+    kTimeColumn,   kNameColumn,   kNameColumn,     kTimeColumn,     kTimeColumn,
 };
 
 inline uint64_t SizeOfFiles(const std::vector<CItemFile*>& files) {

@@ -20,9 +20,10 @@ using namespace excel;
 
 // Ranked folders (EXPKIND_DIRRNK): the file count is a number, the owner text.
 constexpr std::array<CExcelColumn, 19> kRankedFolderColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,  kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kBytesColumn,  kTimeColumn,   kNameColumn,   kTimeColumn,   kTimeColumn,
+    kNameColumn,   kShareColumn,  kAutoSizeColumn, kAutoSizeColumn, kBytesColumn,
+    kBytesColumn,  kInUnitColumn, kInUnitColumn,   kInUnitColumn,   kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn,   kInUnitColumn,   kBytesColumn,
+    kTimeColumn,   kNameColumn,   kTimeColumn,     kTimeColumn,
 };
 // Empty folders (EXPKIND_DIREMPTY): no data cell is right-aligned.
 constexpr std::array<CExcelColumn, 5> kEmptyFolderColumns = {kNameColumn, kTimeColumn, kNameColumn,

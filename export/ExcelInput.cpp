@@ -140,13 +140,14 @@ bool ParseNumber(std::string_view s, CCellInput& out) {
         percent = true;
         s.remove_suffix(1);
     }
-    // The characters of the number without its groups, for from_chars: on
-    // the stack for any text a number could be.
+    // The characters of the number without its groups, and the exponent of
+    // a percentage, for from_chars: on the stack for any text a number could be.
+    constexpr size_t kPercentExponent = 3;
     char stack[64];
     std::string heap;
     char* digits = stack;
-    if (s.size() >= sizeof stack) {
-        heap.resize(s.size());
+    if (s.size() + kPercentExponent > sizeof stack) {
+        heap.resize(s.size() + kPercentExponent);
         digits = heap.data();
     }
     size_t length = 0;
@@ -201,6 +202,12 @@ bool ParseNumber(std::string_view s, CCellInput& out) {
     }
     if (pos != s.size())
         return false;
+    if (percent) {
+        // "0.45%" is the decimal 0.0045: read it so, as the nearest double
+        // to 0.0045, rather than 0.45 divided by 100, which misses it.
+        for (char c : {'e', '-', '2'})
+            put(c);
+    }
     double value = 0;
     const auto [end, ec] = std::from_chars(digits, digits + length, value);
     if (ec != std::errc() || end != digits + length || !std::isfinite(value))
@@ -209,7 +216,6 @@ bool ParseNumber(std::string_view s, CCellInput& out) {
         value = -value;
     AutoFormat format = AUTOFMT_NONE;
     if (percent) {
-        value /= 100;
         format = point && fracDigits ? AUTOFMT_PERCENT_DECIMAL : AUTOFMT_PERCENT;
     } else if (exponent) {
         format = AUTOFMT_SCIENTIFIC;

@@ -23,9 +23,9 @@ using namespace excel;
 // Columns by id of the extension (16) and period (15) layouts: the key, the
 // share and the sizes, the file count, the type name.
 constexpr std::array<CExcelColumn, 16> kTotalsColumns = {
-    kNameColumn,   kFigureColumn, kFigureColumn, kFigureColumn, kBytesColumn,  kBytesColumn,
-    kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn, kInUnitColumn,
-    kInUnitColumn, kInUnitColumn, kBytesColumn,  kNameColumn,
+    kNameColumn,   kShareColumn,  kAutoSizeColumn, kAutoSizeColumn, kBytesColumn,  kBytesColumn,
+    kInUnitColumn, kInUnitColumn, kInUnitColumn,   kInUnitColumn,   kInUnitColumn, kInUnitColumn,
+    kInUnitColumn, kInUnitColumn, kBytesColumn,    kNameColumn,
 };
 // The rows of a totals list (CItemExt, CItemPeriod): key, sums, count.
 template <class Row> class CTotalsSheet : public CExcelSheetSource {

@@ -19,7 +19,11 @@ inline constexpr const char16_t* kUnitFormat = u"#,##0.00";
 inline constexpr const char16_t* kDateFormat = u"yyyy/mm/dd hh:mm:ss";
 
 inline constexpr CExcelColumn kNameColumn{false, false, kTextFormat};
-inline constexpr CExcelColumn kFigureColumn{true, true, nullptr}; // percentages and automatic sizes
+// A share ("12.34%") becomes the number it shows.
+inline constexpr CExcelColumn kShareColumn{true, true, nullptr};
+// An automatic size is a text ("1.50 KB", "42 Bytes"), and so is the "0" of
+// an empty file: every cell of the column is of one kind.
+inline constexpr CExcelColumn kAutoSizeColumn{true, true, kTextFormat};
 inline constexpr CExcelColumn kBytesColumn{true, true, kCountFormat};
 inline constexpr CExcelColumn kInUnitColumn{true, true, kUnitFormat};
 inline constexpr CExcelColumn kTimeColumn{true, false, kDateFormat};
@@ -65,16 +69,14 @@ inline QString FolderCountText(const CItemFolder& f, int id) {
     }
 }
 
-// A percentage with its decimals, "12.5%".
+// A percentage as the lists show it, "12.50%".
 inline QString PercentText(double value) {
-    return FormatDecimal(value) + u'%';
+    return FormatShare(value) + u'%';
 }
 
-// A row's share of the list's total, "12.50%"; "0.00%" for a row of size 0,
-// which divides nothing. Cut to two decimals (FormatShare), so that the rows
-// of a sheet never add up past 100.00%.
+// A row's share of the list's total, "12.50%"; "0.00%" for a total of 0.
 inline QString ShareText(uint64_t size, uint64_t total) {
-    return size == 0 ? QStringLiteral("0.00%") : FormatShare(size, total) + u'%';
+    return FormatShare(size, total) + u'%';
 }
 
 } // namespace excel

@@ -19,19 +19,20 @@ using excel::ColumnOf;
 using excel::PercentText;
 using excel::SizeText;
 constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kFigure = excel::kFigureColumn;
+constexpr CExcelColumn kShare = excel::kShareColumn;
+constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
 constexpr CExcelColumn kBytes = excel::kBytesColumn;
 constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
 constexpr CExcelColumn kTime = excel::kTimeColumn;
 
 // Columns by id (EXPKIND_FOLDER).
 constexpr std::array<CExcelColumn, 22> kFolderColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit, kInUnit,
-    kInUnit, kInUnit, kInUnit, kBytes,  kBytes, kBytes, kBytes,  kTime,   kName,   kTime,   kTime,
+    kName,   kShare,  kAuto,   kAuto,  kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit, kInUnit,
+    kInUnit, kInUnit, kInUnit, kBytes, kBytes, kBytes, kBytes,  kTime,   kName,   kTime,   kTime,
 };
 // Columns by id (EXPKIND_FILE).
 constexpr std::array<CExcelColumn, 20> kFileColumns = {
-    kName,   kFigure, kFigure, kFigure, kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
+    kName,   kShare,  kAuto,   kAuto,   kBytes, kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
     kInUnit, kInUnit, kInUnit, kInUnit, kTime,  kName,  kName,   kTime,   kTime,   kName,
 };
 

@@ -26,8 +26,8 @@ bool NeedsQuotes(const QString& text, QChar sep) {
     return false;
 }
 
-// The UTF-16 code units as they stand (a lone surrogate that stands for a
-// byte of a name that is not UTF-8 included), in the byte order asked for.
+// The UTF-16 code units in the byte order asked for (of a text without lone
+// surrogates: DisplayText has replaced them).
 QByteArray Utf16Bytes(const QString& text, bool bigEndian) {
     QByteArray out(text.size() * 2, Qt::Uninitialized);
     char* p = out.data();
@@ -82,17 +82,17 @@ QByteArray CText::EncodeLine(const QString& line) const {
         text += QStringLiteral("\r\n");
         break;
     }
+    // Each byte of a name that is not UTF-8 is U+FFFD, as the lists show it,
+    // so that the file is valid in its encoding ("?" in the legacy ones).
+    text = platform::DisplayText(text);
     switch (Encoding()) {
     case TEXTENC_UTF16LE:
         return Utf16Bytes(text, false);
     case TEXTENC_UTF16BE:
         return Utf16Bytes(text, true);
     case TEXTENC_UTF8:
-    case TEXTENC_UTF8N: {
-        // A name that is not UTF-8 gets its own bytes back.
-        const std::string bytes = platform::QStringToName(text);
-        return QByteArray(bytes.data(), qsizetype(bytes.size()));
-    }
+    case TEXTENC_UTF8N:
+        return text.toUtf8();
     case TEXTENC_EUC:
         return platform::EncodeText(text, platform::CodePage::EucJp);
     default:

@@ -2,7 +2,9 @@
 // The text (CSV or TSV) writer behind every text export: a header line with
 // the titles of the enabled columns of a column set, then one line per row,
 // in the character encoding and with the newline of the settings (m_TEXTCODE:
-// encoding in bits 0-3, newline kind in bits 4-7).
+// encoding in bits 0-3, newline kind in bits 4-7). Every file is valid in its
+// encoding: a byte of a name that is not UTF-8 is written as U+FFFD, or as "?"
+// in Shift JIS and EUC-JP, as the lists show it (platform::DisplayText).
 //
 //   CText text(GetIniData());
 //   if (!text.ExportFolderTree(folder, path, separatorKind, levels))

@@ -24,9 +24,7 @@ CTextField Quoted(QString text) {
 // forms (even ids the size, odd ids the size on disk). False for other ids.
 bool SizeField(int id, uint64_t size, uint64_t diskSize, uint64_t total, CTextField& out) {
     if (id == 1) {
-        // A row of size 0 divides nothing (the total may be 0 as well). Cut,
-        // not rounded, so that the rows never add up past 100.00%.
-        out = Plain(size == 0 ? QStringLiteral("0.00%") : FormatShare(size, total) + u'%');
+        out = Plain(FormatShare(size, total) + u'%'); // as the list shows it
         return true;
     }
     if (id < 2 || id > 13)

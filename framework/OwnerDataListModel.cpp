@@ -27,7 +27,7 @@ QVariant COwnerDataListModel::data(const QModelIndex& index, int role) const {
     CListCell cell;
     m_Source->GetCell(index.row(), column.id, cell);
     if (cell.kind == CListCell::Bar && cell.text.isEmpty())
-        return FormatDecimal(cell.percent) + QStringLiteral(" %");
+        return FormatShare(cell.percent) + QStringLiteral(" %");
     return cell.text;
 }
 

@@ -341,7 +341,7 @@ QString COwnerDataListView::GetCopyText(int row, int columnId) const {
     CListCell cell;
     GetCellData(row, columnId, cell);
     if (cell.kind == CListCell::Bar && cell.text.isEmpty())
-        return FormatDecimal(cell.percent) + QStringLiteral(" %");
+        return FormatShare(cell.percent) + QStringLiteral(" %");
     return cell.kind == CListCell::Empty ? QString() : cell.text;
 }
 

@@ -82,7 +82,7 @@ void CPercentBarDelegate::DrawPercentBar(QPainter& p, double percent, const QRec
     if (fillRight > inner.x() && inner.height() > 0)
         p.fillRect(QRect(inner.x(), inner.y(), fillRight - inner.x(), inner.height()), fill);
     if (valueText) {
-        const QString text = label.isEmpty() ? FormatDecimal(percent) + QStringLiteral(" %") : label;
+        const QString text = label.isEmpty() ? FormatShare(percent) + QStringLiteral(" %") : label;
         const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
         // Over the fill in its inverse colour, beyond it in the window text;
         // the column at the fill's edge gets both, as the two clips overlap there.

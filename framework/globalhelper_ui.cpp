@@ -140,7 +140,7 @@ int CopyTextToClipboard(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return 0;
-    clipboard->setText(text);
+    clipboard->setText(platform::DisplayText(text)); // as the lists show a name
     return 1;
 }
 

@@ -88,6 +88,23 @@ int LargestUnit(const Fields& f, uint64_t& whole, unsigned& lower) {
     return f.K != 0 ? SIZEUNIT_KB : SIZEUNIT_BYTE;
 }
 
+// whole + lower/1024 with two decimals: the 1024ths rounded to hundredths
+// with halves upward, exactly (0.125 -> 0.13, 387.125 -> 387.13), and
+// 1019/1024 or more carried into the whole part.
+QString WholeAndHundredths(uint64_t whole, unsigned lower, bool separators) {
+    unsigned hundredths = (lower * 200 + 1024) / 2048;
+    if (hundredths >= 100) {
+        hundredths -= 100;
+        ++whole;
+    }
+    const char tail[4] = {'.', char('0' + hundredths / 10), char('0' + hundredths % 10), 0};
+    return (separators ? FormatNumberU64(whole) : FormatNumberU64NoSep(whole)) + QLatin1String(tail);
+}
+
+// The value in its unit is whole + lower/1024, a fraction that a double holds
+// exactly: it is rounded as the fixed units round it, so that "387.13 KB"
+// stands beside "387.13" in KB (adding 0.005 in double precision would lose
+// the half of such a value and show 387.12).
 QString SizeAuto(uint64_t bytes, bool separators) {
     const Fields f = Split(bytes);
     uint64_t whole;
@@ -95,23 +112,12 @@ QString SizeAuto(uint64_t bytes, bool separators) {
     const int unit = LargestUnit(f, whole, lower);
     if (unit == SIZEUNIT_BYTE)
         return f.B != 0 ? QString::number(f.B) + QLatin1String(" Bytes") : QStringLiteral("0");
-    const double value = double(whole) + lower / 1024.0;
-    return Decimal(value, separators) + QLatin1Char(' ') + GetUnitName(unit);
+    return WholeAndHundredths(whole, lower, separators) + QLatin1Char(' ') + GetUnitName(unit);
 }
 
-// shift: 10, 20, 30 or 40. Only the next lower field counts; its 1024ths are
-// rounded to hundredths with halves upward (0.125 -> 0.13), and 1019/1024 or
-// more carries into the whole part.
+// shift: 10, 20, 30 or 40. Only the next lower field counts.
 QString SizeFixed(uint64_t bytes, int shift, bool separators) {
-    const unsigned r = unsigned((bytes >> (shift - 10)) & 1023);
-    unsigned hundredths = (r * 200 + 1024) / 2048;
-    uint64_t whole = bytes >> shift;
-    if (hundredths >= 100) {
-        hundredths -= 100;
-        ++whole;
-    }
-    const char tail[4] = {'.', char('0' + hundredths / 10), char('0' + hundredths % 10), 0};
-    return (separators ? FormatNumberU64(whole) : FormatNumberU64NoSep(whole)) + QLatin1String(tail);
+    return WholeAndHundredths(bytes >> shift, unsigned((bytes >> (shift - 10)) & 1023), separators);
 }
 
 const char* const kUnitNames[] = {"Byte", "KB", "MB", "GB", "TB"};
@@ -186,13 +192,16 @@ QString FormatDecimalNoSep(double x) {
     return Decimal(x, false);
 }
 
+double SharePercent(uint64_t part, uint64_t total) {
+    return total == 0 ? 0.0 : double(part) / double(total) * 100.0;
+}
+
+QString FormatShare(double percent) {
+    return Decimal(percent, true);
+}
+
 QString FormatShare(uint64_t part, uint64_t total) {
-    if (total == 0)
-        return QStringLiteral("0.00");
-    const unsigned __int128 hundredths = (unsigned __int128)part * 10000u / total;
-    const uint64_t whole = uint64_t(hundredths / 100), rest = uint64_t(hundredths % 100);
-    const char tail[4] = {'.', char('0' + rest / 10), char('0' + rest % 10), 0};
-    return FormatNumberU64NoSep(whole) + QLatin1String(tail);
+    return FormatShare(SharePercent(part, total));
 }
 
 QString FormatSizeAuto(uint64_t bytes) {

@@ -54,18 +54,26 @@ QString FormatNumberU64NoSep(uint64_t value);
 // part is always representable.
 QString FormatDecimal(double x);
 QString FormatDecimalNoSep(double x);
-// part's share of total in percent with two decimals, cut after the second
-// rather than rounded ("66.66" for two thirds, "0.00" for a total of 0), so
-// that the shares of a list's rows, which add up to the total, never show a
-// sum above 100.00. Exact: taken in integers, not through a double. No
-// digit groups (a share is at most 100 where its part lies in its total).
+
+// --- Shares ---
+// Every list cell, graph value, tooltip and export shows a share through these
+// two, so that one share reads the same figure in every window and every file.
+
+// part's share of total in percent, part / total * 100 in double precision;
+// 0 for a total of 0.
+double SharePercent(uint64_t part, uint64_t total);
+// The share's text without its sign: FormatDecimal's rounded two decimals
+// ("66.67" for two thirds, "0.00" for a total of 0). The rows of a list may
+// then add up to 100.01 or 99.99, as any rounded figures do.
+QString FormatShare(double percent);
 QString FormatShare(uint64_t part, uint64_t total);
 
 // --- Sizes ---
 
 // "0", "%d Bytes" below 1 KB, else the largest unit reached with two decimals:
 // "1.50 KB", "1,023.50 KB", "1.00 MB" (a value of 1023.5 of a unit or more is
-// shown as 1.00 of the next; TB has no such ceiling).
+// shown as 1.00 of the next; TB has no such ceiling). The decimals are rounded
+// as the fixed units below round them, halves upward ("387.13 KB" for 387.125).
 QString FormatSizeAuto(uint64_t bytes);
 QString FormatSizeAutoNoSep(uint64_t bytes);
 // The bare number in a fixed unit with two decimals (halves round up); the

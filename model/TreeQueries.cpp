@@ -42,12 +42,8 @@ bool AnalysisBase(const CItemFolder* folder, int basis, uint64_t& base) {
     }
 }
 
-double Share(uint64_t part, uint64_t base) {
-    return base == 0 ? 0.0 : double(part) / double(base) * 100.0;
-}
-
 QString PercentText(double share) {
-    return FormatDecimal(share) + QLatin1String(" %");
+    return FormatShare(share) + QLatin1String(" %");
 }
 
 COleDateTime TimeOfKind(const CItemFile& file, int kind, bool& known) {
@@ -169,21 +165,21 @@ double GetPercent(const CItemFolder& folder, int basis) {
     uint64_t base;
     if (!AnalysisBase(&folder, basis, base))
         base = SizeOf(folder.m_Parent ? *folder.m_Parent : folder); // the top folder: its own base
-    return Share(SizeOf(folder), base);
+    return SharePercent(SizeOf(folder), base);
 }
 
 double GetFilesPercent(const CItemFolder& folder, int basis) {
     uint64_t base;
     if (!AnalysisBase(&folder, basis, base))
         base = SizeOf(folder);
-    return Share(GetFilesSize(folder), base);
+    return SharePercent(GetFilesSize(folder), base);
 }
 
 double GetPercent(const CItemFile& file, int basis, uint64_t base) {
     uint64_t analysisBase;
     if (AnalysisBase(file.m_Parent, basis, analysisBase))
         base = analysisBase;
-    return Share(file.m_Size, base);
+    return SharePercent(file.m_Size, base);
 }
 
 QString GetPercentText(const CItemFolder& folder, int basis) {

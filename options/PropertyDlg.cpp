@@ -11,6 +11,7 @@
 #include "model/HistoryFolder.h"
 #include "model/IniData.h"
 #include "options/NSChartCtrl.h"
+#include "platform/NameBytes.h"
 #include "res/StringTable.h"
 
 #include <QComboBox>
@@ -109,7 +110,7 @@ CPropertyHistoryRequest CPropertyDlg::BaseRequest(const QString& itemPath, const
 
 void CPropertyDlg::OnInitDialog() {
     m_Caption = windowTitle();
-    m_Path->setText(ItemFullPath());
+    m_Path->setText(platform::DisplayText(ItemFullPath()));
     m_Path->setCursorPosition(0);
     m_UnitCombo->setCurrentIndex(SIZEDISP_AUTO);
     m_UnitCombo->setEnabled(false);

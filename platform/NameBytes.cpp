@@ -146,4 +146,27 @@ std::string QStringToName(const QString& text) {
     return out;
 }
 
+QString DisplayText(const QString& text) {
+    const qsizetype n = text.size();
+    const QChar* units = text.constData();
+    qsizetype i = 0;
+    // Surrogates are rare: find the first before copying anything.
+    while (i < n && !units[i].isSurrogate())
+        ++i;
+    if (i == n)
+        return text;
+    QString out = text;
+    QChar* d = out.data();
+    for (; i < n; ++i) {
+        if (!d[i].isSurrogate())
+            continue;
+        if (d[i].isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate()) {
+            ++i; // a pair: one character
+            continue;
+        }
+        d[i] = QChar(0xFFFD);
+    }
+    return out;
+}
+
 } // namespace platform

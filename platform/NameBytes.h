@@ -5,7 +5,8 @@
 // valid), and the reverse turns such a lone low surrogate back into its byte,
 // so that bytes -> QString -> bytes is the identity for every byte string.
 // Any other lone surrogate (which no name produces) is written as the UTF-8 of
-// U+FFFD.
+// U+FFFD. The escapes are for the program's own use: what a user reads or a
+// file receives goes through DisplayText.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -14,5 +15,14 @@ namespace platform {
 
 QString NameToQString(std::string_view bytes);
 std::string QStringToName(const QString& text);
+
+// The text as a reader is shown it: every lone surrogate (a byte of a name
+// that is not UTF-8 above all) becomes U+FFFD, so that the result is valid
+// UTF-16 and encodes to valid UTF-8. Window titles and the exports take names
+// and paths through this, so that a name reads the same in a title, a field
+// and a file; the legacy code pages then write "?" for each U+FFFD, as they
+// do for every character they cannot hold. Text without a lone surrogate is
+// returned as it is (shared, not copied).
+QString DisplayText(const QString& text);
 
 } // namespace platform

@@ -329,8 +329,7 @@ bool CCapacityView::Sort() {
 }
 
 double CCapacityView::Share(const CItemFileCapacity& row) const {
-    const uint64_t total = m_Estimate.TotalSize();
-    return total ? double(row.m_File->m_Size) * 100.0 / double(total) : 0.0;
+    return SharePercent(row.m_File->m_Size, m_Estimate.TotalSize());
 }
 
 void CCapacityView::GetCellData(int row, int id, CListCell& cell) const {
@@ -355,7 +354,7 @@ void CCapacityView::GetCellData(int row, int id, CListCell& cell) const {
         break;
     case COL_FILEX_PERCENT:
         cell.kind = CListCell::TextRight;
-        cell.text = FormatDecimal(Share(*r)) + QStringLiteral(" %");
+        cell.text = FormatShare(Share(*r)) + QStringLiteral(" %");
         break;
     case COL_FILEX_SIZE:
         cell.kind = CListCell::TextRight;

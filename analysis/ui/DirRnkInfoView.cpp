@@ -117,7 +117,7 @@ void CDirRnkInfoView::SumRows() {
 }
 
 double CDirRnkInfoView::Share(const CItemFolder* folder) const {
-    return m_Total ? double(OwnSize(folder)) * 100.0 / double(m_Total) : 0.0;
+    return SharePercent(OwnSize(folder), m_Total);
 }
 
 void CDirRnkInfoView::SetRows(std::vector<CItemFolder*> folders, uint64_t total) {
@@ -282,7 +282,7 @@ void CDirRnkInfoView::GetCellData(int row, int id, CListCell& cell) const {
         break;
     case COL_DIRRNK_PERCENT:
         cell.kind = CListCell::TextRight;
-        cell.text = FormatDecimal(Share(folder)) + QStringLiteral(" %");
+        cell.text = FormatShare(Share(folder)) + QStringLiteral(" %");
         break;
     case COL_DIRRNK_SIZE:
     case COL_DIRRNK_DISKSIZE:

@@ -198,11 +198,11 @@ bool CFileListView::Sort() {
 }
 
 double CFileListView::Share(const CItemFile& file) const {
-    return m_TotalSize ? double(file.m_Size) * 100.0 / double(m_TotalSize) : 0.0;
+    return SharePercent(file.m_Size, m_TotalSize);
 }
 
 QString CFileListView::ShareText(const CItemFile& file) const {
-    return FormatShare(file.m_Size, m_TotalSize) + QStringLiteral(" %");
+    return FormatShare(Share(file)) + QStringLiteral(" %");
 }
 
 void FileDetailCell(const CItemFile& f, int id, CListCell& cell) {

@@ -111,8 +111,8 @@ protected:
 
     std::vector<CItemFile*> m_Files; // the rows in display order; the tree's files
 
-    // The share text of a row ("12.34 %", cut to two decimals), as the
-    // percent column and the graph's value text show it.
+    // The share text of a row ("12.34 %"), as the percent column and the
+    // graph's value text show it.
     QString ShareText(const CItemFile& file) const;
 
 private:

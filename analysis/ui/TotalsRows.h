@@ -15,13 +15,13 @@
 
 namespace totalsrows {
 
-// "12.34 %", cut to two decimals, so that the rows never add up past 100.00.
+// "12.34 %", as every share reads.
 inline QString ShareText(uint64_t size, uint64_t total) {
     return FormatShare(size, total) + QStringLiteral(" %");
 }
 
 inline double Share(uint64_t size, uint64_t total) {
-    return total ? double(size) * 100.0 / double(total) : 0.0;
+    return SharePercent(size, total);
 }
 
 template <class Row> uint64_t SizeOfRows(const std::vector<Row*>& rows, const std::vector<int>& which) {

@@ -9,6 +9,7 @@
 #include "framework/UserMessages.h"
 #include "framework/WindowMessage.h"
 #include "framework/globalhelper_ui.h"
+#include "platform/NameBytes.h"
 #include "res/StringTable.h"
 
 #include <QComboBox>
@@ -87,9 +88,10 @@ void CCompPropertyFolderDlg::showEvent(QShowEvent* event) {
     if (!event->spontaneous() && !m_Initialised) {
         m_Initialised = true;
         const QString name = m_pFolder ? m_pFolder->GetName() : (m_pFile ? m_pFile->GetName() : QString());
-        setWindowTitle(LoadResString(IDS_CAPTION).replace(QStringLiteral("%s"), name));
-        m_PathEdit->setText(m_pFolder ? m_pFolder->GetFullPath()
-                                      : (m_pFile ? m_pFile->GetFullPath() : QString()));
+        // The title as the path field renders the name: U+FFFD for a byte that is not UTF-8.
+        setWindowTitle(LoadResString(IDS_CAPTION).replace(QStringLiteral("%s"), platform::DisplayText(name)));
+        m_PathEdit->setText(platform::DisplayText(
+            m_pFolder ? m_pFolder->GetFullPath() : (m_pFile ? m_pFile->GetFullPath() : QString())));
         if (QWidget* main = AfxGetMainWnd(); main && main != this)
             SendWindowMessage(main, UWM_SET_LIST_FONT, 0, ToLParam(static_cast<QWidget*>(m_List)));
         m_UnitCombo->setCurrentIndex(0);

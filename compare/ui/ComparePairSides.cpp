@@ -30,7 +30,7 @@ void ExploreFolder(const CItemFolder& side, int explorerTree, QWidget* parent) {
 }
 
 QString PercentText(double value) {
-    return FormatDecimal(value) + QStringLiteral(" %");
+    return FormatShare(value) + QStringLiteral(" %");
 }
 
 double SpanSeconds(const COleDateTimeSpan& span) {

@@ -4,7 +4,7 @@
 // unit and time stamp (null and invalid stamps, a time kind or unit out of
 // range), each row's count and sums against the files listed for it, with
 // and without subfolders; which deleted files a list's walk met; the
-// totals' sort against its predicate; and shares that never add up past 100.
+// totals' sort against its predicate, with the files without a date last.
 #include "analysis/ExtGrouping.h"
 #include "analysis/PeriodGrouping.h"
 #include "analysis/SortComparators.h"
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -163,8 +164,8 @@ TEST(PeriodGrouping, KeysOfEachUnitAndTimeStamp) {
         {PERIODUNIT_DAY, model::TIMEKIND_CREATION, "2013/12/01"},
         {PERIODUNIT_DAY, model::TIMEKIND_LAST_ACCESS, "2014/01/02"},
         {PERIODUNIT_YEAR, model::TIMEKIND_LAST_ACCESS, "2014"},
-        {PERIODUNIT_MONTH, -1, ""}, // no such stamp: every file in the empty key
-        {PERIODUNIT_MONTH, 3, ""},
+        {PERIODUNIT_MONTH, -1, "(日付なし)"}, // no such stamp: every file without a date
+        {PERIODUNIT_MONTH, 3, "(日付なし)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(S(GetPeriodKey(*f, c.unit, c.kind)), c.key) << c.unit << "/" << c.kind;
@@ -182,10 +183,14 @@ TEST(PeriodGrouping, KeysOfEachUnitAndTimeStamp) {
     AddFile(top, "invalid", 8, {.times = AllTimes(COleDateTime(0.0, COleDateTime::invalid))});
     EXPECT_EQ(PeriodRows(*top, false, PERIODUNIT_DAY, model::TIMEKIND_LAST_WRITE),
               (std::map<std::string, Row>{
-                  {"2013/12/24", {1, 1, 0}}, {"", {1, 2, 0}}, {"Invalid DateTime", {2, 12, 0}}}));
+                  {"2013/12/24", {1, 1, 0}}, {"(日付なし)", {1, 2, 0}}, {"Invalid DateTime", {2, 12, 0}}}));
     EXPECT_EQ(
         Names(CollectPeriodFiles(*top, false, PERIODUNIT_DAY, 0, QStringLiteral("Invalid DateTime")).m_Files),
         (N{"bad", "invalid"}));
+    EXPECT_EQ(
+        Names(CollectPeriodFiles(*top, false, PERIODUNIT_YEAR, 0, QStringLiteral("(日付なし)")).m_Files),
+        (N{"null"}));
+    EXPECT_TRUE(CollectPeriodFiles(*top, false, PERIODUNIT_YEAR, 0, QString()).m_Files.empty());
 }
 
 TEST(PeriodGrouping, OneMonthFromItsFirstToItsLastDayWithAndWithoutSubfolders) {
@@ -236,6 +241,57 @@ TEST(PeriodGrouping, TheQuickKeysAreTheDateTexts) {
             got[key] = row.count;
         EXPECT_EQ(got, expected) << unit;
     }
+}
+
+// Files without a birth time (most of /usr on many file systems) make the row
+// "(日付なし)", which comes after every date, in both directions of the date
+// order, and sorts as any row by the other columns.
+TEST(PeriodGrouping, FilesWithoutTheStampComeLastByDate) {
+    CItemRoot root("/r");
+    CItemFolder* top = root.m_RootFolder;
+    auto created = [](const COleDateTime& t) {
+        return model::CFolderTimes{COleDateTime(2020, 1, 1, 0, 0, 0), t, COleDateTime::Null()};
+    };
+    AddFile(top, "nobirth1", 900, {.times = created(COleDateTime::Null())});
+    AddFile(top, "old", 10, {.times = created(COleDateTime(2013, 5, 1, 0, 0, 0))});
+    AddFile(top, "nobirth2", 50, {.times = created(COleDateTime::Null())});
+    AddFile(top, "new", 20, {.times = created(COleDateTime(2024, 2, 3, 0, 0, 0))});
+    AddFile(top, "bad", 30, {.times = created(COleDateTime(0.0, COleDateTime::invalid))});
+    const CPeriodGrouping g = GroupByPeriod(*top, false, PERIODUNIT_YEAR, model::TIMEKIND_CREATION);
+    std::vector<CItemPeriod*> rows;
+    for (const auto& r : g.m_Rows)
+        rows.push_back(r.get());
+    auto keys = [](const std::vector<CItemPeriod*>& rs) {
+        std::vector<std::string> out;
+        for (const CItemPeriod* r : rs)
+            out.push_back(S(r->m_Period));
+        return out;
+    };
+    const struct {
+        int column;
+        bool ascending;
+        N order;
+    } cases[] = {
+        {COL_PERIOD_PERIOD, true, {"2013", "2024", "Invalid DateTime", "(日付なし)"}},
+        {COL_PERIOD_PERIOD, false, {"Invalid DateTime", "2024", "2013", "(日付なし)"}},
+        {COL_PERIOD_SIZE, false, {"(日付なし)", "Invalid DateTime", "2024", "2013"}},
+        {COL_PERIOD_SIZE, true, {"2013", "2024", "Invalid DateTime", "(日付なし)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.ascending);
+        const CSortState sort{c.column, c.ascending};
+        std::vector<CItemPeriod*> fast = rows, slow = rows;
+        SortPeriodItems(fast, sort);
+        std::sort(slow.begin(), slow.end(),
+                  [&](const CItemPeriod* a, const CItemPeriod* b) { return ComparePeriodItems(sort, a, b); });
+        EXPECT_EQ(keys(fast), c.order);
+        EXPECT_EQ(keys(slow), c.order);
+    }
+    for (const CItemPeriod* r : rows)
+        if (r->IsUndated()) {
+            EXPECT_EQ(r->m_FileCount, 2);
+            EXPECT_EQ(r->m_Size, 950u);
+        }
 }
 
 TEST(GroupingWalk, DeletedFilesBelongToAListByItsWalk) {
@@ -312,39 +368,4 @@ TEST(TotalsSort, TheOrderOfThePredicateWithTextsRankedOnce) {
     std::vector<CItemPeriod*> samePeriods = rows;
     SortPeriodItems(samePeriods, {COL_PERIOD_COUNT, false});
     EXPECT_EQ(samePeriods, rows);
-}
-
-TEST(Shares, CutToTwoDecimalsTheyNeverAddUpPast100) {
-    const struct {
-        uint64_t part, total;
-        const char* text;
-    } cases[] = {
-        {1, 8, "12.50"},
-        {2, 3, "66.66"},
-        {1, 3, "33.33"},
-        {0, 0, "0.00"},
-        {5, 0, "0.00"},
-        {7, 7, "100.00"},
-        {UINT64_MAX, UINT64_MAX, "100.00"},
-        {UINT64_MAX - 1, UINT64_MAX, "99.99"},
-        {1, 1000000, "0.00"},
-        {99999, 100000, "99.99"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(S(FormatShare(c.part, c.total)), c.text) << c.part << "/" << c.total;
-    // Rows whose rounded shares would add up to 100.01: 33.335 % twice and 33.33 %.
-    const std::vector<uint64_t> sizes{33335, 33335, 33330};
-    uint64_t total = 0;
-    for (uint64_t s : sizes)
-        total += s;
-    int hundredths = 0;
-    for (uint64_t s : sizes) {
-        const QString text = FormatShare(s, total);
-        hundredths += text.left(text.indexOf(u'.')).toInt() * 100 + text.mid(text.indexOf(u'.') + 1).toInt();
-        // Each text is its share to two decimals, never above it.
-        EXPECT_LE(text.toDouble(), double(s) * 100.0 / double(total));
-        EXPECT_GT(text.toDouble() + 0.01, double(s) * 100.0 / double(total));
-    }
-    EXPECT_EQ(hundredths, 9999);
-    EXPECT_EQ(S(FormatDecimal(double(sizes[0]) * 100.0 / double(total))), "33.34"); // rounding would
 }

@@ -116,8 +116,8 @@ void TestExtInfoView::init() {
     m_Ini->m_ExtInfoFileSortColumn = COL_FILEX_NAME;
     m_Ini->m_ExtInfoFileSortAsc = 1;
     SetIniData(m_Ini.get());
-    // Three shares of 33.335 %, 33.335 % and 33.33 % of the subtree: rounded
-    // they would add up to 100.01 %.
+    // Three shares of 33.335 %, 33.335 % and 33.33 % of the subtree: rounded,
+    // as every share is, they add up to 100.01 %.
     m_Root = std::make_unique<CItemRoot>("/nowhere/R");
     CItemFolder* top = m_Root->m_RootFolder;
     testtree::AddFile(top, "readme.Txt", 20000, {.cluster = 4096});
@@ -169,8 +169,8 @@ void TestExtInfoView::rowsShowTheExtensionsOfTheSubtree() {
     QCOMPARE(Column(Upper(), COL_EXT_SIZE), (QStringList{"32.55 KB", "32.55 KB", "32.55 KB"}));
     QCOMPARE(Column(Upper(), COL_EXT_DISKSIZE), (QStringList{"36.00 KB", "36.00 KB", "36.00 KB"}));
     const QStringList shares = Column(Upper(), COL_EXT_PERCENT);
-    QCOMPARE(shares, (QStringList{"33.33 %", "33.33 %", "33.33 %"}));
-    QVERIFY(Hundredths(shares) <= 10000);
+    QCOMPARE(shares, (QStringList{"33.34 %", "33.34 %", "33.33 %"}));
+    QCOMPARE(Hundredths(shares), 10001);
     QCOMPARE(Upper()->m_TotalSize, uint64_t(100000));
     // The desktop's type names, none for the row without an extension.
     QCOMPARE(Cell(Upper(), 0, COL_EXT_TYPE), GetTypeName(QStringLiteral("*..TXT")));
@@ -183,7 +183,7 @@ void TestExtInfoView::rowsShowTheExtensionsOfTheSubtree() {
     Upper()->GetCell(0, COL_EXT_GRAPH, bar);
     QCOMPARE(bar.kind, CListCell::Bar);
     QVERIFY(qAbs(bar.percent - 33.335) < 1e-9);
-    QCOMPARE(bar.text, QStringLiteral("33.33 %"));
+    QCOMPARE(bar.text, QStringLiteral("33.34 %"));
     // Nothing selected yet: the lower list is empty, the panes say so.
     QCOMPARE(Lower()->GetItemCount(), 0);
     const QStringList panes{"拡張子=>", "0", "0", "ファイル=>", "0", "0"};
@@ -202,7 +202,7 @@ void TestExtInfoView::lowerListFollowsTheFocusedRow() {
     QCOMPARE(Column(Lower(), COL_FILEX_NAME), (QStringList{"a.TXT", "c.txt", "readme.Txt"}));
     QCOMPARE(Column(Lower(), COL_FILEX_FOLDER), (QStringList{"/nowhere/R", "/nowhere/R/写真", "/nowhere/R"}));
     QCOMPARE(Lower()->m_TotalSize, Upper()->RowItem(txt)->m_Size);
-    QCOMPARE(Column(Lower(), COL_FILEX_PERCENT), (QStringList{"40.00 %", "0.00 %", "59.99 %"}));
+    QCOMPARE(Column(Lower(), COL_FILEX_PERCENT), (QStringList{"40.00 %", "0.00 %", "60.00 %"}));
     QCOMPARE(Lower()->ShownExtension(), Upper()->RowItem(txt));
     QCOMPARE(m_Frame->StatusBar()->GetPaneText(2), QStringLiteral("1"));
     QCOMPARE(m_Frame->StatusBar()->GetPaneText(3), QStringLiteral("32.55 KB"));
@@ -247,7 +247,7 @@ void TestExtInfoView::subFoldersAndSizeUnit() {
     QCOMPARE(m_Frame->StatusBar()->GetPaneText(5), QStringLiteral("0"));
     SelectRows(Upper(), {0}, 0);
     QCOMPARE(Column(Lower(), COL_FILEX_NAME), (QStringList{"a.TXT", "readme.Txt"}));
-    QCOMPARE(Column(Lower(), COL_FILEX_PERCENT), (QStringList{"40.00 %", "59.99 %"}));
+    QCOMPARE(Column(Lower(), COL_FILEX_PERCENT), (QStringList{"40.00 %", "60.00 %"}));
 
     // A unit in either list: both lists show it, titles and cells.
     SelectRows(Lower(), {0}, 0);
@@ -288,17 +288,17 @@ void TestExtInfoView::typeAheadAndCopy() {
     m_Ini->m_CopyHeader = 0;
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY));
     const QString type = GetTypeName(QStringLiteral("*..TXT"));
-    QString first = QStringLiteral(".TXT\t33.33 %\t32.55 KB\t36.00 KB\t3");
+    QString first = QStringLiteral(".TXT\t33.34 %\t32.55 KB\t36.00 KB\t3");
     if (!type.isEmpty())
         first += u'\t' + type;
-    QCOMPARE(clip->text(), first + QStringLiteral("\r\n\t33.33 %\t32.55 KB\t36.00 KB\t2\r\n"));
+    QCOMPARE(clip->text(), first + QStringLiteral("\r\n\t33.34 %\t32.55 KB\t36.00 KB\t2\r\n"));
     // With the value text, the graph repeats the share under its own title.
     m_Ini->m_ExtInfoColumnInfo.m_Flags[COL_EXT_GRAPH] |= COLUMNFLAG_GRAPH_TEXT;
     m_Ini->m_CopyHeader = 1;
     SelectRows(Upper(), {1}, 1);
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY));
     QCOMPARE(clip->text(), QStringLiteral("拡張子\tｸﾞﾗﾌ\t%\tｻｲｽﾞ\tﾃﾞｨｽｸ上ｻｲｽﾞ\tﾌｧｲﾙ数\t種類\r\n"
-                                          "\t33.33 %\t33.33 %\t32.55 KB\t36.00 KB\t2\r\n"));
+                                          "\t33.34 %\t33.34 %\t32.55 KB\t36.00 KB\t2\r\n"));
 
     // The lower list titles a copied graph "%" and types ahead by name.
     CColumnInfo& files = m_Ini->m_ExtInfoFileColumnInfo;
@@ -312,7 +312,7 @@ void TestExtInfoView::typeAheadAndCopy() {
     Lower()->keyboardSearch(QStringLiteral("RE"));
     QCOMPARE(Lower()->RowFile(Lower()->GetFocusedRow())->GetName(), QStringLiteral("readme.Txt"));
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY));
-    QCOMPARE(clip->text(), QStringLiteral("名前\t%\t%\r\nreadme.Txt\t59.99 %\t59.99 %\r\n"));
+    QCOMPARE(clip->text(), QStringLiteral("名前\t%\t%\r\nreadme.Txt\t60.00 %\t60.00 %\r\n"));
 }
 
 void TestExtInfoView::deletedFilesLeaveTheRows() {
@@ -329,7 +329,7 @@ void TestExtInfoView::deletedFilesLeaveTheRows() {
     QCOMPARE(Column(Upper(), COL_EXT_FILES), (QStringList{"2", "2"}));
     QCOMPARE(Upper()->m_TotalSize, uint64_t(100000 - 13335 - 33335));
     // The other rows' shares grow with the smaller total.
-    QCOMPARE(Column(Upper(), COL_EXT_PERCENT), (QStringList{"62.49 %", "37.50 %"}));
+    QCOMPARE(Column(Upper(), COL_EXT_PERCENT), (QStringList{"62.50 %", "37.50 %"}));
     // The selection stays with its row; the lower list drops the file too.
     QCOMPARE(Upper()->GetSelectedCount(), 1);
     QCOMPARE(Upper()->RowItem(Upper()->GetFocusedSelectedRow())->m_Ext, QStringLiteral(".TXT"));
@@ -378,7 +378,7 @@ void TestExtInfoView::spreadsheetExports() {
     QCOMPARE(book.sheets[0].name, QStringLiteral("拡張子別サイズ"));
     QCOMPARE(book.sheets[0].dimension, QStringLiteral("A1:C4"));
     QCOMPARE(xlsxtest::Book::At(book.sheets[0], QStringLiteral("A2"))->value, QStringLiteral(".TXT"));
-    QCOMPARE(xlsxtest::Book::At(book.sheets[0], QStringLiteral("B2"))->value.toDouble(), 0.3333);
+    QCOMPARE(xlsxtest::Book::At(book.sheets[0], QStringLiteral("B2"))->value.toDouble(), 0.3334);
     QCOMPARE(xlsxtest::Book::At(book.sheets[0], QStringLiteral("C2"))->value, QStringLiteral("3"));
 
     // The lower list's files, in its order, to its own folder setting.

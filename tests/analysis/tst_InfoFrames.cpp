@@ -113,6 +113,7 @@ private slots:
     void init();
     void cleanup();
     void everyFrameOpensForAFolder();
+    void captionShowsABadByteAsTheListsDo();
     void placementAndSplitterComeBack();
     void statusPanesFollowTheLists();
     void settingsChangedAndLowerListFocus();
@@ -300,6 +301,18 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
     QVERIFY(rnk->Router()->Action(ID_FILE_EXPORT_EXCEL)->isEnabled());
     QCOMPARE(PaneTexts(rnk->StatusBar()), (QStringList{"2", "43.00 MB"}));
     testshot::SaveShot(rnk, QStringLiteral("rnk_info_frame"));
+}
+
+// The caption is valid text: a byte of a folder's name that is not UTF-8 is
+// U+FFFD, as a list shows it, not a lone surrogate that the window system
+// would turn into "?".
+void TestInfoFrames::captionShowsABadByteAsTheListsDo() {
+    CItemFolder* bad = testtree::AddFolder(m_Root->m_RootFolder, "bad\xFF");
+    CInfoFrame* frame = Make(ANALYSIS_RNK);
+    frame->ShowWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    frame->SetFolder(bad);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Velmorak - ファイルサイズランキング[/data/R/bad\uFFFD]"));
 }
 
 void TestInfoFrames::placementAndSplitterComeBack() {

@@ -30,6 +30,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QPointer>
 #include <QRadioButton>
@@ -108,6 +109,7 @@ private slots:
     void rowsOfEachUnitAndStamp();
     void lowerListFollowsTheFocusedRow();
     void typeAheadCopyAndDeletes();
+    void undatedFilesAreNamedAndLast();
     void spreadsheetExports();
 
 private:
@@ -215,10 +217,10 @@ void TestPeriodInfoView::cancelStoresNothing() {
     QCOMPARE(m_Ini->m_Type, 1);
     QCOMPARE(m_Ini->m_PeriodInfoDate, 2);
     // 日別 fills the list with the time stamp [PeriodInfo] Date names: the
-    // null stamps of last access, one row with the empty key.
+    // null stamps of last access, one row of the files without a date.
     Open(0, 0);
     QVERIFY(m_Frame->Router()->Execute(ID_FILE_PERIOD_DAY));
-    QCOMPARE(Column(Upper(), COL_PERIOD_PERIOD), QStringList{QString()});
+    QCOMPARE(Column(Upper(), COL_PERIOD_PERIOD), QStringList{"(日付なし)"});
     QCOMPARE(Column(Upper(), COL_PERIOD_FILES), QStringList{"4"});
     // A window that showed something stores what it showed.
     m_Frame->close();
@@ -336,6 +338,47 @@ void TestPeriodInfoView::typeAheadCopyAndDeletes() {
     QCOMPARE(Upper()->RowItem(Upper()->GetFocusedSelectedRow())->m_Period, QStringLiteral("2013/12/31"));
     QCOMPARE(Column(Lower(), COL_FILEX_NAME), QStringList{"same.log"});
     QCOMPARE(m_Frame->StatusBar()->GetPaneText(3), QStringLiteral("0"));
+}
+
+// Files without a creation time (no birth time on many file systems) form the
+// row "(日付なし)", after every year whichever way the dates are sorted; its
+// files fill the lower list; the exports name it so too.
+void TestPeriodInfoView::undatedFilesAreNamedAndLast() {
+    const model::CFolderTimes noBirth{COleDateTime(2015, 1, 1, 0, 0, 0), COleDateTime::Null(),
+                                      COleDateTime::Null()};
+    testtree::AddFile(m_Root->m_RootFolder, "old.bin", 4000, {.cluster = 4096, .times = noBirth});
+    testtree::AddFile(m_Root->m_RootFolder->m_Folders[0], "nobirth.dat", 2000, {.times = noBirth});
+    m_Ini->m_PeriodInfoDate = 1;
+    Open(CPeriodDlg::IDC_BY_YEAR, 1);
+    QCOMPARE(Column(Upper(), COL_PERIOD_PERIOD), (QStringList{"2012", "(日付なし)"}));
+    QCOMPARE(Column(Upper(), COL_PERIOD_FILES), (QStringList{"4", "2"}));
+    QCOMPARE(Column(Upper(), COL_PERIOD_PERCENT), (QStringList{"62.50 %", "37.50 %"}));
+    Upper()->header()->sectionClicked(Upper()->FindColumnById(COL_PERIOD_PERIOD));
+    QVERIFY(!Upper()->m_SortAscending);
+    QCOMPARE(Column(Upper(), COL_PERIOD_PERIOD), (QStringList{"2012", "(日付なし)"}));
+    SelectRows(Upper(), {1}, 1);
+    QCOMPARE(Column(Lower(), COL_FILEX_NAME), (QStringList{"nobirth.dat", "old.bin"}));
+    QCOMPARE(Column(Lower(), COL_FILEX_CREATED), (QStringList{QString(), QString()}));
+    QTest::qWait(50);
+    testshot::SaveShot(m_Frame, QStringLiteral("period_info_undated"));
+
+    QTemporaryDir out;
+    m_Ini->m_TEXTCODE = 4; // UTF-8 without a mark, CR LF
+    for (CExportData& d : m_Ini->m_Option3TPeriod)
+        d.m_Enable = d.m_Id <= 1;
+    const QString path = out.filePath(QStringLiteral("period.csv"));
+    dialogdriver::SeenPicker picker;
+    dialogdriver::SeenBox done;
+    dialogdriver::AnswerNextFileDialog(&picker, path);
+    QTimer::singleShot(0, [&done] { dialogdriver::AnswerNextBox(&done); });
+    Upper()->setFocus();
+    m_Frame->Router()->SetActiveView(Upper());
+    QVERIFY(m_Frame->Router()->Execute(ID_FILE_EXPORT_TEXT));
+    QTRY_VERIFY(done.found);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QStringLiteral("期間,%\r\n2012,62.50%\r\n(日付なし),37.50%\r\n"));
 }
 
 void TestPeriodInfoView::spreadsheetExports() {

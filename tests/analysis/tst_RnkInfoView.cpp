@@ -69,13 +69,16 @@ private slots:
     void contextMenuAndTypeAhead();
     void sortKeepsTheSelection();
     void textExport();
-    void spreadsheetExport();
+    void exportsOfACutRanking();
     void deletedFilesLeaveWithTheirSizes();
 
 private:
     CRnkInfoView* List() const { return m_Frame->List(); }
     CItemFile* Row(int row) const { return List()->RowFile(row); }
     void Open();
+    // The text export to path, its save dialog and closing message answered;
+    // what the file holds ("" when it is not there).
+    QString ExportText(const QString& path, dialogdriver::SeenBox* done);
 
     std::unique_ptr<CIniData> m_Ini;
     std::unique_ptr<CItemRoot> m_Root;
@@ -114,6 +117,18 @@ void TestRnkInfoView::Open() {
     QVERIFY(QTest::qWaitForWindowActive(m_Frame));
     List()->setFocus();
     QTRY_VERIFY(List()->hasFocus());
+}
+
+QString TestRnkInfoView::ExportText(const QString& path, dialogdriver::SeenBox* done) {
+    dialogdriver::SeenPicker picker;
+    dialogdriver::AnswerNextFileDialog(&picker, path);
+    QTimer::singleShot(0, [done] { dialogdriver::AnswerNextBox(done); });
+    if (!m_Frame->Router()->Execute(ID_FILE_EXPORT_TEXT))
+        return QString();
+    if (!QTest::qWaitFor([done] { return done->found; }))
+        return QString();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void TestRnkInfoView::cleanup() {
@@ -160,13 +175,13 @@ void TestRnkInfoView::copyRowsNamesAndPaths() {
     SelectRows(List(), {0, 2}, 0);
     QClipboard* clip = QApplication::clipboard();
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY));
-    QCOMPARE(clip->text(), QStringLiteral("1.00 MB\tdelta.iso\t92.33 %\r\n16.00 KB\tbeta.jpg\t1.44 %\r\n"));
+    QCOMPARE(clip->text(), QStringLiteral("1.00 MB\tdelta.iso\t92.34 %\r\n16.00 KB\tbeta.jpg\t1.44 %\r\n"));
     // The header line carries the shown titles, the graph keeping its own.
     m_Ini->m_CopyHeader = 1;
     m_Ini->m_CopyFullPath = 1;
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY));
     QCOMPARE(clip->text(), QStringLiteral("ｻｲｽﾞ\t名前\tｸﾞﾗﾌ\r\n"
-                                          "1.00 MB\t/nowhere/R/sub/delta.iso\t92.33 %\r\n"
+                                          "1.00 MB\t/nowhere/R/sub/delta.iso\t92.34 %\r\n"
                                           "16.00 KB\t/nowhere/R/beta.jpg\t1.44 %\r\n"));
     // The path items ignore CopyFullPath.
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_COPY_NAME));
@@ -293,27 +308,20 @@ void TestRnkInfoView::textExport() {
     QCOMPARE(cancelled.startFolder, start.path());
     QCOMPARE(m_Ini->m_TEXTRNK, start.path() + u'/');
 
-    const QString path = out.filePath(QStringLiteral("rank.csv"));
-    dialogdriver::SeenPicker picker;
     dialogdriver::SeenBox done;
-    dialogdriver::AnswerNextFileDialog(&picker, path);
-    QTimer::singleShot(0, [&done] { dialogdriver::AnswerNextBox(&done); });
-    QVERIFY(m_Frame->Router()->Execute(ID_FILE_EXPORT_TEXT));
-    QTRY_VERIFY(done.found);
+    const QString text = ExportText(out.filePath(QStringLiteral("rank.csv")), &done);
     QCOMPARE(done.text, QStringLiteral("出力が終了しました。"));
     QCOMPARE(done.icon, QMessageBox::Information);
     QCOMPARE(m_Ini->m_TEXTRNK, out.path() + u'/');
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
     // The rows as the list shows them, the shares of the rows written.
-    QCOMPARE(QString::fromUtf8(file.readAll()),
-             QStringLiteral("ファイル,%\r\n\"delta.iso\",92.33%\r\n\"gamma.bin\",5.77%\r\n"
-                            "\"beta.jpg\",1.44%\r\n\"alpha.txt\",0.36%\r\n\"epsilon.log\",0.09%\r\n"));
+    QCOMPARE(text, QStringLiteral("ファイル,%\r\n\"delta.iso\",92.34%\r\n\"gamma.bin\",5.77%\r\n"
+                                  "\"beta.jpg\",1.44%\r\n\"alpha.txt\",0.36%\r\n\"epsilon.log\",0.09%\r\n"));
 }
 
-void TestRnkInfoView::spreadsheetExport() {
+void TestRnkInfoView::exportsOfACutRanking() {
     // A ranking cut to two files: the workbook's shares are of every file
-    // considered, as the list's, so they add up to less than 100 %.
+    // considered, as the list's, so they add up to less than 100 %; the
+    // text's are of the files listed, so they add up to 100 %.
     m_Ini->m_RnkInfoCount = 2;
     m_Frame->close();
     Open();
@@ -338,8 +346,17 @@ void TestRnkInfoView::spreadsheetExport() {
     QCOMPARE(sheet.name, QStringLiteral("ファイルサイズランキング"));
     QCOMPARE(sheet.dimension, QStringLiteral("A1:C3"));
     QCOMPARE(xlsxtest::Book::At(sheet, QStringLiteral("A2"))->value, QStringLiteral("delta.iso"));
-    QCOMPARE(xlsxtest::Book::At(sheet, QStringLiteral("B2"))->value.toDouble(), 0.9233);
+    QCOMPARE(xlsxtest::Book::At(sheet, QStringLiteral("B2"))->value.toDouble(), 0.9234);
     QCOMPARE(xlsxtest::Book::At(sheet, QStringLiteral("B3"))->value.toDouble(), 0.0577);
+    QCOMPARE(List()->model()->index(0, List()->FindColumnById(COL_FILEX_PERCENT)).data().toString(),
+             QStringLiteral("92.34 %"));
+
+    for (CExportData& c : m_Ini->m_Option3TRnk)
+        c.m_Enable = c.m_Id == 0 || c.m_Id == 1;
+    m_Ini->m_TEXTCODE = 4; // UTF-8 without a mark, CR LF
+    dialogdriver::SeenBox done;
+    QCOMPARE(ExportText(out.filePath(QStringLiteral("rank.csv")), &done),
+             QStringLiteral("ファイル,%\r\n\"delta.iso\",94.12%\r\n\"gamma.bin\",5.88%\r\n"));
 }
 
 void TestRnkInfoView::deletedFilesLeaveWithTheirSizes() {

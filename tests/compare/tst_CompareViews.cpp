@@ -10,8 +10,10 @@
 #include "compare/ui/CompDirTreeModel.h"
 #include "compare/ui/CompDirTreeView.h"
 #include "compare/ui/CompFileInfoView.h"
+#include "compare/ui/CompPropertyFolderDlg.h"
 #include "framework/CmdTarget.h"
 #include "framework/CommandRouter.h"
+#include "framework/DialogControls.h"
 #include "framework/PercentBarDelegate.h"
 #include "framework/UserMessages.h"
 #include "model/IniData.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +143,7 @@ private slots:
     void commandsOfOneSide();
     void favouritesTakeTheSideThatExists();
     void treeMarksPresenceAndMakesItemsOnTheWay();
+    void propertiesTitleReadsAsItsPath();
     void picturesOfBothDisplays();
 
 private:
@@ -565,6 +569,27 @@ void TestCompareViews::treeMarksPresenceAndMakesItemsOnTheWay() {
     QVERIFY(!tree->m_History->CanGoForward());
     tree->DeleteAllItems();
     QCOMPARE(model->rowCount(), 0);
+}
+
+// "<name>のプロパティ" of a name that is not UTF-8 shows U+FFFD for its byte,
+// as the path field renders it, not a lone surrogate that the window system
+// would turn into "?".
+void TestCompareViews::propertiesTitleReadsAsItsPath() {
+    CItemRoot source("/data/T"), target("/data/T");
+    testtree::AddFile(source.m_RootFolder, "inv\xC3", 10);
+    testtree::AddFile(target.m_RootFolder, "inv\xC3", 20);
+    CCompareContext context;
+    CCompareItemFolder* top = nullptr;
+    QVERIFY(CompareFolderTree(nullptr, top, source.m_RootFolder, target.m_RootFolder, context));
+    std::unique_ptr<CCompareItemFolder> pairs(top);
+    QCOMPARE(pairs->m_Files.size(), size_t(1));
+    CCompPropertyFolderDlg dlg(m_Host.get());
+    dlg.m_pFile = pairs->m_Files[0];
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("inv\uFFFDのプロパティ"));
+    QCOMPARE(FindControl<QLineEdit>(&dlg, CCompPropertyFolderDlg::IDC_PATH)->text(),
+             QStringLiteral("/data/T/inv\uFFFD"));
 }
 
 void TestCompareViews::picturesOfBothDisplays() {

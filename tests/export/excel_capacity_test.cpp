@@ -87,8 +87,8 @@ TEST(ExcelCapacity, RowsWithTheirRoundedSizesAndTheFilesShares) {
         {"Q1", "inlineStr", "属性", "@", false},
         {"A2", "inlineStr", "small.txt", "@", false},
         {"B2", "", "0.25", "0.00%", true}, // 1000 of 4000
-        {"C2", "inlineStr", "1000 Bytes", "General", true},
-        {"D2", "inlineStr", "1.00 KB", "General", true}, // two clusters of 512, not the file's 4096
+        {"C2", "inlineStr", "1000 Bytes", "@", true},
+        {"D2", "inlineStr", "1.00 KB", "@", true}, // two clusters of 512, not the file's 4096
         {"E2", "", "1000", "#,##0", true},
         {"F2", "", "1024", "#,##0", true},
         {"H2", "", "1", "#,##0.00", true},
@@ -109,11 +109,12 @@ TEST(ExcelCapacity, RowsWithTheirRoundedSizesAndTheFilesShares) {
         const xlsxtest::Cell* cell = Book::At(sheet, QString::fromLatin1(e.ref));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->type, QString::fromLatin1(e.type));
+        const xlsxtest::Style style = book.StyleOf(sheet, QString::fromLatin1(e.ref));
         if (cell->type.isEmpty())
-            EXPECT_NEAR(cell->value.toDouble(), QString::fromLatin1(e.value).toDouble(), 1e-9);
+            EXPECT_TRUE(xlsxtest::SameNumber(cell->value, QString::fromLatin1(e.value), style.numFmt))
+                << qPrintable(cell->value);
         else
             EXPECT_EQ(cell->value, QString::fromUtf8(e.value));
-        const xlsxtest::Style style = book.StyleOf(sheet, QString::fromLatin1(e.ref));
         EXPECT_EQ(style.numFmt, QString::fromLatin1(e.format));
         EXPECT_EQ(style.horizontal == QStringLiteral("right"), e.right);
     }

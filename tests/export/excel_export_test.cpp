@@ -125,8 +125,8 @@ TEST(ExcelExport, MainWindowSheetsShowValuesFormatsLinesPanesAndWidths) {
         {"V1", "inlineStr", "アクセス日時", "@", true},
         {"A2", "inlineStr", "/data/R/A", "@", false},
         {"B2", "", "0.5", "0.00%", true},
-        {"C2", "inlineStr", "2.44 KB", "General", true},
-        {"D2", "inlineStr", "4.00 KB", "General", true},
+        {"C2", "inlineStr", "2.44 KB", "@", true},
+        {"D2", "inlineStr", "4.00 KB", "@", true},
         {"E2", "", "2500", "#,##0", true},
         {"F2", "", "4096", "#,##0", true},
         {"G2", "", "2.44", "#,##0.00", true},
@@ -140,7 +140,7 @@ TEST(ExcelExport, MainWindowSheetsShowValuesFormatsLinesPanesAndWidths) {
         {"U2", "", "41639.999988425923", "yyyy/mm/dd hh:mm:ss", false},
         {"A3", "inlineStr", "/data/R/B", "@", false},
         {"B3", "", "0", "0.00%", true},
-        {"C3", "", "0", "General", true},
+        {"C3", "inlineStr", "0", "@", true}, // a text like every size of the column
         // The zero date of a folder the scan did not read lies before the
         // spreadsheet's first day: it stays a text.
         {"S3", "inlineStr", "1899/12/30 00:00:00", "yyyy/mm/dd hh:mm:ss", false},
@@ -155,11 +155,12 @@ TEST(ExcelExport, MainWindowSheetsShowValuesFormatsLinesPanesAndWidths) {
         const xlsxtest::Cell* cell = Book::At(folders, QString::fromLatin1(e.ref));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->type, QString::fromLatin1(e.type));
+        const xlsxtest::Style style = book.StyleOf(folders, QString::fromLatin1(e.ref));
         if (cell->type.isEmpty())
-            EXPECT_NEAR(cell->value.toDouble(), QString::fromLatin1(e.value).toDouble(), 1e-9);
+            EXPECT_TRUE(xlsxtest::SameNumber(cell->value, QString::fromLatin1(e.value), style.numFmt))
+                << qPrintable(cell->value);
         else
             EXPECT_EQ(cell->value, QString::fromUtf8(e.value));
-        const xlsxtest::Style style = book.StyleOf(folders, QString::fromLatin1(e.ref));
         EXPECT_EQ(style.numFmt, QString::fromLatin1(e.format));
         EXPECT_EQ(style.horizontal == QStringLiteral("right"), e.right);
     }
@@ -208,11 +209,13 @@ TEST(ExcelExport, MainWindowSheetsShowValuesFormatsLinesPanesAndWidths) {
         const xlsxtest::Cell* cell = Book::At(files, QString::fromLatin1(e.ref));
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->type, QString::fromLatin1(e.type));
+        const QString numFmt = book.StyleOf(files, QString::fromLatin1(e.ref)).numFmt;
         if (cell->type.isEmpty())
-            EXPECT_NEAR(cell->value.toDouble(), QString::fromLatin1(e.value).toDouble(), 1e-9);
+            EXPECT_TRUE(xlsxtest::SameNumber(cell->value, QString::fromLatin1(e.value), numFmt))
+                << qPrintable(cell->value);
         else
             EXPECT_EQ(cell->value, QString::fromUtf8(e.value));
-        EXPECT_EQ(book.StyleOf(files, QString::fromLatin1(e.ref)).numFmt, QString::fromLatin1(e.format));
+        EXPECT_EQ(numFmt, QString::fromLatin1(e.format));
     }
     // A file without times: empty cells.
     EXPECT_TRUE(Book::At(files, QStringLiteral("O2")) == nullptr ||

@@ -100,6 +100,30 @@ TEST(ExcelInput, TypedTextBecomesTheSpreadsheetsValue) {
     }
 }
 
+// A percentage is the decimal it reads as, exactly: "0.45%" is the double
+// nearest 0.0045, not 0.45 / 100 (0.004500000000000001) beside it.
+TEST(ExcelInput, PercentagesAreTheDecimalsTheyRead) {
+    const struct {
+        std::string text;
+        double value;
+    } rows[] = {
+        {"0.45%", 0.0045},
+        {"12.34%", 0.1234},
+        {"99.55%", 0.9955},
+        {"0.07%", 0.0007},
+        {"-0.45%", -0.0045},
+        {"100.00%", 1.0},
+        {"1,234.50%", 12.345},
+        {std::string(70, '0') + "12.5%", 0.125}, // longer than any share: read all the same
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        const CCellInput in = ParseCellInput(r.text);
+        ASSERT_TRUE(in.number);
+        EXPECT_EQ(in.value, r.value);
+    }
+}
+
 TEST(ExcelInput, NumbersShowAsTheirFormatSaysForFitting) {
     struct Row {
         double value;

@@ -1,7 +1,7 @@
 // The sheets of the extension, period and file-size ranking windows, read
 // back from the .xlsx files they wrote: the sheet's name, titles, cell
 // values, number formats and alignments of every layout kind; shares of the
-// rows written (or of the ranking's total) that never add up past 100 %;
+// rows written (or of the ranking's total), rounded as the lists show them;
 // rows of size 0; the layout's order, disabled columns, ruled lines and
 // frozen panes; an id outside the layout; an empty list.
 #include "export/Excel.h"
@@ -50,11 +50,12 @@ void Check(const Book& book, const Sheet& sheet, const std::vector<Expect>& cell
         SCOPED_TRACE(e.ref);
         const xlsxtest::Cell* cell = Book::At(sheet, QString::fromLatin1(e.ref));
         const QString value = cell ? xlsxtest::Decoded(cell->value) : QString();
+        const xlsxtest::Style style = book.StyleOf(sheet, QString::fromLatin1(e.ref));
         if (cell && cell->type.isEmpty() && !value.isEmpty())
-            EXPECT_NEAR(value.toDouble(), QString::fromUtf8(e.value).toDouble(), 1e-9);
+            EXPECT_TRUE(xlsxtest::SameNumber(value, QString::fromUtf8(e.value), style.numFmt))
+                << qPrintable(value);
         else
             EXPECT_EQ(value, QString::fromUtf8(e.value));
-        const xlsxtest::Style style = book.StyleOf(sheet, QString::fromLatin1(e.ref));
         EXPECT_EQ(style.numFmt, QString::fromLatin1(e.format));
         EXPECT_EQ(style.horizontal == QStringLiteral("right"), e.right);
     }
@@ -88,7 +89,8 @@ TEST(ExcelListSheets, ExtensionSheetTakesItsRowsAsShown) {
     Exporter out;
     out.ini.m_ExtLine = 1;
     out.ini.m_ExtFixed = 1;
-    // Shares of 33.335 %, 33.335 % and 33.33 %: rounded they would add up to 100.01.
+    // Shares of 33.335 %, 33.335 % and 33.33 %: rounded, as the list shows
+    // them, they add up to 100.01, and each is the number its text reads.
     auto txt = Ext(".TXT", 3, 33335, 40960, "テキスト");
     auto none = Ext("", 1, 33335, 36864, "");
     auto jpg = Ext(".JPG", 2, 33330, 36864, "JPEG 画像");
@@ -110,9 +112,9 @@ TEST(ExcelListSheets, ExtensionSheetTakesItsRowsAsShown) {
               {"O1", "ファイル数", "@", true},
               {"P1", "種類", "@", false},
               {"A2", ".TXT", "@", false},
-              {"B2", "0.3333", "0.00%", true},
-              {"C2", "32.55 KB", "General", true},
-              {"D2", "40.00 KB", "General", true},
+              {"B2", "0.3334", "0.00%", true},
+              {"C2", "32.55 KB", "@", true},
+              {"D2", "40.00 KB", "@", true},
               {"E2", "33335", "#,##0", true},
               {"F2", "40960", "#,##0", true},
               {"G2", "32.55", "#,##0.00", true},
@@ -120,12 +122,12 @@ TEST(ExcelListSheets, ExtensionSheetTakesItsRowsAsShown) {
               {"O2", "3", "#,##0", true},
               {"P2", "テキスト", "@", false},
               {"A3", "", "@", false}, // no extension: an empty key
-              {"B3", "0.3333", "0.00%", true},
+              {"B3", "0.3334", "0.00%", true},
               {"A4", ".JPG", "@", false},
               {"B4", "0.3333", "0.00%", true},
               {"P4", "JPEG 画像", "@", false},
               {"B5", "0", "0.00%", true},
-              {"C5", "0", "General", true},
+              {"C5", "0", "@", true}, // a text like every size of the column
           });
     // Ruled lines around the whole table, the header row frozen.
     for (const char* ref : {"A1", "P1", "A5", "P5"}) {
@@ -226,6 +228,42 @@ TEST(ExcelListSheets, FileSheetsOfAnExtensionAPeriodAndTheRanking) {
                   {"O3", "/data/R", "@", false},
               });
     }
+}
+
+// A share and a size in a fixed unit are the very numbers their texts show
+// (0.45% is 0.0045, not the 0.45 / 100 beside it), the automatic size reads
+// as its fixed unit (387.125 KB: 387.13 in both), and the automatic column
+// holds texts only, the "0" of an empty file included.
+TEST(ExcelListSheets, NumbersAreTheFiguresTheTextsShow) {
+    CItemRoot root("/r");
+    CItemFile* share = testtree::AddFile(root.m_RootFolder, "share", 45);
+    CItemFile* rest = testtree::AddFile(root.m_RootFolder, "rest", 9955);
+    CItemFile* kb = testtree::AddFile(root.m_RootFolder, "kb", 387 * 1024 + 128);
+    CItemFile* tiny = testtree::AddFile(root.m_RootFolder, "tiny", 42);
+    CItemFile* empty = testtree::AddFile(root.m_RootFolder, "empty", 0);
+    Exporter out;
+    Arrange(out.ini.m_Option3Find, {0, 1, 2, 6});
+    const Book shares = out.Run([&](CExcel& x, const QString& p) { return x.ExportFind({share, rest}, p); });
+    ASSERT_TRUE(shares.ok);
+    const Sheet& s = shares.sheets[0];
+    Check(shares, s, {{"B2", "0.0045", "0.00%", true}, {"B3", "0.9955", "0.00%", true}});
+    EXPECT_EQ(Book::At(s, QStringLiteral("B2"))->value, QStringLiteral("0.0045"));
+
+    const Book sizes = out.Run([&](CExcel& x, const QString& p) {
+        return x.ExportFind({kb, tiny, empty}, p);
+    });
+    ASSERT_TRUE(sizes.ok);
+    Check(sizes, sizes.sheets[0],
+          {
+              {"C2", "387.13 KB", "@", true},
+              {"D2", "387.13", "#,##0.00", true},
+              {"C3", "42 Bytes", "@", true},
+              {"D3", "0.04", "#,##0.00", true},
+              {"C4", "0", "@", true},
+              {"D4", "0", "#,##0.00", true},
+          });
+    for (const char* ref : {"C2", "C3", "C4"})
+        EXPECT_FALSE(Book::At(sizes.sheets[0], QString::fromLatin1(ref))->type.isEmpty()) << ref;
 }
 
 TEST(ExcelListSheets, EmptyListsZeroSizesAndIdsOutsideTheLayout) {

@@ -74,11 +74,12 @@ void Check(const Book& book, const Sheet& sheet, std::initializer_list<Expect> c
         SCOPED_TRACE(e.ref);
         const xlsxtest::Cell* cell = Book::At(sheet, QString::fromLatin1(e.ref));
         ASSERT_TRUE(cell);
+        const xlsxtest::Style style = book.StyleOf(sheet, QString::fromLatin1(e.ref));
         if (cell->type.isEmpty())
-            EXPECT_NEAR(cell->value.toDouble(), QString::fromLatin1(e.value).toDouble(), 1e-9);
+            EXPECT_TRUE(xlsxtest::SameNumber(cell->value, QString::fromLatin1(e.value), style.numFmt))
+                << qPrintable(cell->value);
         else
             EXPECT_EQ(xlsxtest::Decoded(cell->value), QString::fromUtf8(e.value));
-        const xlsxtest::Style style = book.StyleOf(sheet, QString::fromLatin1(e.ref));
         EXPECT_EQ(style.numFmt, QString::fromLatin1(e.format));
         EXPECT_EQ(style.horizontal == QStringLiteral("right"), e.right);
     }
@@ -108,8 +109,8 @@ TEST(ListSheets, RankedFoldersByTheirOwnFiles) {
               {"R1", "作成日時", "@", true},
               {"A2", "/data/R/A", "@", false},
               {"B2", "0.5", "0.00%", true},
-              {"C2", "2.44 KB", "General", true},
-              {"D2", "4.00 KB", "General", true}, // its own files' clusters, not C's
+              {"C2", "2.44 KB", "@", true},
+              {"D2", "4.00 KB", "@", true}, // its own files' clusters, not C's
               {"E2", "2500", "#,##0", true},
               {"F2", "4096", "#,##0", true},
               {"G2", "2.44", "#,##0.00", true},
@@ -161,7 +162,7 @@ TEST(ListSheets, FilesOfARankedFolderAndFoundFiles) {
     Check(find, f,
           {
               {"A2", "c.log", "@", false},
-              {"B2", "0.1666", "0.00%", true}, // cut, not rounded: the shares never pass 100 %
+              {"B2", "0.1667", "0.00%", true}, // 16.67%, as the list shows it
               {"O2", "/data/R/A/C", "@", false},
               {"A3", "a.txt", "@", false},
               {"B3", "0.8333", "0.00%", true},

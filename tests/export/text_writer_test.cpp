@@ -9,10 +9,14 @@
 #include "ExportTestSupport.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
+#include <iconv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -68,6 +72,23 @@ struct Utf8Lines {
     TempDir dir;
 };
 
+// bytes decoded strictly by iconv from charset: false at the first sequence
+// that is not valid there, as a strict reader would refuse the file.
+bool StrictDecode(const std::string& bytes, const char* charset, std::string& utf8) {
+    iconv_t cd = ::iconv_open("UTF-8", charset);
+    if (cd == iconv_t(-1))
+        return false;
+    std::string in = bytes;
+    std::string out(bytes.size() * 4 + 16, '\0');
+    char* inp = in.data();
+    char* outp = out.data();
+    size_t inLeft = in.size(), outLeft = out.size();
+    const bool ok = ::iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && inLeft == 0;
+    ::iconv_close(cd);
+    utf8.assign(out.data(), out.size() - outLeft);
+    return ok;
+}
+
 } // namespace
 
 // Every encoding and newline kind, on the header "a,b" and the line "あｱ,表":
@@ -107,15 +128,18 @@ TEST(TextWriter, EncodingsMarksAndNewlines) {
     }
 }
 
-// Names that are not UTF-8 keep their bytes where the encoding can hold them.
+// A byte of a name that is not UTF-8 is U+FFFD, as the lists show it, in the
+// Unicode encodings, and "?" in the legacy ones: never the raw byte, never a
+// lone surrogate, which would make the whole file invalid to a strict reader.
 TEST(TextWriter, BytesOfNamesThatAreNotUtf8) {
     const struct {
         int code;
         const char* line;
     } cases[] = {
-        {TEXTENC_UTF8N, "62 FF 0D 0A"},
-        {TEXTENC_UTF16LE, "62 00 FF DC 0D 00 0A 00"},
-        {TEXTENC_UTF16BE, "00 62 DC FF 00 0D 00 0A"},
+        {TEXTENC_UTF8N, "62 EF BF BD 0D 0A"},
+        {TEXTENC_UTF8, "62 EF BF BD 0D 0A"},
+        {TEXTENC_UTF16LE, "62 00 FD FF 0D 00 0A 00"},
+        {TEXTENC_UTF16BE, "00 62 FF FD 00 0D 00 0A"},
         {TEXTENC_SJIS, "62 3F 0D 0A"}, // what Shift JIS cannot hold becomes "?"
         {TEXTENC_EUC, "62 3F 0D 0A"},
     };
@@ -128,6 +152,62 @@ TEST(TextWriter, BytesOfNamesThatAreNotUtf8) {
         ASSERT_TRUE(Export(text, dir / "x.csv", Columns({"n"}), {{P("b\xFF")}}));
         const std::string file = HexOf(ReadAll(dir / "x.csv"));
         EXPECT_EQ(file.substr(file.size() - std::string(c.line).size()), c.line);
+    }
+}
+
+// The main window's two forms and an analysis list over names and a folder
+// that are not UTF-8: every file reads back with a strict decoder of its
+// encoding, and shows each such byte as the lists do.
+TEST(TextWriter, EveryExportIsValidInItsEncoding) {
+    CItemRoot root("/data/R");
+    CItemFolder* bad = testtree::AddFolder(root.m_RootFolder, "d\xFF");
+    CItemFile* inv = testtree::AddFile(bad, "inv\xC3", 10);
+    CItemFile* jp = testtree::AddFile(bad, "日本.txt", 20);
+    const struct {
+        int code;
+        const char* charset; // what the file is after its byte-order mark
+        size_t mark;
+        const char* name;   // the name as the file holds it, in UTF-8
+        const char* folder; // the folder path
+    } cases[] = {
+        {TEXTENC_UTF8N, "UTF-8", 0, "inv\uFFFD", "/data/R/d\uFFFD"},
+        {TEXTENC_UTF8, "UTF-8", 3, "inv\uFFFD", "/data/R/d\uFFFD"},
+        {TEXTENC_UTF16LE, "UTF-16LE", 2, "inv\uFFFD", "/data/R/d\uFFFD"},
+        {TEXTENC_UTF16BE, "UTF-16BE", 2, "inv\uFFFD", "/data/R/d\uFFFD"},
+        {TEXTENC_SJIS, "CP932", 0, "inv?", "/data/R/d?"},
+        {TEXTENC_EUC, "EUC-JP-MS", 0, "inv?", "/data/R/d?"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        CIniData ini(nullptr);
+        ini.SetDefaults();
+        ini.m_TEXTCODE = c.code;
+        const struct {
+            const char* what;
+            std::function<bool(CText&, const QString&)> run;
+        } exports[] = {
+            {"files",
+             [&](CText& t, const QString& p) { return t.ExportFileTree(root.m_RootFolder, p, 0, 0); }},
+            {"folders",
+             [&](CText& t, const QString& p) { return t.ExportFolderTree(root.m_RootFolder, p, 0, 0); }},
+            {"list",
+             [&](CText& t, const QString& p) {
+                 return t.ExportFind({inv, jp}, p, 0);
+             }},
+        };
+        for (const auto& e : exports) {
+            SCOPED_TRACE(testing::Message() << c.charset << " " << e.what);
+            CText text(&ini);
+            ASSERT_TRUE(e.run(text, platform::NameToQString(dir / "out.csv")));
+            const std::string file = ReadAll(dir / "out.csv");
+            std::string utf8;
+            ASSERT_TRUE(StrictDecode(file.substr(c.mark), c.charset, utf8)) << HexOf(file);
+            EXPECT_NE(utf8.find(c.folder), std::string::npos) << utf8;
+            if (std::string_view(e.what) != "folders") {
+                EXPECT_NE(utf8.find(std::string("\"") + c.name + "\""), std::string::npos) << utf8;
+                EXPECT_NE(utf8.find("\"日本.txt\""), std::string::npos) << utf8;
+            }
+        }
     }
 }
 

@@ -97,6 +97,9 @@ private slots:
         QTest::newRow("two lines each end with CR LF") << QStringList{"a", "b"} << 1 << "a\r\nb\r\n";
         QTest::newRow("empty line inside is kept") << QStringList{"a", "", "c"} << 1 << "a\r\n\r\nc\r\n";
         QTest::newRow("Japanese text") << QStringList{"解析", "フォルダ"} << 1 << "解析\r\nフォルダ\r\n";
+        // A byte of a name that is not UTF-8 is copied as the lists show it.
+        QTest::newRow("a name that is not UTF-8")
+            << QStringList{platform::NameToQString("/d/inv\xC3")} << 1 << QStringLiteral("/d/inv\uFFFD");
         QTest::newRow("no lines change nothing") << QStringList{} << 0 << "keep";
         QTest::newRow("one empty line changes nothing") << QStringList{""} << 0 << "keep";
     }

@@ -173,6 +173,61 @@ TEST(Format, FixedUnitsShowTheNextLowerFieldInHundredths) {
     }
 }
 
+// The automatic text and the fixed unit it names show the same figure, also
+// for the exact halves (387.125 KB) that adding 0.005 in double precision lost.
+TEST(Format, AutomaticSizesReadAsTheirFixedUnit) {
+    using Fn = QString (*)(uint64_t);
+    const struct {
+        uint64_t unit;
+        const char* name;
+        Fn fixed;
+    } units[] = {{K, " KB", FormatSizeKBNoSep}, {M, " MB", FormatSizeMBNoSep}, {G, " GB", FormatSizeGBNoSep}};
+    for (const auto& u : units)
+        for (uint64_t whole : {1, 2, 387, 999, 1000}) // 1023 and up may move to the next unit
+            for (uint64_t lower = 0; lower < 1024; ++lower) {
+                const uint64_t bytes = whole * u.unit + lower * (u.unit / 1024);
+                SCOPED_TRACE(bytes);
+                ASSERT_EQ(S(FormatSizeAutoNoSep(bytes)), S(u.fixed(bytes)) + u.name);
+            }
+    EXPECT_EQ(S(FormatSizeAuto(387 * K + 128)), "387.13 KB");
+    EXPECT_EQ(S(FormatSizeAuto(1000 * M + 640 * K)), "1,000.63 MB");
+}
+
+// Shares round as FormatDecimal does, through one function, from one double:
+// the figure a list shows is the figure every export writes.
+TEST(Format, SharesRoundToTwoDecimals) {
+    const struct {
+        uint64_t part, total;
+        const char* text;
+    } cases[] = {
+        {1, 8, "12.50"},
+        {2, 3, "66.67"},
+        {1, 3, "33.33"},
+        {245, 100000, "0.25"}, // 0.245: cut it would read 0.24
+        {99336, 100000, "99.34"},
+        {45, 10000, "0.45"},
+        {0, 0, "0.00"},
+        {5, 0, "0.00"},
+        {0, 7, "0.00"},
+        {7, 7, "100.00"},
+        {UINT64_MAX, UINT64_MAX, "100.00"},
+        {UINT64_MAX - 1, UINT64_MAX, "100.00"},
+        {1, 1000000, "0.00"},
+        {5, 1000, "0.50"},
+        {99999, 100000, "100.00"},
+        {3, 1, "300.00"},
+        {30, 1, "3,000.00"}, // a share above 100 only against a drive smaller than its folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.part << "/" << c.total);
+        EXPECT_EQ(S(FormatShare(c.part, c.total)), c.text);
+        EXPECT_EQ(FormatShare(SharePercent(c.part, c.total)), FormatShare(c.part, c.total));
+        EXPECT_EQ(FormatShare(SharePercent(c.part, c.total)), FormatDecimal(SharePercent(c.part, c.total)));
+    }
+    EXPECT_EQ(SharePercent(1, 8), 12.5);
+    EXPECT_EQ(SharePercent(3, 0), 0.0);
+}
+
 TEST(Format, SizeCellsAndSizesWithUnitByDisplayUnit) {
     const uint64_t bytes = 1536 * M; // 1.5 GB
     const struct {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,6 +82,18 @@ inline QString Decoded(const QString& text) {
         out += text[i];
     }
     return out;
+}
+
+// Whether a number cell's text raw is the number a test expects: a date and
+// time serial to within rounding, every other number as the very double the
+// expected decimal reads as, so that a neighbour of the figure shown (0.45 /
+// 100 = 0.004500000000000001 beside "0.45%") does not pass. (The writer
+// prints 16 digits: 0.9955 may stand as "0.9955000000000001", which reads
+// back as 0.9955 exactly.)
+inline bool SameNumber(const QString& raw, const QString& expected, const QString& numFmt) {
+    if (numFmt.contains(u'y'))
+        return std::abs(raw.toDouble() - expected.toDouble()) < 1e-9;
+    return raw.toDouble() == expected.toDouble();
 }
 
 inline QString BuiltInFormat(int id) {
