@@ -348,8 +348,8 @@ void TestFrameCommands::networkTrashIsCountedAndEmptied() {
     QTRY_VERIFY(!m_Frame->IsEmptyingTrash());
     QCOMPARE(m_Frame->GetMessageText(), QStringLiteral("ごみ箱を空にしました。"));
     QVERIFY(!QFile::exists(QString::fromStdString(share + "/.Trash-" + uid + "/files/report.pdf")));
-    server.Release();
-    QTest::qWait(100); // the late answers come back, too late to do anything
+    // The late answers come back, too late to do anything.
+    ReleaseAndWait(server, {QString::fromStdString(dead), QString::fromStdString(flaky)});
     QVERIFY(QFile::exists(QString::fromStdString(dead + "/.Trash-" + uid + "/files/kept.bin")));
     QVERIFY(QFile::exists(QString::fromStdString(flaky + "/.Trash-" + uid + "/files/later.bin")));
 }

@@ -197,8 +197,7 @@ TEST_F(Trash, VolumesThatDoNotAnswerAreLeftOutAndNamed) {
     EXPECT_EQ(emptied.silentTops, std::vector<std::string>{dead});
     EXPECT_FALSE(Exists(t / ("vol/.Trash-" + Uid() + "/files/a.txt")));
 
-    server.Release();
-    std::this_thread::sleep_for(100ms);                            // the late answers come back now
+    ReleaseAndWait(server, {QString::fromStdString(dead)});        // the late answers come back now
     EXPECT_EQ(QueryTrash(ListVolumeTrashFolders(dead)).items, 4u); // untouched
     EXPECT_TRUE(Exists(t / "outside/keep.bin"));
 }

@@ -54,13 +54,7 @@ TEST(VolumeJobs, SilentVolumesAreGivenUpAndAnsweredOnesWaitedFor) {
     EXPECT_EQ(started, 0);
 
     // Once it answers, too late, it does none of its work.
-    dead.Release();
-    for (int i = 0; i < 300 && RunVolumeJobs({paths[1]}, 1s, std::stop_token(),
-                                             [](size_t, const std::function<bool()>& answered) {
-                                                 answered();
-                                             }) != std::vector<bool>{true};
-         ++i)
-        std::this_thread::sleep_for(10ms);
+    ReleaseAndWait(dead, {paths[1]});
     EXPECT_EQ(worked[1], 0);
 }
 
@@ -80,6 +74,7 @@ TEST(VolumeJobs, StopEndsTheWaitForAnsweredWork) {
                                                      });
     stopper.join();
     EXPECT_EQ(finished, std::vector<bool>{false});
+    ReleaseAndWait(busy, {Q(t / "busy")}); // its thread goes before what it uses
 }
 
 TEST(VolumeJobs, TimedQueriesAnswerInOrder) {
@@ -97,4 +92,5 @@ TEST(VolumeJobs, TimedQueriesAnswerInOrder) {
     EXPECT_EQ(answers[0], paths[0] + QStringLiteral("!"));
     EXPECT_FALSE(answers[1].has_value());
     EXPECT_EQ(answers[2], paths[2] + QStringLiteral("!"));
+    ReleaseAndWait(dead, {paths[1]});
 }

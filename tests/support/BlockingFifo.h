@@ -3,6 +3,11 @@
 // writes to, so that opening it for reading blocks in the kernel as a call on
 // a dead network mount does. Release() lets every blocked opener go on (the
 // threads a test left behind then finish); the destructor releases too.
+// ReleaseAndWait() also waits until the volume queries that were blocked on
+// paths have come back, so that nothing a test owns is still in their hands.
+#include "platform/VolumeQuery.h"
+
+#include <QString>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -10,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 class BlockingFifo {
 public:
@@ -50,3 +56,18 @@ private:
     bool m_Ok = false;
     bool m_Released = false;
 };
+
+// Releases fifo and waits (a few seconds at most) until no volume query of
+// paths is still at work: a new query of each is then run, not skipped.
+inline void ReleaseAndWait(BlockingFifo& fifo, const std::vector<QString>& paths) {
+    fifo.Release();
+    for (const QString& path : paths)
+        for (int i = 0; i < 300; ++i) {
+            const std::vector<bool> ran =
+                platform::RunVolumeJobs({path}, std::chrono::seconds(1), std::stop_token(),
+                                        [](size_t, const std::function<bool()>& answered) { answered(); });
+            if (ran.front())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+}
