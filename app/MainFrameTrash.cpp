@@ -87,23 +87,24 @@ platform::TrashFolderLister ListerOr(const platform::TrashFolderLister& lister) 
 void CMainFrame::OnEmptyRecycleBin() {
     if (IsEmptyingTrash())
         return;
-    const auto [local, network] = TrashVolumeTops();
+    // Named copies, not a structured binding: clang 14 cannot capture one.
+    auto tops = TrashVolumeTops();
     SetMessageText(LoadResString(IDS_COUNTING_TRASH));
     m_TrashWork = {};
-    m_TrashWorker =
-        std::jthread([this, local, network, lister = ListerOr(m_NetworkTrashLister)](std::stop_token stop) {
-            CTrashWork work;
-            work.localFolders = platform::ListTrashFolders(local);
-            work.summary = platform::QueryTrash(work.localFolders);
-            const platform::CVolumeTrashCount count =
-                platform::CountVolumeTrash(network, platform::kVolumeQueryTimeout, stop, lister);
-            work.networkTops = count.answeredTops;
-            work.silentTops = count.silentTops;
-            work.summary.items += count.summary.items;
-            work.summary.bytes += count.summary.bytes;
-            m_TrashWork = std::move(work);
-            PostWindowMessage(this, UWM_TRASH_EMPTIED, kTrashCounted);
-        });
+    m_TrashWorker = std::jthread([this, local = std::move(tops.first), network = std::move(tops.second),
+                                  lister = ListerOr(m_NetworkTrashLister)](std::stop_token stop) {
+        CTrashWork work;
+        work.localFolders = platform::ListTrashFolders(local);
+        work.summary = platform::QueryTrash(work.localFolders);
+        const platform::CVolumeTrashCount count =
+            platform::CountVolumeTrash(network, platform::kVolumeQueryTimeout, stop, lister);
+        work.networkTops = count.answeredTops;
+        work.silentTops = count.silentTops;
+        work.summary.items += count.summary.items;
+        work.summary.bytes += count.summary.bytes;
+        m_TrashWork = std::move(work);
+        PostWindowMessage(this, UWM_TRASH_EMPTIED, kTrashCounted);
+    });
     m_Router->RequestUpdate();
 }
 
