@@ -43,6 +43,7 @@
 #include "framework/WindowMessage.h"
 #include "platform/OleDateTime.h"
 #include "platform/Trash.h"
+#include "platform/VolumeTrash.h"
 #include "views/Bookmark.h"
 
 #include <QMainWindow>
@@ -497,8 +498,15 @@ public:
     // names (a file's own folder) is analysed after the question "%s を解析しますか？".
     void AnalyzeDroppedPath(const QString& path);
     // The top folders of the mounted volumes whose trash folders the trash
-    // commands look into (tests give their own).
+    // commands look into (tests give their own), and those of network
+    // volumes, each looked into on a thread of its own through lister with
+    // the drive listing's time-out (tests give a lister that never answers).
     void SetTrashVolumeTops(const std::vector<std::string>& tops) { m_TrashVolumeTops = tops; }
+    void SetNetworkTrash(const std::vector<std::string>& tops, platform::TrashFolderLister lister) {
+        m_NetworkTrashTops = tops;
+        m_NetworkTrashLister = std::move(lister);
+    }
+    // While the trash is counted or emptied (空にする... is disabled then).
     bool IsEmptyingTrash() const { return m_TrashWorker.joinable(); }
 
 protected:
@@ -518,17 +526,29 @@ private:
     void OnEmptyRecycleBin();
     void OnUpdateEmptyRecycleBin(CCmdUI* ui);
     void OnOpenRecycleBin();
-    LRESULT OnTrashEmptied(WPARAM, LPARAM);
-    std::vector<std::string> TrashFolders() const;
+    LRESULT OnTrashEmptied(WPARAM phase, LPARAM);
+    void StartEmptyingTrash();
+    // The volume tops of the trash: the local ones and the network ones.
+    std::pair<std::vector<std::string>, std::vector<std::string>> TrashVolumeTops() const;
 
     QMenu* m_DriveMenu = nullptr;
     std::vector<QString> m_DrivePaths; // index: id - ID_DRIVE_FIRST
     QString m_MountInfoPath;
     platform::CMountWatcher* m_MountWatcher = nullptr;
     std::optional<std::vector<std::string>> m_TrashVolumeTops; // none: the mounted volumes
-    // What the worker that empties the trash did, read after its message once
-    // it has been joined; the worker is joined at the latest when the frame
-    // goes (declared after the result, so that it goes first).
-    platform::CTrashEmptyResult m_TrashResult;
+    std::optional<std::vector<std::string>> m_NetworkTrashTops;
+    platform::TrashFolderLister m_NetworkTrashLister;
+    // What the worker that counts or empties the trash found and did, read
+    // after its message once it has been joined; the worker is joined at the
+    // latest when the frame goes (declared after the results, so that it goes
+    // first), and a stop request lets it give up on volumes still at work.
+    struct CTrashWork {
+        std::vector<std::string> localFolders; // the trash folders of the home and the local volumes
+        std::vector<std::string> networkTops;  // the network volumes that answered
+        std::vector<std::string> silentTops;   // the network volumes that did not
+        platform::CTrashSummary summary;
+        platform::CTrashEmptyResult result;
+    };
+    CTrashWork m_TrashWork;
     std::jthread m_TrashWorker;
 };

@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindowStateChangeEvent>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -38,8 +37,6 @@
 namespace {
 
 constexpr auto kDefaultMountInfo = "/proc/self/mountinfo";
-// How long the menu waits for the volumes to answer (a dead network mount).
-constexpr std::chrono::milliseconds kVolumeTimeout{2000};
 constexpr size_t kDriveSlots = ID_DRIVE_LAST - ID_DRIVE_FIRST + 1;
 
 std::string ReadFile(const QString& path) {
@@ -121,7 +118,7 @@ void CMainFrame::BuildDriveMenu(bool rebuild) {
         if (!v.isNetwork)
             local.push_back(v.mountPoint);
     const std::vector<platform::CTimedVolumeSpace> spaces =
-        platform::QueryVolumeSpaces(local, kVolumeTimeout);
+        platform::QueryVolumeSpaces(local, platform::kVolumeQueryTimeout);
     size_t next = 0;
     for (const platform::CVolume& volume : volumes) {
         // A network drive is listed without asking its server; any other only

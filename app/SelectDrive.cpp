@@ -14,6 +14,7 @@
 #include "model/IniData.h"
 #include "model/globalhelper.h"
 #include "options/OptionsSheet.h"
+#include "platform/NameBytes.h"
 #include "platform/VolumeQuery.h"
 #include "platform/Volumes.h"
 #include "res/CommandIds.h"
@@ -38,7 +39,6 @@
 #include <QRadioButton>
 #include <QSizeGrip>
 #include <QVBoxLayout>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -57,9 +57,6 @@ constexpr unsigned kIconDialog = 388;
 // The template's size in dialog units: the dialog's minimum size.
 constexpr int kTemplateWidth = 289, kTemplateHeight = 216;
 constexpr int kDefaultWidths[5] = {100, 90, 90, 80, 80};
-// A local volume that has not answered by then is taken as not ready; a
-// network one is listed with 0 bytes.
-constexpr std::chrono::milliseconds kVolumeTimeout{2000};
 
 QColor FromColorRef(int colorRef) {
     const auto c = static_cast<unsigned>(colorRef);
@@ -125,9 +122,6 @@ void CSelectDrive::BuildControls() {
     m_Browse->setMaximumWidth(m_Browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);
     for (QPushButton* b : {m_Network, m_Exclude, m_Browse, m_ClearHistory, m_Filter})
         b->setAutoDefault(false);
-    // Mapping and disconnecting network drives is the desktop's business here.
-    m_Network->setEnabled(false);
-    m_Network->setToolTip(LoadResString(IDS_NETWORK_DRIVE_UNAVAILABLE));
 
     // Top to bottom as the template: drive radio, list, the two buttons under
     // it, folder radio, the box with "..." and "履歴消去" under it, then the
@@ -181,6 +175,7 @@ void CSelectDrive::BuildControls() {
     connect(m_Filter, &QPushButton::clicked, this, &CSelectDrive::OnFilter);
     connect(m_ClearHistory, &QPushButton::clicked, this, &CSelectDrive::OnClearHistory);
     connect(m_Exclude, &QPushButton::clicked, this, &CSelectDrive::OnExclude);
+    connect(m_Network, &QPushButton::clicked, this, &CSelectDrive::OnNetwork);
 }
 
 void CSelectDrive::OnInitDialog() {
@@ -241,12 +236,15 @@ void CSelectDrive::ListDrives() {
     m_List->Model()->SetRows({});
     std::array<int, 5> fit{62, 28, 28, 28, 28};
 
-    const std::vector<platform::CVolume> volumes = platform::ListVolumes();
+    const std::vector<platform::CVolume> volumes =
+        m_MountInfoPath.isEmpty()
+            ? platform::ListVolumes()
+            : platform::ParseMountInfo(platform::ReadSystemFile(platform::QStringToName(m_MountInfoPath)));
     std::vector<QString> paths;
     for (const platform::CVolume& v : volumes)
         paths.push_back(v.mountPoint);
     const std::vector<platform::CTimedVolumeSpace> spaces =
-        platform::QueryVolumeSpaces(paths, kVolumeTimeout);
+        platform::QueryVolumeSpaces(paths, platform::kVolumeQueryTimeout);
     const QFontMetrics metrics(m_List->font());
     std::vector<CDriveItem> rows;
     for (size_t i = 0; i < volumes.size(); ++i) {
@@ -282,6 +280,12 @@ void CSelectDrive::ListDrives() {
     SortList();
     m_Cancel->setEnabled(true);
     UpdateControls();
+}
+
+void CSelectDrive::SetVolumeSources(const QString& mountInfoPath, const QString& fstabPath) {
+    m_MountInfoPath = mountInfoPath;
+    m_FstabPath = fstabPath;
+    ListDrives();
 }
 
 void CSelectDrive::SortList() {
@@ -418,7 +422,7 @@ void CSelectDrive::OnListRightClicked(const QPoint& globalPos, int row) {
     if (!res || res->items.empty())
         return;
     QMenu menu(this);
-    menu.setToolTipsVisible(true);
+    QAction* disconnect = nullptr;
     for (const CMenuItemRes& item : res->items.front().items) {
         if (item.kind == CMenuItemRes::Separator) {
             menu.addSeparator();
@@ -426,12 +430,13 @@ void CSelectDrive::OnListRightClicked(const QPoint& globalPos, int row) {
         }
         QAction* action = menu.addAction(item.Label());
         if (item.id == ID_DRIVE_DISCONNECT) {
-            // Disconnecting is not offered here, not even for a network mount.
-            action->setEnabled(false);
-            action->setToolTip(LoadResString(IDS_NETWORK_DRIVE_UNAVAILABLE));
+            disconnect = action;
+            action->setEnabled(row >= 0 && m_List->Model()->Item(row).m_DriveType == DRIVE_REMOTE);
         }
     }
-    menu.exec(globalPos);
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen && chosen == disconnect)
+        OnDisconnect(row);
     UpdateControls();
 }
 

@@ -32,8 +32,15 @@
 // "除外フォルダの設定・確認..." opens the options sheet with the exclusion
 // page alone, over the same settings object.
 //
+// "ネットワーク ドライブの割り当て..." connects to a server through GVfs
+// (CConnectServerDlg, its history in [SelectDriveDlg] ServerString%d) and
+// lists the drives again; where GVfs does not run it says so. The row
+// menu's "切断" takes a network drive away (a GVfs mount through GIO, a
+// kernel mount that fstab lets users unmount with umount) or says why it
+// cannot; it is greyed for other drives.
+//
 // Control ids are object names ("id1000" ...): 1058 radio "ドライブ", 1000 the
-// list, 1025 network drive (disabled here), 1063 exclusions, 1059 radio
+// list, 1025 network drive, 1063 exclusions, 1059 radio
 // "フォルダ", 1057 the folder box, 1051 "...", 1115 "履歴消去", 1112
 // "フィルター...", 1100 "有効", 1 OK, 2 Cancel, 101 the size grip.
 #include <QDialog>
@@ -79,6 +86,11 @@ public:
 
     // Lists the drives again (also after a mount change).
     void ListDrives();
+    // The mount table and fstab the dialog reads (tests give their own;
+    // empty: the system's), and lists the drives again.
+    void SetVolumeSources(const QString& mountInfoPath, const QString& fstabPath);
+    // Whether a network drive was mapped or disconnected while it was open.
+    bool DrivesChanged() const { return m_DrivesChanged; }
 
     void accept() override;         // OnOK
     void done(int result) override; // stores the layout, whichever way the dialog ends
@@ -97,12 +109,16 @@ private:
     void OnFilter();
     void OnClearHistory();
     void OnExclude();
+    void OnNetwork();           // SelectDriveNetwork.cpp
+    void OnDisconnect(int row); // SelectDriveNetwork.cpp
     void SortList();
     void StoreLayout();
 
     CIniData* m_IniData;
     bool m_Initialized = false;
     QString m_Path;
+    QString m_MountInfoPath, m_FstabPath;
+    bool m_DrivesChanged = false;
     CDlgLayout* m_Layout;
     CListCtrlSelectDrive* m_List;
     QRadioButton* m_RadioDrive;

@@ -215,7 +215,11 @@ void CVelmorakApp::OnAnalyzeDrive() {
     if (!frame)
         return;
     CSelectDrive dlg(frame, m_IniData);
-    if (dlg.exec() == QDialog::Accepted)
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    // A GVfs mount leaves the mount table as it was: the menu is told.
+    if (dlg.DrivesChanged())
+        frame->BuildDriveMenu(true);
+    if (accepted)
         frame->StartAnalysis(dlg.GetPath(), -1, -1, 0);
 }
 

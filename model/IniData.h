@@ -127,6 +127,7 @@ public:
     int m_SelectDriveDlgSortColumn = 0;
     int m_SelectDriveDlgSortAsc = 0;
     QStringList m_FolderString; // folder history, newest first
+    QStringList m_ServerString; // server addresses connected to as network drives, newest first
 
     // --- Size by extension ---
     bool m_HasExtPos = false;

@@ -59,6 +59,7 @@ void AddWindowKeys(std::vector<CIniKey>& rows) {
     drive.Int<&D::m_SelectDriveDlgSortColumn>(u"SortColumn", 0);
     drive.Int<&D::m_SelectDriveDlgSortAsc>(u"SortAsc", 1);
     drive.TextList<&D::m_FolderString>(u"FolderCount", {u"FolderString"});
+    drive.TextList<&D::m_ServerString>(u"ServerCount", {u"ServerString"});
 
     CIniTable ext(rows, IniSection::ExtInfo);
     ext.Int<&D::m_ExtInfoSubDir>(u"SubDir", 1);

@@ -341,25 +341,32 @@ int MakeHomeTrashFolder() {
     return MakeOwnFolder(home + "/info", false);
 }
 
+std::vector<std::string> ListVolumeTrashFolders(const std::string& top) {
+    std::vector<std::string> folders;
+    if (top.empty() || top.front() != '/')
+        return folders;
+    const std::string uid = std::to_string(getuid());
+    const std::string shared = JoinTop(top, ".Trash");
+    struct stat st;
+    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
+        folders.push_back(shared + "/" + uid);
+    folders.push_back(JoinTop(top, (".Trash-" + uid).c_str()));
+    std::erase_if(folders, [](const std::string& path) { return CheckOwnFolder(path) != 0; });
+    return folders;
+}
+
 std::vector<std::string> ListTrashFolders(const std::vector<std::string>& volumeTops) {
     std::vector<std::string> candidates;
-    if (const std::string home = HomeTrash(); !home.empty())
+    if (const std::string home = HomeTrash(); !home.empty() && CheckOwnFolder(home) == 0)
         candidates.push_back(home);
-    const std::string uid = std::to_string(getuid());
-    for (const std::string& top : volumeTops) {
-        if (top.empty() || top.front() != '/')
-            continue;
-        const std::string shared = JoinTop(top, ".Trash");
-        struct stat st;
-        if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
-            candidates.push_back(shared + "/" + uid);
-        candidates.push_back(JoinTop(top, (".Trash-" + uid).c_str()));
-    }
+    for (const std::string& top : volumeTops)
+        for (std::string& folder : ListVolumeTrashFolders(top))
+            candidates.push_back(std::move(folder));
     std::vector<std::string> folders;
     std::set<std::pair<dev_t, ino_t>> seen;
     for (const std::string& path : candidates) {
         struct stat st;
-        if (CheckOwnFolder(path) != 0 || ::lstat(path.c_str(), &st) != 0)
+        if (::lstat(path.c_str(), &st) != 0)
             continue;
         if (seen.insert({st.st_dev, st.st_ino}).second)
             folders.push_back(path);

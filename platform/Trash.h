@@ -35,6 +35,8 @@ int MakeHomeTrashFolder();
 // $top/.Trash is a real folder with the sticky bit, and $top/.Trash-$uid.
 // Only real folders owned by the user count (never a link), each once.
 std::vector<std::string> ListTrashFolders(const std::vector<std::string>& volumeTops);
+// The same for one volume top alone, without the home trash.
+std::vector<std::string> ListVolumeTrashFolders(const std::string& top);
 
 // What the trash folders hold: the entries of their files/ folders and the
 // bytes below them (st_size of every file and link, links not followed,

@@ -3,9 +3,12 @@
 #include "platform/DirectoryListing.h"
 #include "platform/NameBytes.h"
 
+#include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -36,6 +39,34 @@ std::string ReadWholeFile(const char* path) {
     }
     ::close(fd);
     return text;
+}
+
+// The lines of text, without their line ends.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+// The fields of line between runs of the separator characters.
+void SplitFields(std::string_view line, std::string_view separators, std::vector<std::string_view>& fields) {
+    fields.clear();
+    size_t f = 0;
+    while (f < line.size()) {
+        size_t stop = line.find_first_of(separators, f);
+        if (stop == std::string_view::npos)
+            stop = line.size();
+        if (stop > f)
+            fields.push_back(line.substr(f, stop - f));
+        f = stop + 1;
+    }
 }
 
 int OctalDigit(char c) {
@@ -112,7 +143,7 @@ bool IsAtOrBelow(std::string_view path, std::string_view dir) {
 // Which mounts count as volumes. Left out:
 //  - pseudo file systems (IsPseudoFileSystemType) and the other kernel-internal
 //    ones (nsfs, ramfs, rpc_pipefs, nfsd) and the desktop's helper mounts
-//    (fuse.portal, fuse.gvfsd-fuse);
+//    (fuse.portal, and fuse.gvfsd-fuse, whose folders ParseMountInfo lists);
 //  - anything mounted below /proc or /sys: those trees are kernel interfaces;
 //  - tmpfs at or below /run, /dev, /proc, /sys: run-time state, not user data
 //    (a tmpfs /tmp, or one mounted on purpose elsewhere, stays);
@@ -143,30 +174,45 @@ bool EqualsIgnoreCase(const QString& a, const char* b) {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
+constexpr std::string_view kGvfsFuseType = "fuse.gvfsd-fuse";
+
+// The desktop's GVfs mounts through its FUSE bridge: one folder per mount
+// below the bridge's mount point, named after the mount ("sftp:host=nas,user=bob").
+// Only the names are read: a stat of such a folder would ask its server. The
+// bridge of another user refuses to be listed, so only our own mounts show.
+void AppendGvfsVolumes(const CMountInfoLine& line, std::vector<CVolume>& volumes) {
+    DIR* dir = ::opendir(line.mountPoint.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> names;
+    while (struct dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end()); // the bridge's order is no order
+    const std::string base = line.mountPoint == "/" ? std::string() : line.mountPoint;
+    for (const std::string& name : names) {
+        CVolume v;
+        v.mountPointBytes = base + "/" + name;
+        v.mountPoint = NameToQString(v.mountPointBytes);
+        v.fsType = QString::fromLatin1(kGvfsFuseType.data(), qsizetype(kGvfsFuseType.size()));
+        v.source = NameToQString(name);
+        v.devMajor = line.devMajor;
+        v.devMinor = line.devMinor;
+        v.isNetwork = true;
+        volumes.push_back(std::move(v));
+    }
+}
+
 } // namespace
 
 std::vector<CMountInfoLine> ParseMountInfoLines(const std::string& text) {
     std::vector<CMountInfoLine> lines;
-    std::string_view all = text;
     std::vector<std::string_view> fields;
-    size_t pos = 0;
-    while (pos < all.size()) {
-        size_t end = all.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = all.size();
-        std::string_view line = all.substr(pos, end - pos);
-        pos = end + 1;
-
-        fields.clear();
-        size_t f = 0;
-        while (f < line.size()) {
-            size_t sp = line.find(' ', f);
-            if (sp == std::string_view::npos)
-                sp = line.size();
-            if (sp > f)
-                fields.push_back(line.substr(f, sp - f));
-            f = sp + 1;
-        }
+    for (std::string_view line : Lines(text)) {
+        SplitFields(line, " ", fields);
         // id parent major:minor root mount-point options [optional...] - type source super-options
         if (fields.size() < 9)
             continue;
@@ -205,6 +251,10 @@ std::vector<CVolume> ParseMountInfo(const std::string& text) {
     }
     std::vector<CVolume> volumes;
     for (const CMountInfoLine* line : order) {
+        if (line->fsType == kGvfsFuseType) {
+            AppendGvfsVolumes(*line, volumes);
+            continue;
+        }
         if (!IsVolumeMount(line->fsType, line->mountPoint))
             continue;
         CVolume v;
@@ -218,6 +268,10 @@ std::vector<CVolume> ParseMountInfo(const std::string& text) {
         volumes.push_back(std::move(v));
     }
     return volumes;
+}
+
+std::string ReadSystemFile(const std::string& path) {
+    return ReadWholeFile(path.c_str());
 }
 
 std::vector<CVolume> ListVolumes() {
@@ -342,7 +396,7 @@ bool FileSystemKeepsOwners(const QString& fsType) {
 }
 
 bool IsNetworkFileSystemType(const QString& fsType) {
-    for (const char* t : {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"})
+    for (const char* t : {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "fuse.gvfsd-fuse"})
         if (EqualsIgnoreCase(fsType, t))
             return true;
     return false;
@@ -351,6 +405,19 @@ bool IsNetworkFileSystemType(const QString& fsType) {
 QString ServerOfSource(const QString& fsType, const QString& source) {
     if (!IsNetworkFileSystemType(fsType))
         return QString();
+    if (EqualsIgnoreCase(fsType, "fuse.gvfsd-fuse")) {
+        // "sftp:host=nas,user=bob", "smb-share:server=nas,share=data": the
+        // values are percent-encoded.
+        const qsizetype colon = source.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return QString();
+        for (const QString& pair : source.mid(colon + 1).split(QLatin1Char(','))) {
+            for (const char* key : {"host=", "server="})
+                if (pair.startsWith(QLatin1String(key)))
+                    return QUrl::fromPercentEncoding(pair.mid(qsizetype(std::strlen(key))).toUtf8());
+        }
+        return QString();
+    }
     auto isSep = [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); };
     if (EqualsIgnoreCase(fsType, "cifs") || EqualsIgnoreCase(fsType, "smb3")) {
         // "//server/share" (mount.cifs takes backslashes as well)
@@ -380,6 +447,38 @@ QString ServerOfSource(const QString& fsType, const QString& source) {
     if (colon <= start)
         return QString();
     return source.mid(start, colon - start);
+}
+
+bool FstabAllowsUserUnmount(const std::string& fstabText, const std::string& mountPoint) {
+    std::string wanted = mountPoint;
+    while (wanted.size() > 1 && wanted.back() == '/')
+        wanted.pop_back();
+    std::vector<std::string_view> fields, options;
+    for (std::string_view line : Lines(fstabText)) {
+        SplitFields(line, " \t", fields);
+        if (fields.size() < 4 || fields[0].starts_with('#'))
+            continue;
+        std::string point = UnescapeOctal(fields[1]);
+        while (point.size() > 1 && point.back() == '/')
+            point.pop_back();
+        if (point != wanted)
+            continue;
+        SplitFields(fields[3], ",", options);
+        for (std::string_view option : options)
+            if (option == "user" || option == "users")
+                return true;
+        return false; // the first entry decides
+    }
+    return false;
+}
+
+DisconnectMethod HowToDisconnect(const CVolume& volume, const std::string& fstabText) {
+    if (!volume.isNetwork)
+        return DisconnectMethod::None;
+    if (EqualsIgnoreCase(volume.fsType, "fuse.gvfsd-fuse"))
+        return DisconnectMethod::Gvfs;
+    return FstabAllowsUserUnmount(fstabText, volume.mountPointBytes) ? DisconnectMethod::Umount
+                                                                     : DisconnectMethod::None;
 }
 
 } // namespace platform

@@ -13,7 +13,7 @@ struct CVolume {
     QString fsType; // "ext4", "btrfs", "nfs4", "fuse.sshfs", ...
     QString source; // "/dev/sda1", "server:/export", "//nas/share"
     uint32_t devMajor = 0, devMinor = 0;
-    bool isNetwork = false; // nfs, nfs4, cifs, smb3, fuse.sshfs
+    bool isNetwork = false; // nfs, nfs4, cifs, smb3, fuse.sshfs, a GVfs mount
 };
 
 // Mount points of real file systems from /proc/self/mountinfo, in its order;
@@ -21,7 +21,15 @@ struct CVolume {
 // several times is listed once (the topmost mount).
 std::vector<CVolume> ListVolumes();
 
+// The text of a small system file (/proc/self/mountinfo, /etc/fstab); empty
+// when it cannot be read.
+std::string ReadSystemFile(const std::string& path);
+
 // The same from the text of a mountinfo file (the parser behind ListVolumes).
+// The desktop's GVfs bridge (fuse.gvfsd-fuse, at $XDG_RUNTIME_DIR/gvfs) is
+// no volume itself: each folder in it is one GVfs mount, listed as a network
+// volume of that type with the folder's name as its source. Its names are
+// read from the file system, nothing else.
 std::vector<CVolume> ParseMountInfo(const std::string& text);
 
 // One mountinfo line as it stands, nothing left out and nothing merged.
@@ -74,7 +82,17 @@ QString VolumeLabelIn(const std::string& byLabelFolder, const QString& source);
 bool FileSystemKeepsOwners(const QString& fsType);
 bool IsNetworkFileSystemType(const QString& fsType);
 // The server of a network mount's source ("nas:/export" -> "nas",
-// "//nas/share" -> "nas", "user@host:/path" -> "host"); empty otherwise.
+// "//nas/share" -> "nas", "user@host:/path" -> "host", a GVfs mount's
+// "sftp:host=nas,user=bob" -> "nas"); empty otherwise.
 QString ServerOfSource(const QString& fsType, const QString& source);
+
+// Whether the fstab text lets users unmount what is mounted on mountPoint:
+// the first entry for that mount point has the option "user" or "users".
+bool FstabAllowsUserUnmount(const std::string& fstabText, const std::string& mountPoint);
+
+// How 切断 takes a network volume away: a GVfs mount through GIO, a kernel
+// mount that fstab lets users unmount with umount, anything else not at all.
+enum class DisconnectMethod { Gvfs, Umount, None };
+DisconnectMethod HowToDisconnect(const CVolume& volume, const std::string& fstabText);
 
 } // namespace platform

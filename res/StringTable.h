@@ -18,7 +18,7 @@ enum : unsigned {
     IDS_ASK_REANALYZE_UNDELETABLE = 261,
     IDS_SAVE_DONE = 264,
     IDS_CANNOT_READ_RESULT = 265,
-    IDS_NETWORK_DRIVE_UNAVAILABLE = 1001,
+    IDS_NO_GVFS = 1001, // mapping a network drive where GVfs does not run
     IDS_TRASH_FAILED = 1002,
     IDS_DELETE_MOUNT_POINT = 1003,
     IDS_DELETE_FAILED_REASON = 1004,
@@ -28,9 +28,22 @@ enum : unsigned {
     IDS_FILE_MANAGER_NOT_STARTED = 1031,
     IDS_TERMINAL_NOT_STARTED = 1032, // %s: the terminal's program
     IDS_BROWSER_NOT_STARTED = 1033,
-    IDS_ASK_EMPTY_TRASH = 1230,    // %s: the number of items, %s: their size
-    IDS_EMPTYING_TRASH = 1231,     // the status bar while the trash is emptied
-    IDS_TRASH_NOT_EMPTIED = 1232,  // %s: what stayed, %s: why
-    IDS_SAME_FOLDER_LISTED = 1233, // the command-line wizard's exclusions
+    IDS_ASK_EMPTY_TRASH = 1230,         // %s: the number of items, %s: their size
+    IDS_EMPTYING_TRASH = 1231,          // the status bar while the trash is emptied
+    IDS_TRASH_NOT_EMPTIED = 1232,       // %s: what stayed, %s: why
+    IDS_SAME_FOLDER_LISTED = 1233,      // the command-line wizard's exclusions
+    IDS_GVFS_SCHEME_UNSUPPORTED = 1240, // %s: the address's scheme
+    IDS_ADDRESS_INVALID = 1241,
+    IDS_ADDRESS_HAS_PASSWORD = 1242,
+    IDS_CONNECT_FAILED = 1243,       // %s: the address, %s: why
+    IDS_DISCONNECT_FAILED = 1244,    // %s: the drive, %s: why
+    IDS_CANNOT_DISCONNECT = 1245,    // %s: the drive
+    IDS_CONNECTING = 1246,           // %s: the address
+    IDS_DISCONNECTING = 1247,        // %s: the drive
+    IDS_TRASH_EMPTIED = 1248,        // the status bar once the trash is empty
+    IDS_TRASH_NOT_COUNTED = 1249,    // %s: the volumes that did not answer, one a line
+    IDS_TRASH_NOT_EMPTIED_ON = 1250, // %s: the same, when emptying
+    IDS_COUNTING_TRASH = 1251,       // the status bar while the trash is counted
+    IDS_NO_GVFS_DISCONNECT = 1252,   // %s: the drive
     AFX_IDS_APP_TITLE = 57344,
 };

@@ -2,7 +2,8 @@
 // button listed from a mount table and rebuilt when it changes (a fixture
 // table whose change the watcher reports), its drives analysed after the
 // question or at once; folders dropped on the window; the trash's two
-// commands over a temporary home and a fake volume; the toolbar's
+// commands over a temporary home, a fake volume and fake network volumes
+// (one that never answers); the toolbar's
 // customisation and its layout kept at close; the wizard opened without a
 // parent; a running dialog brought back after a restore.
 #include "app/CommandLineWizard.h"
@@ -18,6 +19,7 @@
 #include "platform/Trash.h"
 #include "res/CommandIds.h"
 #include "res/ToolBars.h"
+#include "support/BlockingFifo.h"
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
 #include "support/Screenshot.h"
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 #include <unistd.h>
 
@@ -71,6 +74,7 @@ private slots:
     void driveCommandAsksFirst();
     void droppedFolderIsAnalysedAfterAsking();
     void trashIsShownAndEmptied();
+    void networkTrashIsCountedAndEmptied();
     void toolbarCustomisationIsKept();
     void wizardOpensWithoutParent();
     void restoreBringsTheRunningDialogBack();
@@ -248,13 +252,14 @@ void TestFrameCommands::trashIsShownAndEmptied() {
     QDir().mkpath(QString::fromStdString(volumeTrash) + QStringLiteral("/files"));
     QDir().mkpath(QString::fromStdString(volumeTrash) + QStringLiteral("/info"));
     m_Frame->SetTrashVolumeTops({volume.toStdString()});
+    m_Frame->SetNetworkTrash({}, {});
     QVERIFY(m_Frame->Router()->IsCommandEnabled(ID_TOOL_OPEN_RECYCLE_BIN));
 
-    // Nothing in it: said so.
+    // Nothing in it: said so, once the worker has counted.
     dialogdriver::SeenBox empty;
     dialogdriver::AnswerNextBox(&empty);
     QVERIFY(m_Frame->Router()->Execute(ID_TOOL_EMPTY_RECYCLE_BIN));
-    QVERIFY(empty.found);
+    QTRY_VERIFY_WITH_TIMEOUT(empty.found, 20000);
     QCOMPARE(empty.text, QStringLiteral("ごみ箱は、既に空です。"));
     QCOMPARE(empty.icon, QMessageBox::Information);
 
@@ -281,10 +286,11 @@ void TestFrameCommands::trashIsShownAndEmptied() {
             testshot::SaveShot(box, QStringLiteral("main_empty_trash_question"));
             box->button(answer)->click();
         });
+        QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->IsEmptyingTrash(), 20000);
         QVERIFY(m_Frame->Router()->Execute(ID_TOOL_EMPTY_RECYCLE_BIN));
-        QVERIFY(asked);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 20000);
         if (answer == QMessageBox::No) {
-            QVERIFY(!m_Frame->IsEmptyingTrash());
+            QTRY_VERIFY(!m_Frame->IsEmptyingTrash());
             QCOMPARE(platform::QueryTrash(platform::ListTrashFolders({volume.toStdString()})).items,
                      uint64_t(3));
         }
@@ -292,8 +298,60 @@ void TestFrameCommands::trashIsShownAndEmptied() {
     QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->IsEmptyingTrash(), 20000);
     QTRY_VERIFY(m_Frame->Router()->IsCommandEnabled(ID_TOOL_EMPTY_RECYCLE_BIN));
     QCOMPARE(platform::QueryTrash(platform::ListTrashFolders({volume.toStdString()})).items, uint64_t(0));
+    QCOMPARE(m_Frame->GetMessageText(), QStringLiteral("ごみ箱を空にしました。"));
     QVERIFY(QFile::exists(outside)); // the link went, not what it led to
     QVERIFY(QDir(QString::fromStdString(platform::HomeTrashFolder()) + QStringLiteral("/files")).exists());
+}
+
+// Network volumes' trash is counted and emptied too, each volume with the
+// drive listing's time-out: one that does not answer (a FIFO nobody writes
+// to stands in for its server) is named in the question and left alone; one
+// that answers the count but not the emptying is named afterwards.
+void TestFrameCommands::networkTrashIsCountedAndEmptied() {
+    const std::string uid = std::to_string(getuid());
+    const std::string share = (m_Dir->path() + QStringLiteral("/share")).toStdString();
+    const std::string dead = (m_Dir->path() + QStringLiteral("/dead")).toStdString();
+    const std::string flaky = (m_Dir->path() + QStringLiteral("/flaky")).toStdString();
+    WriteFile(QString::fromStdString(share + "/.Trash-" + uid + "/files/report.pdf"), 700);
+    QDir().mkpath(QString::fromStdString(share + "/.Trash-" + uid + "/info"));
+    WriteFile(QString::fromStdString(dead + "/.Trash-" + uid + "/files/kept.bin"), 50);
+    WriteFile(QString::fromStdString(flaky + "/.Trash-" + uid + "/files/later.bin"), 20);
+    BlockingFifo server(m_Dir->filePath(QStringLiteral("server")).toStdString());
+    QVERIFY(server.Ok());
+    auto flakyCalls = std::make_shared<std::atomic<int>>(0);
+    m_Frame->SetTrashVolumeTops({});
+    m_Frame->SetNetworkTrash({share, dead, flaky},
+                             [&server, dead, flaky, flakyCalls](const std::string& top) {
+                                 if (top == dead || (top == flaky && (*flakyCalls)++ > 0))
+                                     server.Wait();
+                                 return platform::ListVolumeTrashFolders(top);
+                             });
+
+    QString question, afterwards;
+    dialogdriver::AnswerBoxesInTurn({QMessageBox::Yes, QMessageBox::Ok}, [&](QMessageBox* box) {
+        if (question.isEmpty()) {
+            question = box->text();
+            testshot::SaveShot(box, QStringLiteral("main_empty_trash_silent_volume"));
+        } else {
+            afterwards = box->text();
+        }
+    });
+    QVERIFY(m_Frame->Router()->Execute(ID_TOOL_EMPTY_RECYCLE_BIN));
+    QVERIFY(!m_Frame->Router()->IsCommandEnabled(ID_TOOL_EMPTY_RECYCLE_BIN)); // counting
+    QTRY_VERIFY_WITH_TIMEOUT(!afterwards.isEmpty(), 20000);
+    const QString size = FormatSizeWithUnit(0, m_Ini->m_FigureEnd, 720);
+    QCOMPARE(question, QStringLiteral("ごみ箱にある 2 個の項目（%1）を完全に削除しますか？\n\n"
+                                      "次のボリュームは応答がないため、ごみ箱を調べていません。\n%2")
+                           .arg(size, QString::fromStdString(dead)));
+    QCOMPARE(afterwards, QStringLiteral("次のボリュームは応答がないため、ごみ箱を空にしていません。\n%1")
+                             .arg(QString::fromStdString(flaky)));
+    QTRY_VERIFY(!m_Frame->IsEmptyingTrash());
+    QCOMPARE(m_Frame->GetMessageText(), QStringLiteral("ごみ箱を空にしました。"));
+    QVERIFY(!QFile::exists(QString::fromStdString(share + "/.Trash-" + uid + "/files/report.pdf")));
+    // The late answers come back, too late to do anything.
+    ReleaseAndWait(server, {QString::fromStdString(dead), QString::fromStdString(flaky)});
+    QVERIFY(QFile::exists(QString::fromStdString(dead + "/.Trash-" + uid + "/files/kept.bin")));
+    QVERIFY(QFile::exists(QString::fromStdString(flaky + "/.Trash-" + uid + "/files/later.bin")));
 }
 
 void TestFrameCommands::toolbarCustomisationIsKept() {

@@ -2,7 +2,8 @@
 // temporary folders: OK with a drive, a typed folder and the history; the
 // scan filter written into g_ScanFilter; the "有効" box after the filter
 // dialog; the stored layout; the painted rows; the folder picker; the
-// exclusion settings it opens; and the drive question of the drive menu.
+// exclusion settings it opens; mapping and disconnecting network drives; and
+// the drive question of the drive menu.
 #include "support/DialogDriver.h"
 #include "support/TestEnvironment.h"
 
@@ -25,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,7 +91,8 @@ private slots:
     void rowsTextsAndSorting();
     void dividerDoubleClickGivesTheFitWidth();
     void rowsArePaintedWithTheUsageBar();
-    void networkDrivesStayDisabled();
+    void networkButtonSaysWhyWithoutGvfs();
+    void disconnectFollowsTheKindOfDrive();
     void excludeButtonOpensTheExclusionPage();
     void folderPickerFillsTheBox();
     void driveQuestionSwitchesItselfOff();
@@ -573,32 +577,102 @@ void TestSelectDrive::rowsArePaintedWithTheUsageBar() {
     QCOMPARE(CDriveListDelegate::BarFillWidth(100, 0.004), 0);
 }
 
-void TestSelectDrive::networkDrivesStayDisabled() {
+void TestSelectDrive::networkButtonSaysWhyWithoutGvfs() {
+    // The tests run on GIO's local file system: no GVfs, as in CI.
     CIniData ini(nullptr);
     CSelectDrive dlg(nullptr, &ini);
     dlg.show();
     auto* network = FindControl<QPushButton>(&dlg, CSelectDrive::IDC_NETWORK);
-    QVERIFY(!network->isEnabled());
-    QCOMPARE(network->toolTip(), LoadResString(IDS_NETWORK_DRIVE_UNAVAILABLE));
-    // The row menu's "切断" is there, disabled, with the same reason.
-    QString seenText, seenTip;
-    bool seenEnabled = true;
-    WhenPopupMenu([&](QMenu* menu) {
-        const QList<QAction*> actions = menu->actions();
-        if (!actions.isEmpty()) {
-            seenText = actions.first()->text();
-            seenEnabled = actions.first()->isEnabled();
-            seenTip = actions.first()->toolTip();
-        }
-        menu->close();
-    });
+    QVERIFY(network->isEnabled());
+    SeenBox seen;
+    AnswerNextBox(&seen);
+    network->click();
+    QVERIFY(seen.found);
+    QCOMPARE(seen.text, LoadResString(IDS_NO_GVFS));
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QVERIFY(!dlg.DrivesChanged());
+}
+
+// "切断" on each kind of drive: greyed for a local one; a GVfs mount without
+// GVfs says so; a kernel mount that fstab lets users unmount goes to umount
+// (which here finds nothing mounted, and that is shown); any other network
+// drive says why it cannot be disconnected.
+void TestSelectDrive::disconnectFollowsTheKindOfDrive() {
+    const QString base = m_Home.filePath("drives");
+    const QString gvfsMount = base + "/gvfs/sftp:host=nas,user=bob";
+    const QString nfs = base + "/nfs", cifs = base + "/cifs", local = base + "/local";
+    for (const QString& folder : {gvfsMount, nfs, cifs, local})
+        QVERIFY(QDir().mkpath(folder));
+    auto write = [](const QString& path, const QString& text) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    };
+    const QString mountInfo = base + "/mountinfo", fstab = base + "/fstab";
+    write(mountInfo, QStringLiteral("1 0 0:40 / %1 rw - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+                                    "2 0 0:41 / %2 rw - nfs4 nas:/export rw\n"
+                                    "3 0 0:42 / %3 rw - cifs //nas/share rw\n"
+                                    "4 0 8:1 / %4 rw - ext4 /dev/sdz1 rw\n")
+                         .arg(base + "/gvfs", nfs, cifs, local));
+    write(fstab, QStringLiteral("nas:/export %1 nfs4 noauto,user 0 0\n//nas/share %2 cifs noauto 0 0\n")
+                     .arg(nfs, cifs));
+
+    CIniData ini(nullptr);
+    CSelectDrive dlg(nullptr, &ini);
+    dlg.SetVolumeSources(mountInfo, fstab);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     CListCtrlSelectDrive* list = List(&dlg);
-    const QPoint at = list->visualRect(list->Model()->index(0, 0)).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    QCOMPARE(seenText, QStringLiteral("切断"));
-    QVERIFY(!seenEnabled);
-    QCOMPARE(seenTip, LoadResString(IDS_NETWORK_DRIVE_UNAVAILABLE));
+    struct Case {
+        QString drive;
+        bool enabled;
+        QString box; // the start of what the box says; empty: no box
+    } cases[] = {
+        {gvfsMount, true, LoadResString(IDS_NO_GVFS_DISCONNECT, {gvfsMount})},
+        {nfs, true, QStringLiteral("[%1]を切断できませんでした。\n(").arg(nfs)},
+        {cifs, true, LoadResString(IDS_CANNOT_DISCONNECT, {cifs})},
+        {local, false, QString()},
+    };
+    for (const Case& c : cases) {
+        const int row = RowOf(&dlg, c.drive);
+        QVERIFY2(row >= 0, qPrintable(c.drive));
+        QCOMPARE(list->Model()->Item(row).m_DriveType,
+                 c.enabled ? unsigned(DRIVE_REMOTE) : unsigned(DRIVE_FIXED));
+        SelectRow(&dlg, row);
+        bool seenEnabled = !c.enabled, menuShown = false;
+        WhenPopupMenu(
+            [&](QMenu* menu) {
+                QAction* disconnect = nullptr;
+                for (QAction* a : menu->actions())
+                    if (a->text() == QStringLiteral("切断"))
+                        disconnect = a;
+                seenEnabled = disconnect && disconnect->isEnabled();
+                if (!seenEnabled) {
+                    menu->close();
+                    return;
+                }
+                menu->setActiveAction(disconnect);
+                QTest::keyClick(menu, Qt::Key_Return);
+            },
+            &menuShown);
+        SeenBox seen;
+        if (!c.box.isEmpty())
+            AnswerNextBox(&seen);
+        const QPoint at = list->visualRect(list->Model()->index(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QVERIFY(menuShown);
+        QCOMPARE(seenEnabled, c.enabled);
+        if (!c.box.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(seen.found, 20000);
+            QVERIFY2(seen.text.startsWith(c.box), qPrintable(seen.text));
+            if (c.box.endsWith(u'(')) // the reason is given
+                QVERIFY(seen.text.size() > c.box.size() + 1 && seen.text.endsWith(u')'));
+        }
+        QVERIFY(QFileInfo::exists(c.drive));
+        QVERIFY(RowOf(&dlg, c.drive) >= 0); // nothing went: the list is as it was
+    }
+    QVERIFY(!dlg.DrivesChanged());
 }
 
 void TestSelectDrive::excludeButtonOpensTheExclusionPage() {

@@ -172,6 +172,7 @@ TEST_F(IniData, EveryKeyCarriesItsOwnValue) {
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0 || section == u"[Information]" || line.startsWith(u"FolderCount=") ||
+            line.startsWith(u"ServerCount=") ||
             (listCounts.contains(section) && line.startsWith(u"Count="))) {
             lines << line;
             continue;

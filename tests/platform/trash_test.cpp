@@ -3,6 +3,8 @@
 // trash folder of ours, what the size adds up, and that emptying removes
 // exactly what lies in the trash folders and nothing a link leads to.
 #include "platform/Trash.h"
+#include "platform/VolumeTrash.h"
+#include "support/BlockingFifo.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
 
@@ -160,4 +162,42 @@ TEST_F(Trash, MakesTheHomeTrashForTheFileManager) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(Exists(t / "data/Trash/info"));
     EXPECT_EQ(ListTrashFolders({}), std::vector<std::string>{t / "data/Trash"});
+}
+
+// The trash of volumes that may not answer: each volume is counted and
+// emptied on its own thread; one whose first answer does not come within the
+// time-out (a FIFO nobody writes to stands in for the dead server) is left
+// out, named, and never touched, also when it answers later.
+TEST_F(Trash, VolumesThatDoNotAnswerAreLeftOutAndNamed) {
+    Fill("vol/.Trash-" + Uid());
+    Fill("dead/.Trash-" + Uid());
+    t.mkdir("empty");
+    BlockingFifo server(t / "server");
+    ASSERT_TRUE(server.Ok());
+    const std::string dead = t / "dead";
+    const TrashFolderLister lister = [&server, dead](const std::string& top) {
+        if (top == dead)
+            server.Wait();
+        return ListVolumeTrashFolders(top);
+    };
+    const std::vector<std::string> tops = {t / "vol", dead, t / "empty"};
+    using namespace std::chrono_literals;
+
+    const CVolumeTrashCount count = CountVolumeTrash(tops, 200ms, std::stop_token(), lister);
+    EXPECT_EQ(count.answeredTops, (std::vector<std::string>{t / "vol", t / "empty"}));
+    EXPECT_EQ(count.silentTops, std::vector<std::string>{dead});
+    EXPECT_EQ(count.folders, std::vector<std::string>{t / ("vol/.Trash-" + Uid())});
+    EXPECT_EQ(count.summary.items, 4u);
+    EXPECT_EQ(count.summary.bytes, FilledBytes(t / "outside/keep.bin", t / "outside/folder"));
+
+    // Still hanging from the count: named again at once, without a new thread.
+    const CVolumeTrashEmptied emptied = EmptyVolumeTrash(tops, 200ms, std::stop_token(), lister);
+    EXPECT_TRUE(emptied.result.Ok()) << emptied.result.failedPath;
+    EXPECT_EQ(emptied.result.removedItems, 4u);
+    EXPECT_EQ(emptied.silentTops, std::vector<std::string>{dead});
+    EXPECT_FALSE(Exists(t / ("vol/.Trash-" + Uid() + "/files/a.txt")));
+
+    ReleaseAndWait(server, {QString::fromStdString(dead)});        // the late answers come back now
+    EXPECT_EQ(QueryTrash(ListVolumeTrashFolders(dead)).items, 4u); // untouched
+    EXPECT_TRUE(Exists(t / "outside/keep.bin"));
 }

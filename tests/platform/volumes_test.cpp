@@ -256,7 +256,7 @@ TEST(Volumes, FileSystemTypes) {
         EXPECT_FALSE(FileSystemKeepsOwners(type)) << type;
     for (const char* type : {"ext4", "btrfs", "xfs", "ntfs3", "nfs4", "tmpfs", "fuse.sshfs"})
         EXPECT_TRUE(FileSystemKeepsOwners(type)) << type;
-    for (const char* type : {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"})
+    for (const char* type : {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs", "fuse.gvfsd-fuse"})
         EXPECT_TRUE(IsNetworkFileSystemType(type)) << type;
     for (const char* type : {"ext4", "fuse", "fuse.sshfs2", "smb", "tmpfs", ""})
         EXPECT_FALSE(IsNetworkFileSystemType(type)) << type;
@@ -284,10 +284,95 @@ TEST(Volumes, ServerOfNetworkSources) {
         {"fuse.sshfs", "host:relative/path", "host"},
         {"fuse.sshfs", "user@[::1]:/srv", "::1"},
         {"fuse.sshfs", "host:/a@b", "host"},
+        {"fuse.gvfsd-fuse", "sftp:host=nas.local,user=bob", "nas.local"},
+        {"fuse.gvfsd-fuse", "smb-share:domain=WG,server=fileserver,share=public%20docs,user=bob",
+         "fileserver"},
+        {"fuse.gvfsd-fuse", "dav:host=cloud.example,ssl=true,prefix=%2Fremote.php", "cloud.example"},
+        {"fuse.gvfsd-fuse", "ftp:host=%5B%3A%3A1%5D", "[::1]"},
+        {"fuse.gvfsd-fuse", "mtp:host=Phone_123", "Phone_123"},
+        {"fuse.gvfsd-fuse", "trash:", ""},
+        {"fuse.gvfsd-fuse", "no colon", ""},
         {"ext4", "/dev/sda1", ""},
         {"tmpfs", "nas:/export", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ServerOfSource(c.fsType, c.source), QString::fromUtf8(c.server))
             << c.fsType << " " << c.source;
+}
+
+// The GVfs bridge is no drive itself: each of its folders is one mount, listed
+// as a network volume in name order at the bridge's place, read without a
+// stat of the folders (that would ask their servers).
+TEST(Volumes, GvfsMountsAreNetworkVolumes) {
+    TempDir t;
+    t.mkdir("run/gvfs/smb-share:server=nas,share=data");
+    t.mkdir("run/gvfs/sftp:host=host.example,user=bob");
+    t.mkdir("run/gvfs/ftp:host=ftp.example");
+    const std::string bridge = t / "run/gvfs";
+    const std::string text = "28 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                             "43 28 0:46 / " +
+                             bridge +
+                             " rw,nosuid,nodev - fuse.gvfsd-fuse gvfsd-fuse rw\n"
+                             "44 28 8:3 / /home rw - ext4 /dev/sda3 rw\n"
+                             "45 28 0:47 / " +
+                             (t / "missing") + " rw - fuse.gvfsd-fuse gvfsd-fuse rw\n";
+    const std::vector<CVolume> volumes = ParseMountInfo(text);
+    const char* names[] = {"ftp:host=ftp.example", "sftp:host=host.example,user=bob",
+                           "smb-share:server=nas,share=data"};
+    const char* servers[] = {"ftp.example", "host.example", "nas"};
+    ASSERT_EQ(volumes.size(), 5u);
+    EXPECT_EQ(volumes[0].mountPoint, QStringLiteral("/"));
+    for (size_t i = 0; i < 3; ++i) {
+        const CVolume& v = volumes[i + 1];
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(v.mountPointBytes, bridge + "/" + names[i]);
+        EXPECT_EQ(v.fsType, QStringLiteral("fuse.gvfsd-fuse"));
+        EXPECT_EQ(v.source, QString::fromUtf8(names[i]));
+        EXPECT_TRUE(v.isNetwork);
+        EXPECT_EQ(v.devMinor, 46u);
+        EXPECT_EQ(ServerOfSource(v.fsType, v.source), QString::fromUtf8(servers[i]));
+        EXPECT_EQ(HowToDisconnect(v, ""), DisconnectMethod::Gvfs);
+    }
+    EXPECT_EQ(volumes[4].mountPoint, QStringLiteral("/home"));
+    // A path inside a mount belongs to that mount, not to the bridge's parent.
+    CVolume found;
+    ASSERT_TRUE(FindVolumeIn(volumes, QString::fromStdString(bridge + "/" + names[1] + "/docs"), found));
+    EXPECT_EQ(found.source, QString::fromUtf8(names[1]));
+}
+
+// 切断 of a kernel network mount only where fstab lets users unmount it.
+TEST(Volumes, FstabDecidesWhoMayUnmount) {
+    const std::string fstab = "# <file system> <mount point> <type> <options> <dump> <pass>\n"
+                              "UUID=abc / ext4 errors=remount-ro 0 1\n"
+                              "nas:/export /mnt/nas nfs4 rw,user,noauto 0 0\n"
+                              "//srv/share /mnt/share cifs users,credentials=/etc/c 0 0\n"
+                              "//srv/other /mnt/other cifs user=bob,uid=1000 0 0\n"
+                              "host:/x /mnt/My\\040Files/ fuse.sshfs noauto,user 0 0\n"
+                              "nas:/a /mnt/twice nfs defaults 0 0\n"
+                              "nas:/b /mnt/twice nfs user 0 0\n"
+                              "#nas:/c /mnt/commented nfs user 0 0\n"
+                              "\tnas:/d\t/mnt/tabs\tnfs\tnoauto,users\n"
+                              "broken /mnt/short\n";
+    struct Case {
+        const char* mountPoint;
+        bool allowed;
+    } cases[] = {
+        {"/mnt/nas", true},      {"/mnt/nas/", true},   {"/mnt/share", true},      {"/mnt/other", false},
+        {"/mnt/My Files", true}, {"/mnt/twice", false}, {"/mnt/commented", false}, {"/mnt/tabs", true},
+        {"/mnt/short", false},   {"/", false},          {"/mnt/none", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FstabAllowsUserUnmount(fstab, c.mountPoint), c.allowed) << c.mountPoint;
+
+    CVolume nfs;
+    nfs.mountPointBytes = "/mnt/nas";
+    nfs.fsType = "nfs4";
+    nfs.isNetwork = true;
+    EXPECT_EQ(HowToDisconnect(nfs, fstab), DisconnectMethod::Umount);
+    nfs.mountPointBytes = "/mnt/other";
+    EXPECT_EQ(HowToDisconnect(nfs, fstab), DisconnectMethod::None);
+    CVolume local;
+    local.mountPointBytes = "/mnt/nas";
+    local.fsType = "ext4";
+    EXPECT_EQ(HowToDisconnect(local, fstab), DisconnectMethod::None); // not a network drive at all
 }

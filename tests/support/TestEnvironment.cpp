@@ -45,6 +45,9 @@ __attribute__((constructor(101))) void IsolateTheTests() {
     std::atexit(RemoveRunFolder);
     testenv::UseHome(g_RunFolder->path());
     Put("TZ", "Asia/Tokyo");
+    // GIO's local file system only: no test reaches the user's GVfs, and the
+    // network-drive commands find no GVfs wherever the tests run.
+    Put("GIO_USE_VFS", "local");
     tzset();
 }
 

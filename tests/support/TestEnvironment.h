@@ -4,8 +4,9 @@
 // folders at folders of its own below a fresh temporary folder, removed at
 // exit, so that no test reads or writes anything of the user's and no two
 // runs share a file; and it sets TZ=Asia/Tokyo, so that times turn into the
-// same dates however the tests are started. Tests that need other values set
-// them through UseHome or ScopedEnv.
+// same dates however the tests are started; and GIO_USE_VFS=local, so that
+// GIO never talks to the user's GVfs. Tests that need other values set them
+// through UseHome or ScopedEnv.
 #include <QByteArray>
 #include <QString>
 #include <string>
