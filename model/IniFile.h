@@ -93,5 +93,6 @@ IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error
 // points to) and renames it over path (model/AtomicFile.h), so that a reader,
 // or another instance, sees either the old file or the new one, never a part;
 // the file keeps its permissions, and when anything fails the old file is
-// left as it was. false with the reason in error on failure.
+// left as it was. A file that this process may not open for writing (made
+// read-only) is left as it is too. false with the reason in error on failure.
 bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error);
