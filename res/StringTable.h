@@ -33,5 +33,6 @@ enum : unsigned {
     IDS_EMPTYING_TRASH = 1231,     // the status bar while the trash is emptied
     IDS_TRASH_NOT_EMPTIED = 1232,  // %s: what stayed, %s: why
     IDS_SAME_FOLDER_LISTED = 1233, // the command-line wizard's exclusions
+    IDS_SEMICOLON_FOLDER = 1234,   // %s: exclusions the command line cannot carry
     AFX_IDS_APP_TITLE = 57344,
 };
