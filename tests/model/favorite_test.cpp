@@ -59,6 +59,21 @@ protected:
         ASSERT_TRUE(CFavorite::SaveAll(groups));
     }
 
+    // WriteThree's file, and where its first two group records end.
+    struct Three {
+        std::string bytes;
+        size_t end0 = 0, end1 = 0;
+    };
+    Three WriteThreeAndMeasure() {
+        WriteThree();
+        CFavoriteGroups all;
+        CFavorite::LoadAll(all);
+        Three three{ReadAll(m_Path)};
+        three.end0 = 16 + GroupBytes(*all[0]).size();
+        three.end1 = three.end0 + GroupBytes(*all[1]).size();
+        return three;
+    }
+
     static std::string GroupBytes(const CFavorite& g) {
         model::CArchiveWriter ar;
         g.WriteGroup(ar);
@@ -221,12 +236,7 @@ TEST_F(FavoriteFile, ACopyOwnsItsFavourites) {
 }
 
 TEST_F(FavoriteFile, DamagedFilesKeepTheirWholeGroups) {
-    WriteThree();
-    const std::string good = ReadAll(m_Path);
-    CFavoriteGroups all;
-    CFavorite::LoadAll(all);
-    const size_t end0 = 16 + GroupBytes(*all[0]).size();
-    const size_t end1 = end0 + GroupBytes(*all[1]).size();
+    const auto [good, end0, end1] = WriteThreeAndMeasure();
     // Every cut: the groups that end before it, never a part of one.
     for (size_t cut = 0; cut < good.size(); ++cut) {
         model::CArchiveReader ar(good.data(), cut);
@@ -278,12 +288,7 @@ TEST_F(FavoriteFile, DamagedFilesKeepTheirWholeGroups) {
 // groups that were read with the change, and keeps the old file beside the
 // new one, byte for byte, under the name it gives back.
 TEST_F(FavoriteFile, AFileNotReadWholeIsKeptBesideTheNewOne) {
-    WriteThree();
-    const std::string good = ReadAll(m_Path);
-    CFavoriteGroups all;
-    CFavorite::LoadAll(all);
-    const size_t end0 = 16 + GroupBytes(*all[0]).size();
-    const size_t end1 = end0 + GroupBytes(*all[1]).size();
+    const auto [good, end0, end1] = WriteThreeAndMeasure();
     const struct {
         const char* what;
         std::string bytes;
