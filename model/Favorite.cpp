@@ -183,8 +183,9 @@ bool CFavorite::Save(QString* keptAs) {
     model::StoredFileStatus status;
     CFavoriteGroups groups = ReadFile(status);
     if (status != model::StoredFileStatus::Missing) {
-        // What LoadGroup makes of the file at this index; unchanged since
-        // then, the group has nothing to give the file.
+        // The group the file holds at this index, or the empty default where
+        // it holds none that could be read (what LoadGroup started with): the
+        // same again, this group has nothing to give the file.
         const CFavorite none;
         const bool held = m_Index >= 0 && size_t(m_Index) < groups.size();
         if (HoldsTheSame(held ? *groups[size_t(m_Index)] : none))
