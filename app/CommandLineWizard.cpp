@@ -2,6 +2,7 @@
 
 #include "app/CommandLineWizardPages.h"
 #include "app/CommandLineWizardText.h"
+#include "app/UnattendedStart.h"
 #include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"
 #include "framework/IconRes.h"
@@ -58,7 +59,8 @@ void CCommandLineBtn::paintEvent(QPaintEvent*) {
 
 // --- CCommandLineDlg ---
 
-CCommandLineDlg::CCommandLineDlg(QWidget* parent) : QDialog(parent) {
+CCommandLineDlg::CCommandLineDlg(QWidget* parent)
+    : QDialog(parent), m_FullProgram(QCoreApplication::applicationFilePath()) {
     setWindowTitle(QStringLiteral("コマンドライン作成ウィザード"));
     setWindowIcon(LoadIconRes(393));
     setObjectName(QStringLiteral("id353"));
@@ -210,7 +212,7 @@ LRESULT CCommandLineDlg::OnOutputChanged(WPARAM, LPARAM) {
 
 void CCommandLineDlg::BuildCommandLine() {
     const bool background = m_Page2->IsBackground();
-    m_CommandLine = JoinCommandLine(QCoreApplication::applicationFilePath(), m_Page1->GetCommandLinePart(),
+    m_CommandLine = JoinCommandLine(UnattendedProgramFor(m_FullProgram), m_Page1->GetCommandLinePart(),
                                     background, m_Page3->GetCommandLinePart(), m_Page5->GetCommandLinePart(),
                                     m_Page4->GetCommandLinePart());
     m_Page6->SetCommandLine(m_CommandLine);

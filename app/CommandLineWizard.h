@@ -60,6 +60,10 @@ public:
 
     int m_Step = 0;
     QString m_CommandLine;
+    // The full program this wizard runs in; the line names the unattended
+    // program beside it (UnattendedProgramFor), as the file manager's entry
+    // does, so that a scheduled run loads no window libraries.
+    QString m_FullProgram;
 
     CCommandLine1Dlg* TargetPage() const { return m_Page1; }
     CCommandLine2Dlg* RunPage() const { return m_Page2; }

@@ -358,9 +358,23 @@ void CCommandLine4Dlg::Sort() {
     m_List->setUpdatesEnabled(true);
 }
 
+bool CCommandLine4Dlg::RefuseUncarried(const QStringList& folders) {
+    // The command line's list is split at every ";", with no escape: such a
+    // folder would arrive in pieces and exclude nothing.
+    QStringList refused;
+    for (const QString& folder : folders)
+        if (folder.contains(u';'))
+            refused << folder;
+    if (refused.isEmpty())
+        return false;
+    AfxMessageBox(LoadResString(IDS_SEMICOLON_FOLDER, {refused.join(u'\n')}), MB_OK | MB_ICONEXCLAMATION,
+                  this);
+    return true;
+}
+
 void CCommandLine4Dlg::OnNew() {
     CExcludeEditDlg dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
+    if (dlg.exec() != QDialog::Accepted || RefuseUncarried({dlg.m_Folder}))
         return;
     if (!AddFolder(dlg.m_Folder)) {
         AfxMessageBox(IDS_SAME_FOLDER_LISTED, MB_OK | MB_ICONEXCLAMATION, this);
@@ -379,7 +393,7 @@ void CCommandLine4Dlg::OnEdit() {
         return;
     const QString oldKey = item->data(0, kKeyRole).toString();
     const QString key = KeyOf(dlg.m_Folder);
-    if (key == oldKey)
+    if (key == oldKey || RefuseUncarried({dlg.m_Folder}))
         return; // only the trailing "/" differs: nothing to take
     if (m_Folders.contains(key)) {
         AfxMessageBox(IDS_SAME_FOLDER_LISTED, MB_OK | MB_ICONEXCLAMATION, this);
@@ -431,10 +445,16 @@ void CCommandLine4Dlg::AddDroppedPaths(const QStringList& paths) {
             order << key;
         taken.insert(key, folder);
     }
-    for (const QString& key : order)
-        AddFolder(taken.value(key));
+    QStringList uncarried;
+    for (const QString& key : order) {
+        if (taken.value(key).contains(u';'))
+            uncarried << taken.value(key);
+        else
+            AddFolder(taken.value(key));
+    }
     Sort();
     UpdateControls();
+    RefuseUncarried(uncarried);
 }
 
 void CCommandLine4Dlg::dragEnterEvent(QDragEnterEvent* event) {

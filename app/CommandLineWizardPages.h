@@ -135,8 +135,11 @@ public:
     QStringList Folders() const;
     QTreeWidget* List() const { return m_List; }
     // Dropped paths: each folder, a file's folder; "/" and what does not
-    // exist are left out.
+    // exist are left out, and a folder whose path holds ";" is refused.
     void AddDroppedPaths(const QStringList& paths);
+    // Tells the user that the folders among folders whose path holds ";"
+    // cannot go on the command line (string 1234); true when there was one.
+    bool RefuseUncarried(const QStringList& folders);
 
     void OnNew();
     void OnEdit();

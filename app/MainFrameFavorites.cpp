@@ -1,8 +1,9 @@
 // CMainFrame: the favourites and the property dialogs.
 //
 // The frame holds the current favourites group, loaded from favorite.dat when
-// it is created and written back into its place when it closes. The お気に入り
-// menu of both menu bars gets its "お気に入り" submenu built afresh each time it
+// it is created and written back into its place when it closes, where the
+// file does not hold it as it is. The お気に入り menu of both menu bars gets
+// its "お気に入り" submenu built afresh each time it
 // opens, one item per favourite (command 5000 + n), so that whatever the
 // dialogs changed shows at once. A favourite is looked up by its path in the
 // analysis shown (the name filter's mirror while one is applied) and shown
@@ -150,7 +151,11 @@ void CMainFrame::OnFavoriteManage() {
 void CMainFrame::StoreFavorites() {
     // Saving puts the group at the place it has in the file (or after the
     // others when the file has none there) and tells which place that was.
-    m_pFavorite->Save();
+    // A file that could not be read whole is written only for a change, and
+    // then kept beside the new one.
+    QString kept;
+    m_pFavorite->Save(&kept);
+    ReportKeptFavoriteFile(this, kept);
     if (m_Settings)
         m_Settings->m_Index = m_pFavorite->m_Index;
 }

@@ -10,6 +10,7 @@
 #include "scan/ParallelWalk.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QVariant>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,12 @@ void SetApplicationNames() {
     QCoreApplication::setApplicationName(LoadResString(AFX_IDS_APP_TITLE));
 }
 
+QString UnattendedProgramFor(const QString& fullProgram) {
+    const qsizetype slash = fullProgram.lastIndexOf(u'/');
+    const QString program = fullProgram.left(slash + 1) + QStringLiteral("velmorak");
+    return slash >= 0 && QFileInfo(program).isExecutable() ? program : fullProgram;
+}
+
 bool SaveSettingsOnExitFor(const CCommandLineInfoEx& cmdInfo) {
     return cmdInfo.GetTargetPath().isEmpty() || !cmdInfo.AsksUnattendedRun();
 }
@@ -71,11 +78,13 @@ CBackgroundOutcome RunUnattendedAnalysis(const CCommandLineInfoEx& cmdInfo, bool
 }
 
 void ReportUnattendedOutcome(const CBackgroundOutcome& outcome) {
-    const QString line = outcome.ReportLine();
-    if (line.isEmpty())
+    const QStringList lines = outcome.ReportLines();
+    if (lines.isEmpty())
         return;
-    const std::string text = "velmorak: " + platform::QStringToName(line) + "\n";
-    std::fputs(text.c_str(), stderr);
+    for (const QString& line : lines) {
+        const std::string text = "velmorak: " + platform::QStringToName(line) + "\n";
+        std::fputs(text.c_str(), stderr);
+    }
     std::fflush(stderr);
 }
 

@@ -25,6 +25,13 @@ bool AnyoneCanAnswer();
 // The application's name and version, once a QCoreApplication exists.
 void SetApplicationNames();
 
+// The program the user starts (velmorak beside the full program), which runs
+// an unattended run without the window libraries: what the file manager's
+// entry and the command-line wizard's line name. fullProgram: the full
+// program's path (QCoreApplication::applicationFilePath() in it); that path
+// itself when no velmorak that may be run stands beside it.
+QString UnattendedProgramFor(const QString& fullProgram);
+
 // The error log's place, the settings object (loaded and published with
 // SetIniData), whether it is written back at exit, and the error log switch,
 // for this command line. The object is owner's.
@@ -37,8 +44,8 @@ bool SaveSettingsOnExitFor(const CCommandLineInfoEx& cmdInfo);
 // with -P). keepTree: the process ends right after without freeing anything
 // (CBackgroundRequest::m_KeepTreeForExit).
 CBackgroundOutcome RunUnattendedAnalysis(const CCommandLineInfoEx& cmdInfo, bool keepTree);
-// The outcome's line on standard error ("velmorak: ..."), when there is one;
-// paths keep their bytes, also where they are not UTF-8.
+// The outcome's lines on standard error ("velmorak: ..."), when there are
+// any; paths keep their bytes, also where they are not UTF-8.
 void ReportUnattendedOutcome(const CBackgroundOutcome& outcome);
 
 // The whole program for an unattended run that nobody can see: a

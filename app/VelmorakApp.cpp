@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
@@ -233,12 +232,9 @@ void CVelmorakApp::OnHelpHomepage() {
 }
 
 void CVelmorakApp::OnShellMenuAdd() {
-    // The program the user starts (app/UnattendedStart.h), which this one
-    // was started through.
-    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/velmorak");
-    if (!QFileInfo(program).isExecutable())
-        program = QCoreApplication::applicationFilePath();
-    const CShellMenuOutcome outcome = AddShellMenu(program);
+    // The program the user starts, which this one was started through.
+    const CShellMenuOutcome outcome =
+        AddShellMenu(UnattendedProgramFor(QCoreApplication::applicationFilePath()));
     AfxMessageBox(outcome.m_Text, MB_OK | outcome.m_Type);
 }
 

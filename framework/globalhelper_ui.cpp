@@ -2,6 +2,7 @@
 
 #include "framework/IconCache.h"
 #include "framework/MessageBox.h"
+#include "platform/DetachedProcess.h"
 #include "platform/FileOps.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
@@ -211,7 +212,8 @@ int OpenCommandPrompt(const QString& path, QWidget* owner) {
     QString workingDirectory;
     if (!path.isEmpty() && EntryExists(platform::QStringToName(path), &isFolder) && isFolder)
         workingDirectory = path;
-    if (program.isEmpty() || !QProcess::startDetached(program, {}, workingDirectory)) {
+    // The folder's bytes, also where its name is not valid UTF-8.
+    if (program.isEmpty() || platform::StartDetached(program, {}, workingDirectory) != 0) {
         ReportNotStarted(owner, LoadResString(IDS_TERMINAL_NOT_STARTED).replace(QStringLiteral("%s"), named));
         return 0;
     }

@@ -76,6 +76,25 @@ pid_t PidOfTempName(std::string_view name) {
 
 } // namespace
 
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    int r = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        // The file system cannot rename without replacing: a hard link claims
+        // the name just as atomically; where there are no links either, test
+        // and rename (a race only with another program saving in this second).
+        r = ::link(from.c_str(), to.c_str());
+        if (r == 0) {
+            ::unlink(from.c_str());
+        } else if (errno != EEXIST) {
+            struct stat st {};
+            if (::lstat(to.c_str(), &st) == 0)
+                return EEXIST;
+            r = ::rename(from.c_str(), to.c_str());
+        }
+    }
+    return r == 0 ? 0 : errno;
+}
+
 int RemoveStaleTemporaries(const std::string& folder) {
     const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
@@ -205,23 +224,8 @@ int CAtomicFile::CommitReplace(const std::string& target) {
 int CAtomicFile::CommitNoReplace(const std::string& target) {
     if (const int e = Sync())
         return e;
-    int r = ::renameat2(AT_FDCWD, m_TempPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-    if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-        // The file system cannot rename without replacing: a hard link claims
-        // the name just as atomically; where there are no links either, test
-        // and rename (a race only with another program saving in this second).
-        r = ::link(m_TempPath.c_str(), target.c_str());
-        if (r == 0) {
-            ::unlink(m_TempPath.c_str());
-        } else if (errno != EEXIST) {
-            struct stat st {};
-            if (::lstat(target.c_str(), &st) == 0)
-                return EEXIST;
-            r = ::rename(m_TempPath.c_str(), target.c_str());
-        }
-    }
-    if (r != 0)
-        return errno;
+    if (const int e = RenameNoReplace(m_TempPath, target))
+        return e;
     Committed(target);
     return 0;
 }
@@ -304,17 +308,67 @@ QString WriteFileAtFreeSecond(const QString& folder, const char* extension, int6
     });
 }
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Renames what stands at path to path + "." + a time stamp, the first second
+// from now whose name is free; that name, or "" when it could not be moved.
+std::string MoveAside(const std::string& path) {
+    const int64_t now = int64_t(std::time(nullptr));
+    for (int64_t k = 0; k < 86400; ++k) {
+        const QString stamp = TimeStamp(now + k);
+        if (stamp.isEmpty())
+            return {};
+        const std::string kept = path + "." + platform::QStringToName(stamp);
+        const int e = RenameNoReplace(path, kept);
+        if (e == 0)
+            return kept;
+        if (e != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+} // namespace
+
 bool WriteFileInPlace(const QString& path, const FileWriter& write) {
     const std::string target = platform::QStringToName(path);
-    const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     CAtomicFile file;
-    if (file.Create(dir) != 0)
+    if (file.Create(FolderOf(target)) != 0)
         return false;
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(file.Fd(), st.st_mode & 07777); // the rewritten file keeps its permissions
     return write(file.Fd()) && file.CommitReplace(target) == 0;
+}
+
+bool WriteFileInPlaceKeepingOld(const QString& path, const FileWriter& write, QString* keptAs) {
+    if (keptAs)
+        keptAs->clear();
+    const std::string target = platform::QStringToName(path);
+    CAtomicFile file;
+    // Not the old file's permissions: they may be what kept it from being read.
+    if (file.Create(FolderOf(target)) != 0 || !write(file.Fd()))
+        return false;
+    std::string kept;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        kept = MoveAside(target);
+        if (kept.empty())
+            return false;
+    }
+    if (file.CommitReplace(target) != 0) {
+        if (!kept.empty())
+            RenameNoReplace(kept, target); // back where it was
+        return false;
+    }
+    if (keptAs)
+        *keptAs = platform::NameToQString(kept);
+    return true;
 }
 
 } // namespace model

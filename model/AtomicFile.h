@@ -65,6 +65,10 @@ private:
     std::string m_Target; // set while committed
 };
 
+// Renames from to to unless something stands at to already (EEXIST); also on
+// file systems that cannot rename without replacing. 0 or an errno value.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
 // A temporary file of another process is left behind when that process was
 // killed while it wrote; it would stay for ever. Removes those in folder that
 // are certainly such leftovers: named as this class names them, a regular file
@@ -100,5 +104,11 @@ QString WriteFileAtFreeSecond(const QString& folder, const char* extension, int6
 // path written whole through a temporary file beside it and renamed over it;
 // a file it replaces keeps its permissions. False leaves the old file as it was.
 bool WriteFileInPlace(const QString& path, const FileWriter& write);
+// The same for a file that could not be read whole, whose contents must not be
+// lost: what stands at path (no folder) is first renamed to path + "." +
+// TimeStamp of the first free second from now, which keptAs receives (empty
+// when nothing stood there). The new file gets the default permissions. False
+// leaves the old file under its name.
+bool WriteFileInPlaceKeepingOld(const QString& path, const FileWriter& write, QString* keptAs);
 
 } // namespace model

@@ -24,19 +24,55 @@ constexpr uint64_t kMinItemBytes = 4;
 constexpr uint64_t kMinGroupBytes = 1 + 4;
 
 // The whole groups of favorite.dat; an empty list for a file that is missing,
-// not a regular file, or damaged before its first whole group.
-CFavoriteGroups ReadFile() {
+// not a regular file, or damaged before its first whole group. status: whether
+// the file was read whole.
+CFavoriteGroups ReadFile(model::StoredFileStatus& status) {
     CFavoriteGroups groups;
     int error = 0;
     const int fd = model::OpenRegularFile(platform::QStringToName(CFavorite::GetFilePath()), error);
-    if (fd < 0)
+    if (fd < 0) {
+        status = model::StatusOfOpenError(error);
         return groups;
+    }
     {
         model::CArchiveReader ar(fd);
-        model::ReadFavoriteGroups(ar, groups);
+        status = model::ReadFavoriteGroups(ar, groups) ? model::StoredFileStatus::Read
+                                                       : model::StoredFileStatus::Failed;
     }
     ::close(fd);
     return groups;
+}
+
+CFavoriteGroups ReadFile() {
+    model::StoredFileStatus status;
+    return ReadFile(status);
+}
+
+// substitute in place of the group at its index in groups, or at the end
+// (its index set to that place) when there is none there.
+void PutInPlace(CFavoriteGroups& groups, std::unique_ptr<CFavorite> substitute) {
+    const int32_t at = substitute->m_Index;
+    if (at >= 0 && size_t(at) < groups.size()) {
+        groups[size_t(at)] = std::move(substitute);
+    } else {
+        // Not dropped: a group without a place in the file goes after the others.
+        substitute->m_Index = int32_t(groups.size());
+        groups.push_back(std::move(substitute));
+    }
+}
+
+// The whole file for groups, over a file that was read with status.
+bool WriteGroups(const std::vector<CFavorite*>& groups, model::StoredFileStatus status, QString* keptAs) {
+    const model::FileWriter write = [&groups](int fd) {
+        model::CArchiveWriter ar(fd);
+        model::WriteFavoriteGroups(ar, groups);
+        return ar.Flush();
+    };
+    if (status == model::StoredFileStatus::Failed)
+        return model::WriteFileInPlaceKeepingOld(CFavorite::GetFilePath(), write, keptAs);
+    if (keptAs)
+        keptAs->clear();
+    return model::WriteFileInPlace(CFavorite::GetFilePath(), write);
 }
 
 } // namespace
@@ -120,44 +156,56 @@ std::unique_ptr<CFavorite> CFavorite::LoadGroup(int n) {
 
 void CFavorite::LoadAll(CFavoriteGroups& groups, std::unique_ptr<CFavorite> substitute) {
     CFavoriteGroups read = ReadFile();
-    if (substitute) {
-        const int32_t at = substitute->m_Index;
-        if (at >= 0 && size_t(at) < read.size()) {
-            read[size_t(at)] = std::move(substitute);
-        } else {
-            // Not dropped: a group without a place in the file goes after the others.
-            substitute->m_Index = int32_t(read.size());
-            read.push_back(std::move(substitute));
-        }
-    }
+    if (substitute)
+        PutInPlace(read, std::move(substitute));
     for (auto& group : read)
         groups.push_back(std::move(group));
 }
 
-bool CFavorite::SaveAll(const CFavoriteGroups& groups) {
+bool CFavorite::SaveAll(const CFavoriteGroups& groups, QString* keptAs) {
     std::vector<CFavorite*> list;
     for (const auto& group : groups)
         list.push_back(group.get());
-    return SaveAll(list);
+    return SaveAll(list, keptAs);
 }
 
-bool CFavorite::SaveAll(const std::vector<CFavorite*>& groups) {
-    return model::WriteFileInPlace(GetFilePath(), [&groups](int fd) {
-        model::CArchiveWriter ar(fd);
-        model::WriteFavoriteGroups(ar, groups);
-        return ar.Flush();
-    });
+bool CFavorite::SaveAll(const std::vector<CFavorite*>& groups, QString* keptAs) {
+    // What is there now decides whether it is kept: the caller may have read
+    // it long before.
+    model::StoredFileStatus status;
+    ReadFile(status);
+    return WriteGroups(groups, status, keptAs);
 }
 
-bool CFavorite::Save() {
+bool CFavorite::Save(QString* keptAs) {
+    if (keptAs)
+        keptAs->clear();
+    model::StoredFileStatus status;
+    CFavoriteGroups groups = ReadFile(status);
+    if (status != model::StoredFileStatus::Missing) {
+        // The group the file holds at this index, or the empty default where
+        // it holds none that could be read (what LoadGroup started with): the
+        // same again, this group has nothing to give the file.
+        const CFavorite none;
+        const bool held = m_Index >= 0 && size_t(m_Index) < groups.size();
+        if (HoldsTheSame(held ? *groups[size_t(m_Index)] : none))
+            return true;
+    }
     auto copy = std::make_unique<CFavorite>(*this);
     const CFavorite* placed = copy.get();
-    CFavoriteGroups groups;
-    LoadAll(groups, std::move(copy));
-    // LoadAll put the copy at its index, or at the end with that index.
-    const bool written = SaveAll(groups);
+    PutInPlace(groups, std::move(copy));
+    std::vector<CFavorite*> list;
+    for (const auto& group : groups)
+        list.push_back(group.get());
+    const bool written = WriteGroups(list, status, keptAs);
     m_Index = placed->m_Index;
     return written;
+}
+
+bool CFavorite::HoldsTheSame(const CFavorite& other) const {
+    return m_Name == other.m_Name &&
+           std::equal(m_Items.begin(), m_Items.end(), other.m_Items.begin(), other.m_Items.end(),
+                      [](const auto& a, const auto& b) { return *a == *b; });
 }
 
 // --- Steps on an open archive ---

@@ -12,12 +12,18 @@
 // A file holding only the empty group "無名" is 28 bytes.
 //
 // The file is never kept open: each operation reads or writes it whole.
-// Writes go through a temporary file (a failure leaves the old file whole) and
-// report nothing to the user. A damaged file is read as far as its groups are
-// whole: the groups before the damage are kept, the rest is dropped; a file of
-// which nothing can be read counts as no file. A group index that the file
-// does not hold (the settings and favorite.dat are separate files) falls back
-// to the first group, so that saving never puts one group over another.
+// Writes go through a temporary file (a failure leaves the old file whole). A
+// damaged file is read as far as its groups are whole: the groups before the
+// damage are read, the rest is not; a file of which nothing can be read (its
+// mode, its owner, damage before the first group) starts on the empty default
+// group. A group index that the file does not hold (the settings and
+// favorite.dat are separate files) falls back to the first group, so that
+// saving never puts one group over another.
+//
+// A file that was not read whole is never written over: the main window's
+// close writes its group only when the user changed it, and a write after a
+// change keeps the old file beside the new one, under a name that the caller
+// is given so that it can tell the user (nothing of the old file is lost).
 //
 // Any thread; nothing is shared between objects.
 #include <QString>
@@ -44,6 +50,8 @@ public:
     QString m_Path;       // full path of the folder or the file
     QString m_FolderPath; // the folder itself, or the folder that holds the file
     QString m_FileName;   // the file's name; empty for a folder
+
+    bool operator==(const CFavoriteData&) const = default;
 };
 
 class CFavorite;
@@ -85,13 +93,20 @@ public:
     // has no group there.
     static void LoadAll(CFavoriteGroups& groups, std::unique_ptr<CFavorite> substitute = nullptr);
     // Writes the whole file from groups, in their order; false when it could
-    // not be written (the old file is then as it was).
-    static bool SaveAll(const CFavoriteGroups& groups);
-    static bool SaveAll(const std::vector<CFavorite*>& groups);
+    // not be written (the old file is then as it was). An old file that cannot
+    // be read whole is kept beside the new one: keptAs receives its new name
+    // (empty when none was kept).
+    static bool SaveAll(const CFavoriteGroups& groups, QString* keptAs = nullptr);
+    static bool SaveAll(const std::vector<CFavorite*>& groups, QString* keptAs = nullptr);
     // Writes this group into the file at its index, keeping every other group
     // (at the end when the file has no group there); m_Index becomes the place
-    // it was written at. False when the file could not be written.
-    bool Save();
+    // it was written at. Nothing is written when the file holds this group
+    // there already (the empty default group where it holds none that could be
+    // read), unless there is no file. False when the file could not be
+    // written; keptAs as for SaveAll.
+    bool Save(QString* keptAs = nullptr);
+    // The same name and favourites, in the same order (the index aside).
+    bool HoldsTheSame(const CFavorite& other) const;
 
     // --- Steps on an open archive ---
     // The three version values, unread. False when the archive ends first.

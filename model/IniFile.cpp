@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,6 +303,14 @@ bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error
             finalPath = target;
     }
     const std::string target = platform::QStringToName(finalPath);
+    // A file that cannot be opened for writing is not written: renaming over
+    // it needs only the folder's permission, and would undo the read-only
+    // mark the user gave it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+        const int e = errno;
+        return fail(QStringLiteral("%1 cannot be opened for writing (%2) and is left as it is")
+                        .arg(finalPath, ErrorText(e)));
+    }
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     model::CAtomicFile file;

@@ -3,6 +3,8 @@
 // bracketed section lines, key=value lines, ";" comments, nothing trimmed,
 // unquoted or unescaped. Also the file's two encodings, the one-line Base64 of
 // byte blocks, and reading and replacing the file on disk.
+#include "RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -81,11 +83,10 @@ std::optional<QString> DecodeIniFile(const QByteArray& bytes);
 // comes near it, and a larger file can only be damaged or foreign.
 constexpr qint64 kMaxIniFileSize = 64 * 1024 * 1024;
 
-enum class IniFileStatus {
-    Read,    // bytes holds the file
-    Missing, // no file: the defaults stand, and it may be written at exit
-    Failed,  // there is something, but it could not be read (error says why)
-};
+// Read: bytes holds the file. Missing: no file, the defaults stand, and it
+// may be written at exit. Failed: there is something, but it could not be
+// read (error says why), and it is never replaced.
+using IniFileStatus = model::StoredFileStatus;
 // Reads the file as stored files are read (model/RegularFile.h): only a
 // regular file, without ever waiting on a FIFO or opening a device.
 IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error);
@@ -93,5 +94,6 @@ IniFileStatus ReadIniFile(const QString& path, QByteArray& bytes, QString* error
 // points to) and renames it over path (model/AtomicFile.h), so that a reader,
 // or another instance, sees either the old file or the new one, never a part;
 // the file keeps its permissions, and when anything fails the old file is
-// left as it was. false with the reason in error on failure.
+// left as it was. A file that this process may not open for writing (made
+// read-only) is left as it is too. false with the reason in error on failure.
 bool ReplaceIniFile(const QString& path, const QByteArray& bytes, QString* error);

@@ -7,6 +7,7 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "platform/Collation.h"
+#include "res/StringTable.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -49,6 +50,12 @@ std::vector<CFavorite*> GroupsInEntryOrder(const QComboBox* combo) {
     for (int row = 0; row < combo->count(); ++row)
         groups.push_back(GroupOfEntry(combo, row));
     return groups;
+}
+
+void ReportKeptFavoriteFile(QWidget* parent, const QString& keptAs) {
+    if (!keptAs.isEmpty())
+        AfxMessageBox(LoadResString(IDS_FAVORITES_KEPT, {CFavorite::GetFilePath(), keptAs}),
+                      MB_OK | MB_ICONEXCLAMATION, parent);
 }
 
 CFavEditDlg::CFavEditDlg(QWidget* parent)
@@ -140,7 +147,9 @@ void CFavEditDlg::accept() {
         if (toCurrent)
             *m_pCopy = *m_pGroup;
         const std::vector<CFavorite*> groups = GroupsInEntryOrder(m_Group);
-        CFavorite::SaveAll(groups);
+        QString kept;
+        CFavorite::SaveAll(groups, &kept);
+        ReportKeptFavoriteFile(this, kept);
         // The file now holds the groups in the list's order: the current group
         // is written back later to the place it has there.
         if (m_pGroup)

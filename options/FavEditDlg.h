@@ -70,3 +70,8 @@ CFavorite* GroupOfEntry(const QComboBox* combo, int row);
 int EntryOfGroup(const QComboBox* combo, const CFavorite* group);
 // The groups in the combo's order: the order favorite.dat is written in.
 std::vector<CFavorite*> GroupsInEntryOrder(const QComboBox* combo);
+
+// After a save of favorite.dat that kept the old file beside the new one (it
+// could not be read whole): tells the user where it is (string 1021).
+// Nothing when keptAs is empty.
+void ReportKeptFavoriteFile(QWidget* parent, const QString& keptAs);

@@ -323,7 +323,9 @@ void CFavSeiriDlg::OnGroupDelete() {
 
 void CFavSeiriDlg::accept() {
     const std::vector<CFavorite*> groups = GroupsInEntryOrder(m_Group);
-    CFavorite::SaveAll(groups);
+    QString kept;
+    CFavorite::SaveAll(groups, &kept);
+    ReportKeptFavoriteFile(this, kept);
     if (CFavorite* chosen = SelectedGroup()) {
         chosen->m_Index = m_Group->currentIndex();
         if (m_pCurrent)

@@ -16,11 +16,14 @@
 // without them (never from https to http), and asks only for an http or https
 // address. Check runs on a worker thread (its own event loop); nothing else
 // touches the object until it has returned.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <map>
 #include <memory>
+
+class QUrl;
 
 class CVerHistory {
 public:
@@ -85,6 +88,19 @@ public:
     // "Velmorak <version>", made with the object (on the UI thread).
     QString m_UserAgent;
 };
+
+// What one fetch held in memory: the most the reply had buffered beyond
+// what was taken into the body, and all it received (what the network gave,
+// which may be more than it buffered). Measured at every arrival of data.
+struct CFetchStats {
+    qint64 m_MostBuffered = 0;
+    qint64 m_Received = 0;
+};
+// The fetch of Check: the body of a 200 answer to a GET of address, at most
+// maxBytes; false for any other outcome. An answer that grows beyond maxBytes
+// is given up as soon as it does, and the reply never buffers more than that.
+bool FetchVersionDocument(const QUrl& address, const QString& userAgent, int timeoutMs, qint64 maxBytes,
+                          QByteArray& body, CFetchStats* stats = nullptr);
 
 // The request address of the program's update check: "lime/lime.cgi?velmorak_ver2_64"
 // under the home-page address (string 32773, which ends in "/").

@@ -9,6 +9,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -24,9 +25,10 @@ public:
     }
 };
 
-// The body of a 200 answer to a GET of url; false for any other outcome.
-bool FetchDocument(const QUrl& url, const QString& userAgent, int timeoutMs, qint64 maxBytes,
-                   QByteArray& body) {
+} // namespace
+
+bool FetchVersionDocument(const QUrl& url, const QString& userAgent, int timeoutMs, qint64 maxBytes,
+                          QByteArray& body, CFetchStats* stats) {
     QNetworkAccessManager manager;
     manager.setProxyFactory(new CSystemProxyFactory);
     manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -38,6 +40,11 @@ bool FetchDocument(const QUrl& url, const QString& userAgent, int timeoutMs, qin
     request.setTransferTimeout(timeoutMs);
 
     QNetworkReply* reply = manager.get(request);
+    // Unbounded by default: a server that streams for ever would fill the
+    // reply's buffer faster than the body below takes it, far beyond the
+    // limit, before the first readyRead ran. Bounded, the network thread
+    // stops reading while the buffer is full.
+    reply->setReadBufferSize(maxBytes);
     bool overflow = false;
     bool timedOut = false;
     auto tooLarge = [&] {
@@ -49,7 +56,19 @@ bool FetchDocument(const QUrl& url, const QString& userAgent, int timeoutMs, qin
         if (length.isValid() && length.toLongLong() > maxBytes)
             tooLarge();
     });
+    const auto measure = [&] {
+        if (stats)
+            stats->m_MostBuffered = std::max(stats->m_MostBuffered, reply->bytesAvailable());
+    };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (stats)
+            stats->m_Received = std::max(stats->m_Received, received);
+        measure();
+        if (received > maxBytes)
+            tooLarge();
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        measure();
         body += reply->read(maxBytes + 1 - body.size());
         if (body.size() > maxBytes)
             tooLarge();
@@ -78,8 +97,6 @@ bool FetchDocument(const QUrl& url, const QString& userAgent, int timeoutMs, qin
     return ok;
 }
 
-} // namespace
-
 int CVerCheck::Check(const QString& url) {
     m_URL = url;
     if (url.isEmpty())
@@ -92,7 +109,7 @@ int CVerCheck::Check(const QString& url) {
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return 0;
     QByteArray body;
-    if (!FetchDocument(address, m_UserAgent, m_TimeoutMs, m_MaxBytes, body))
+    if (!FetchVersionDocument(address, m_UserAgent, m_TimeoutMs, m_MaxBytes, body))
         return 0;
     return ParseBody(body);
 }

@@ -1,9 +1,10 @@
 #include "platform/DesktopEntries.h"
 
+#include "platform/DetachedProcess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -75,7 +76,7 @@ bool WriteFile(const QString& path, const QString& text, bool executable) {
 void RefreshDesktopDatabase(const QString& applicationsFolder) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!tool.isEmpty())
-        QProcess::startDetached(tool, {QStringLiteral("-q"), applicationsFolder});
+        StartDetached(tool, {QStringLiteral("-q"), applicationsFolder});
 }
 
 } // namespace

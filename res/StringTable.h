@@ -25,6 +25,7 @@ enum : unsigned {
     IDS_SETTINGS_UNREADABLE = 1006, // the settings file at start-up
     IDS_FILES_NOT_DELETED = 1010,   // the file list names the files it could not delete
     IDS_SETTINGS_NOT_SAVED = 1020,  // an options apply could not write the settings file
+    IDS_FAVORITES_KEPT = 1021,      // %s: favorite.dat, %s: where the old one was kept
     IDS_FILE_MANAGER_NOT_STARTED = 1031,
     IDS_TERMINAL_NOT_STARTED = 1032, // %s: the terminal's program
     IDS_BROWSER_NOT_STARTED = 1033,
@@ -32,6 +33,7 @@ enum : unsigned {
     IDS_EMPTYING_TRASH = 1231,          // the status bar while the trash is emptied
     IDS_TRASH_NOT_EMPTIED = 1232,       // %s: what stayed, %s: why
     IDS_SAME_FOLDER_LISTED = 1233,      // the command-line wizard's exclusions
+    IDS_SEMICOLON_FOLDER = 1234,        // %s: exclusions the command line cannot carry
     IDS_GVFS_SCHEME_UNSUPPORTED = 1240, // %s: the address's scheme
     IDS_ADDRESS_INVALID = 1241,
     IDS_ADDRESS_HAS_PASSWORD = 1242,

@@ -48,6 +48,13 @@ void Walk(CAnalyContext& context, platform::CDirectory& dir, const std::string& 
     // One fstatfs per walk: below the start only a link or a mount point can
     // lead to another file system, and the walk notes those itself.
     start.onPseudoFs = platform::IsPseudoFileSystemFd(dir.Fd());
+    // A re-analysis of a folder that another link of the tree walked already
+    // (an empty link, or a folder left empty below a link target) finds it
+    // as the walk did and leaves it empty. Only the folder itself is looked
+    // up: a folder above it that was entered may have left it to this one.
+    if (start.belowLink &&
+        walk->Bound().EnterBelowLink(dir.Dev(), dir.Ino()) != scan::CLinkBound::Verdict::Enter)
+        return;
     walk->Run(dir, path, start);
 }
 
@@ -101,6 +108,16 @@ CAnalysisBounds BoundsInTree(const CItemFolder* start, platform::CFolderFd& root
     bounds.ancestors = AncestorsOf(start);
     bounds.entered = EnteredOutside(start);
     return bounds;
+}
+
+// Whether a folder of a tree is a link (to a folder) below the tree's root,
+// or lies below one: a walk that starts there asks the bound about every
+// folder it enters, as the walk that found it did.
+bool BelowLinkInTree(const CItemFolder* folder) {
+    for (const CItemFolder* f = folder; f->m_Parent; f = f->m_Parent)
+        if (f->IsReparse() && IsReparseStartFolder(f->GetFullPathBytes(), false))
+            return true;
+    return false;
 }
 
 // Reads the start folder's times (and its owner in an owner walk) before its
@@ -160,6 +177,7 @@ template <class Walker> unsigned ReanalyzeCount(CAnalyContext* context) {
     // Inside a tree, a mount point is a reparse folder, as the walk that found it saw it.
     if constexpr (Walker::Policy::kFilter)
         folder.zeroSize = ctx.m_NoJunkPoint && IsReparseStartFolder(path, true);
+    folder.belowLink = BelowLinkInTree(start->GetRealFolder());
     platform::CFolderFd rootFd;
     Walk<Walker>(ctx, dir, path, folder, BoundsInTree(start->GetRealFolder(), rootFd));
     return 0;
@@ -184,6 +202,7 @@ template <class Walker> unsigned Reanalyze(CAnalyContext* context) {
     if (reparse)
         start->m_Flags |= FOLDERFLAG_REPARSE;
     folder.zeroSize = reparse && ctx.m_NoJunkPoint;
+    folder.belowLink = BelowLinkInTree(start);
     platform::CFolderFd rootFd;
     Walk<Walker>(ctx, dir, path, folder, BoundsInTree(start, rootFd));
     return 0;

@@ -71,6 +71,23 @@ bool CanScanFolder(const QString& path) {
     return true;
 }
 
+// The items of the request's own exclusion list that name no folder the walk
+// could meet (each once, in list order); empty ones (a list that ends with
+// ";") name nothing and are passed over.
+QStringList ExcludesNotFound(const CBackgroundRequest& request) {
+    QStringList missing;
+    if (!request.m_Exclude || request.m_ExcludeFromSettings)
+        return missing;
+    for (const QString& item : request.m_ExcludeList) {
+        const QString folder = item.mid(1);
+        if (folder.isEmpty() || missing.contains(folder))
+            continue;
+        if (!folder.startsWith(u'/') || !FolderExists(folder))
+            missing << folder;
+    }
+    return missing;
+}
+
 CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
     CBackgroundOutcome outcome;
     outcome.m_Path = TargetPath(request.m_Target);
@@ -80,6 +97,7 @@ CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
     if (path.isEmpty() || !CanScanFolder(path))
         return outcome; // nothing is created, saved or exported
     outcome.m_Listed = true;
+    outcome.m_ExcludesNotFound = ExcludesNotFound(request);
 
     auto root = std::make_unique<CItemRoot>(platform::QStringToName(path));
     {
@@ -162,6 +180,18 @@ QString CBackgroundOutcome::ReportLine() const {
             parts << QStringLiteral("読み取れなかったフォルダ: %1").arg(m_UnlistedFolders);
     }
     return parts.join(QStringLiteral("; "));
+}
+
+QStringList CBackgroundOutcome::ReportLines() const {
+    QStringList lines;
+    for (const QString& folder : m_ExcludesNotFound)
+        lines << (folder.startsWith(u'/')
+                      ? QStringLiteral("除外フォルダ %1 が見つからないため、除外していません")
+                      : QStringLiteral("除外フォルダ %1 は絶対パスではないため、除外していません"))
+                     .arg(folder);
+    if (const QString line = ReportLine(); !line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 void BackgroundExportPaths(const QString& folder, const QString& baseName, QString* folderCsv,

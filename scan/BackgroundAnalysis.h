@@ -39,8 +39,13 @@ struct CBackgroundRequest {
 
 // What the run did, for the exit status and the line on standard error.
 struct CBackgroundOutcome {
-    QString m_Path;            // the folder analysed (trailing "/" removed, made absolute)
-    bool m_Listed = false;     // the target could be listed and entered; nothing happened without it
+    QString m_Path;        // the folder analysed (trailing "/" removed, made absolute)
+    bool m_Listed = false; // the target could be listed and entered; nothing happened without it
+    // Folders of the request's own exclusion list (not the settings') that name
+    // no folder the walk could meet: not absolute, or no folder there. The
+    // list is split at every ";", so a folder whose path holds one arrives in
+    // pieces; each is reported, and the run goes on without them.
+    QStringList m_ExcludesNotFound;
     bool m_WalkFailed = false; // the walk broke off on a failure of its own; nothing saved
     int m_UnlistedFolders = 0; // folders below it left out as unreadable
     uint32_t m_Files = 0;
@@ -64,6 +69,9 @@ struct CBackgroundOutcome {
     // One line saying what failed and how many folders were left out; empty
     // when there is nothing to say.
     QString ReportLine() const;
+    // The lines for standard error: one for each exclusion not found, then
+    // ReportLine when it says anything.
+    QStringList ReportLines() const;
 };
 
 // The serial run and the same run with the parallel walk (-P).

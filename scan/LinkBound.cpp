@@ -101,6 +101,14 @@ CLinkBound::Verdict CLinkBound::EnterLink(int fd) {
     return Verdict::Enter;
 }
 
+CLinkBound::Verdict CLinkBound::EnterBelowLink(uint64_t dev, uint64_t ino) {
+    // Nothing is added: a link met later to this folder, or to one below it,
+    // finds the target above it in the set through its chain.
+    std::lock_guard<std::mutex> guard(m_Lock);
+    LookUpEnteredPaths();
+    return m_Entered.count(CFolderId{dev, ino}) ? Verdict::Stay : Verdict::Enter;
+}
+
 CLinkBound::Verdict CLinkBound::EnterMountPoint(uint64_t dev, uint64_t ino) {
     std::lock_guard<std::mutex> guard(m_Lock);
     LookUpEnteredPaths();

@@ -6,7 +6,11 @@
 // the analysed folder and no link of this walk has entered that target, or a
 // folder above it, yet; otherwise it stays an empty reparse folder. So a scan
 // of "/" does not list /usr again through /bin, and links that fan out to the
-// same folders cost one walk of each target, not one per path to it.
+// same folders cost one walk of each target, not one per path to it. The walk
+// below an entered target asks about every folder it comes to as well
+// (EnterBelowLink): one that another link entered first stays empty there,
+// so that a target is walked once whichever link the walk meets first, and
+// links to every level of a chain of nested folders cost one walk of each.
 //
 // "Outside" is decided on the folders themselves, by device and inode, never
 // on path texts: from the target, the walk goes up through ".." (which
@@ -66,6 +70,9 @@ public:
     Verdict EnterLink(int fd);
     // A mount point with the device and inode of the folder mounted there.
     Verdict EnterMountPoint(uint64_t dev, uint64_t ino);
+    // A plain folder below an entered link target: Stay when a link or mount
+    // point of this walk entered it already.
+    Verdict EnterBelowLink(uint64_t dev, uint64_t ino);
 
 private:
     void LookUpEnteredPaths(); // under m_Lock

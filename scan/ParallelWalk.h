@@ -345,8 +345,8 @@ private:
         bool stays = false;
         try {
             err = Open(w, parent, record);
-            if (err == 0 && record.m_ReparsePoint)
-                stays = !m_Shared.EnterReparse(m_Bound, record, w.lister.Fd());
+            if (err == 0)
+                stays = !m_Shared.EnterFolder(m_Bound, record, child, w.lister.Fd());
             if (err == 0 && !stays && P::kExclude) {
                 w.path.assign(parent->path);
                 if (w.path.empty() || w.path.back() != '/')

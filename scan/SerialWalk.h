@@ -21,6 +21,8 @@
 // the current path is not entered, nor one that the bound of LinkBound.h
 // keeps out (a link into the analysed folder, a target entered already, a
 // second mount of one folder); its node stays, empty, with the reparse mark.
+// Below a link target the bound is asked about plain folders too: one that
+// another link entered already stays empty there.
 // Plain folders cannot form a cycle (no hard links to folders), so only
 // reparse points are checked. (The chain and the outer ancestors:
 // FolderChain.h.)
@@ -151,7 +153,7 @@ private:
             Finished(m_Frames[parentIndex], child.node);
             return;
         }
-        if (record.m_ReparsePoint && !m_Steps.EnterReparse(m_Bound, record, m_Lister.Fd())) {
+        if (!m_Steps.EnterFolder(m_Bound, record, child, m_Lister.Fd())) {
             m_Lister.Close();
             Finished(m_Frames[parentIndex], child.node);
             return;

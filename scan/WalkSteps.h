@@ -68,6 +68,9 @@ struct CListedFolder {
     // the links found in it are never entered. Only a walk that starts there
     // lists such folders; a link or mount point leads to another file system.
     bool onPseudoFs = false;
+    // The folder is a link target or lies below one: its subfolders are asked
+    // of the bound too (CLinkBound::EnterBelowLink).
+    bool belowLink = false;
 };
 
 // What opening a folder that was listed can answer when it is gone since: it
@@ -103,7 +106,7 @@ public:
     // point stays an empty reparse folder), nor a link found on one, nor a
     // folder at the deepest level (counted as left out). The cycle guard is
     // the driver's, which knows the folders on the current path; the bound
-    // on links and mount points (EnterReparse) needs the folder open.
+    // on links and mount points (EnterFolder) needs the folder open.
     bool MayEnter(const CFolderData& record, const CListedFolder& parent, int level) {
         if (record.m_PseudoFs || (record.m_Link && parent.onPseudoFs))
             return false;
@@ -114,12 +117,16 @@ public:
         return true;
     }
 
-    // The bound on a link or mount point that is open as fd: whether the
-    // walk goes in (CLinkBound); one the bound could not place is counted as
-    // left out.
-    bool EnterReparse(CLinkBound& bound, const CFolderData& record, int fd) {
-        const CLinkBound::Verdict v =
-            record.m_Link ? bound.EnterLink(fd) : bound.EnterMountPoint(record.m_Dev, record.m_Ino);
+    // The bound on a subfolder that is open as fd (child: its listed folder):
+    // whether the walk goes in (CLinkBound). A link or a mount point is
+    // always asked, and one the bound could not place is counted as left out;
+    // a plain folder only below a link target.
+    bool EnterFolder(CLinkBound& bound, const CFolderData& record, const CListedFolder& child, int fd) {
+        CLinkBound::Verdict v = CLinkBound::Verdict::Enter;
+        if (record.m_ReparsePoint)
+            v = record.m_Link ? bound.EnterLink(fd) : bound.EnterMountPoint(record.m_Dev, record.m_Ino);
+        else if (child.belowLink)
+            v = bound.EnterBelowLink(record.m_Dev, record.m_Ino);
         if (v == CLinkBound::Verdict::Failed)
             CountUnlisted();
         return v == CLinkBound::Verdict::Enter;
@@ -133,6 +140,7 @@ public:
         child.summaryOnly = mode == FolderMode::SummaryOnly;
         child.zeroSize = record.m_ZeroSize != 0;
         child.onPseudoFs = parent.onPseudoFs && !record.m_ReparsePoint;
+        child.belowLink = parent.belowLink || record.m_Link;
         return child;
     }
 

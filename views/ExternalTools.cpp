@@ -3,6 +3,7 @@
 #include "framework/CommandRouter.h"
 #include "framework/IconCache.h"
 #include "framework/globalhelper_ui.h"
+#include "platform/DetachedProcess.h"
 #include "res/CommandIds.h"
 
 #include <QMenu>
@@ -18,7 +19,7 @@ bool StartExternalTool(const QString& command, const QString& options, const QSt
         arguments += QProcess::splitCommand(options);
         arguments += paths;
     }
-    return QProcess::startDetached(program, arguments);
+    return platform::StartDetached(program, arguments) == 0;
 }
 
 void InsertExternalToolItems(CCommandRouter& router, QMenu* tools, const QStringList& titles,

@@ -5,7 +5,8 @@
 // A tool is started detached with an argument list, never through a shell:
 // the program and its own options from the command text split as a shell
 // would, then the tool's option text split likewise, then each path as one
-// argument whatever characters it holds.
+// argument whatever characters it holds, as the bytes of the name on disk
+// (platform/DetachedProcess.h).
 //
 // UI thread only.
 #include <QString>

@@ -7,6 +7,7 @@
 #include "app/CommandLineWizard.h"
 #include "app/CommandLineWizardPages.h"
 #include "app/CommandLineWizardText.h"
+#include "app/UnattendedStart.h"
 #include "framework/DialogControls.h"
 #include "scan/ui/ExcludeEditDlg.h"
 #include "support/DialogDriver.h"
@@ -17,7 +18,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -64,7 +67,9 @@ private slots:
     void init();
     void backgroundRunStepByStep();
     void exclusionList();
+    void exclusionThatTheCommandLineCannotCarry();
     void normalRunSkipsTheBackgroundPages();
+    void lineNamesTheUnattendedProgram();
 
 private:
     void Shot(CCommandLineDlg& dlg, const char* name) {
@@ -195,8 +200,8 @@ void TestCommandLineWizard::backgroundRunStepByStep() {
         QVERIFY(!dlg.StepButton(i)->m_Active);
     QVERIFY(!Button(dlg, CCommandLineDlg::IDC_NEXT)->isEnabled());
     QVERIFY(Button(dlg, CCommandLineDlg::IDC_COPY)->isEnabled());
-    const QString expected = QuoteShellWord(QCoreApplication::applicationFilePath()) + u' ' +
-                             QuoteShellWord(target) + QStringLiteral(" /s /c '週次 '\\''A'\\' /v ") +
+    const QString expected = QuoteShellWord(UnattendedProgramFor(QCoreApplication::applicationFilePath())) +
+                             u' ' + QuoteShellWord(target) + QStringLiteral(" /s /c '週次 '\\''A'\\' /v ") +
                              QuoteShellWord(m_Dir->filePath(QStringLiteral("saved"))) +
                              QStringLiteral(" /e ") + QuoteShellWord(m_Dir->filePath(QStringLiteral("out"))) +
                              QStringLiteral(" /a 3:1 /p /x");
@@ -291,6 +296,55 @@ void TestCommandLineWizard::exclusionList() {
     QCOMPARE(page->GetCommandLinePart(), QStringLiteral("/x"));
 }
 
+// The command line splits its exclusion list at every ";": a folder whose
+// path holds one is refused, typed, edited or dropped, with a message that
+// says so; the list keeps what it had.
+void TestCommandLineWizard::exclusionThatTheCommandLineCannotCarry() {
+    CCommandLineDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    CCommandLine4Dlg* page = dlg.ExclusionPage();
+    auto* list = Control<QTreeWidget>(page, CCommandLine4Dlg::IDC_LIST);
+    Control<QCheckBox>(page, CCommandLine4Dlg::IDC_EXCLUDE)->click();
+    Control<QRadioButton>(page, CCommandLine4Dlg::IDC_LISTED_HERE)->click();
+    AnswerEditor(QStringLiteral("/var/tmp"));
+    Control<QPushButton>(page, CCommandLine4Dlg::IDC_NEW)->click();
+    const auto expectRefused = [](const dialogdriver::SeenBox& box, const QString& folders) {
+        QVERIFY(box.found);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text,
+                 QStringLiteral("[%1]\nこのフォルダはパスに「;」を含むため、コマンドラインの除外フォルダには"
+                                "指定できません。\n(コマンドラインでは、除外フォルダを「;」で区切ります)")
+                     .arg(folders));
+    };
+
+    dialogdriver::SeenBox typed;
+    AnswerEditor(QStringLiteral("/srv/a;b"));
+    dialogdriver::AnswerNextBox(&typed);
+    Control<QPushButton>(page, CCommandLine4Dlg::IDC_NEW)->click();
+    expectRefused(typed, QStringLiteral("/srv/a;b"));
+    QCOMPARE(Rows(list), QStringList{"/var/tmp"});
+
+    dialogdriver::SeenBox edited;
+    list->setCurrentItem(list->topLevelItem(0));
+    AnswerEditor(QStringLiteral("/var/tmp;x"));
+    dialogdriver::AnswerNextBox(&edited);
+    Control<QPushButton>(page, CCommandLine4Dlg::IDC_EDIT)->click();
+    expectRefused(edited, QStringLiteral("/var/tmp;x"));
+    QCOMPARE(Rows(list), QStringList{"/var/tmp"});
+
+    const QString semi = m_Dir->filePath(QStringLiteral("T;")),
+                  other = m_Dir->filePath(QStringLiteral("a;b"));
+    QVERIFY(QDir().mkpath(semi + QStringLiteral("/ex1")) && QDir().mkpath(other));
+    dialogdriver::SeenBox dropped;
+    dialogdriver::AnswerNextBox(&dropped);
+    page->AddDroppedPaths({semi + QStringLiteral("/ex1"), m_Dir->filePath(QStringLiteral("src/a")), other});
+    QTRY_VERIFY(dropped.found);
+    expectRefused(dropped, semi + QStringLiteral("/ex1\n") + other);
+    QCOMPARE(Rows(list), (QStringList{m_Dir->filePath(QStringLiteral("src/a")), "/var/tmp"}));
+    QVERIFY(!page->GetCommandLinePart().contains(QStringLiteral("T;")));
+}
+
 void TestCommandLineWizard::normalRunSkipsTheBackgroundPages() {
     CCommandLineDlg dlg;
     dlg.show();
@@ -311,8 +365,49 @@ void TestCommandLineWizard::normalRunSkipsTheBackgroundPages() {
     Button(dlg, CCommandLineDlg::IDC_NEXT)->click();
     Button(dlg, CCommandLineDlg::IDC_NEXT)->click();
     QCOMPARE(dlg.m_Step, 5);
-    QCOMPARE(dlg.m_CommandLine, QuoteShellWord(QCoreApplication::applicationFilePath()) + u' ' +
-                                    QuoteShellWord(target) + QStringLiteral(" /o"));
+    QCOMPARE(dlg.m_CommandLine,
+             QuoteShellWord(UnattendedProgramFor(QCoreApplication::applicationFilePath())) + u' ' +
+                 QuoteShellWord(target) + QStringLiteral(" /o"));
+}
+
+// Run from the full program, the wizard names the program the user starts
+// beside it, which runs a scheduled line without the window libraries; where
+// there is none that may be run, the full program itself.
+void TestCommandLineWizard::lineNamesTheUnattendedProgram() {
+    const QString unattended = QStringLiteral(VELMORAK_EXE);
+    const QString full = QFileInfo(unattended).absolutePath() + QStringLiteral("/velmorak-gui");
+    QVERIFY(QFileInfo(full).isExecutable());
+    CCommandLineDlg dlg;
+    dlg.m_FullProgram = full;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const QString target = m_Dir->filePath(QStringLiteral("target dir"));
+    ChooseTarget(dlg, target);
+    Control<QCheckBox>(dlg.OutputPage(), CCommandLine3Dlg::IDC_SAVE)->click();
+    for (int step = 0; step < 5; ++step)
+        Button(dlg, CCommandLineDlg::IDC_NEXT)->click();
+    QCOMPARE(dlg.m_Step, 5);
+    QCOMPARE(dlg.m_CommandLine,
+             QuoteShellWord(unattended) + u' ' + QuoteShellWord(target) + QStringLiteral(" /s"));
+
+    const QString bin = m_Dir->filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const auto make = [&bin](const char* name, bool executable) {
+        QFile f(bin + u'/' + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions())));
+    };
+    make("velmorak-gui", true);
+    const QString fullHere = bin + QStringLiteral("/velmorak-gui");
+    QCOMPARE(UnattendedProgramFor(fullHere), fullHere);
+    make("velmorak", false); // no execute bit: not even root runs it
+    QCOMPARE(UnattendedProgramFor(fullHere), fullHere);
+    make("velmorak", true);
+    QCOMPARE(UnattendedProgramFor(fullHere), bin + QStringLiteral("/velmorak"));
+    QCOMPARE(UnattendedProgramFor(QStringLiteral("velmorak-gui")), QStringLiteral("velmorak-gui"));
 }
 
 QTEST_MAIN(TestCommandLineWizard)

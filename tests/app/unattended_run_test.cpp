@@ -367,6 +367,56 @@ TEST(UnattendedRun, ExitStatusAndReport) {
     }
 }
 
+// -X splits its list at every ";" (the list has no escape), so a folder
+// whose path holds one arrives in pieces: each item that names no folder (a
+// piece, a folder that is not there, a relative path) is reported on standard
+// error, each once, and the run goes on with the others.
+TEST(UnattendedRun, ExclusionsThatNameNoFolderAreReported) {
+    TempDir t;
+    t.write("T;/ex1/f", "12");
+    t.write("T;/keep/g", "345");
+    t.write("data/ex/f", "12");
+    t.write("data/keep/g", "345");
+    const std::string odd = t / "T;", data = t / "data";
+    const auto notFound = [](const std::string& folder) {
+        return "velmorak: 除外フォルダ " + folder + " が見つからないため、除外していません\n";
+    };
+    const struct {
+        const char* what;
+        std::string target, list, err;
+        std::vector<std::string> folders; // what the saved tree holds
+    } cases[] = {
+        {"a folder whose path holds a semicolon",
+         odd,
+         odd + "/ex1;" + odd + "/keep",
+         notFound(t / "T") + notFound("/ex1") + notFound("/keep"),
+         {"ex1", "keep"}},
+        {"one found, one gone, one relative",
+         data,
+         data + "/ex;" + data + "/gone;data/keep;",
+         notFound(data + "/gone") +
+             "velmorak: 除外フォルダ data/keep は絶対パスではないため、除外していません\n",
+         {"keep"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir home;
+        const Result r = RunVelmorak({c.target, "-S", "-X", c.list}, home.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        const std::vector<std::string> dats = Names(home / "history");
+        ASSERT_EQ(dats.size(), 1u);
+        std::unique_ptr<CItemRoot> loaded(
+            CItemRoot::Load(platform::NameToQString(home / ("history/" + dats[0]))));
+        ASSERT_TRUE(loaded);
+        std::vector<std::string> folders;
+        for (const CItemFolder* f : loaded->m_RootFolder->m_Folders)
+            folders.emplace_back(f->GetNameBytes());
+        std::sort(folders.begin(), folders.end());
+        EXPECT_EQ(folders, c.folders);
+    }
+}
+
 // As under cron or over ssh: no display, and nothing chose Qt's platform.
 // Either program, also the full one started by itself.
 TEST(UnattendedRun, StartsWithoutADisplay) {

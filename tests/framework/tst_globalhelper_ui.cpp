@@ -6,6 +6,7 @@
 #include "framework/globalhelper_ui.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
+#include "support/ArgvDump.h"
 #include "support/DialogDriver.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
@@ -384,24 +385,26 @@ private slots:
         QVERIFY(m_Opened.urls.isEmpty());
     }
 
+    // The terminal starts in the folder by the bytes of its name, also where
+    // they are not valid UTF-8.
+    void openCommandPromptStartsInTheFolder_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("a blank") << QByteArray("work here");
+        QTest::newRow("not UTF-8") << QByteArray("bad\xfe ;");
+    }
     void openCommandPromptStartsInTheFolder() {
+        QFETCH(QByteArray, name);
         TempDir dir;
-        const QString marker = QString::fromStdString(dir / "started");
-        const QString script = QString::fromStdString(dir / "terminal.sh");
-        // Shell built-ins only; the line is complete once its newline is there.
-        QVERIFY(WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$PWD\" > \"$VELMORAK_TEST_MARKER\"\n", true));
-        const QString folder = QString::fromStdString(dir / "work here");
-        QVERIFY(QDir().mkpath(folder));
-        ScopedEnv terminal("TERMINAL", script.toLocal8Bit());
-        ScopedEnv markerEnv("VELMORAK_TEST_MARKER", marker.toLocal8Bit());
+        const std::string terminal = argvdump::WriteScript(dir.path());
+        QVERIFY(!terminal.empty());
+        const std::string folder = dir / name.toStdString();
+        QVERIFY(::mkdir(folder.c_str(), 0700) == 0);
+        const std::string dump = dir / "started";
+        ScopedEnv terminalEnv("TERMINAL", terminal);
+        ScopedEnv dumpEnv(argvdump::kEnv, dump);
 
-        QCOMPARE(OpenCommandPrompt(folder), 1);
-        const auto written = [&] {
-            QFile started(marker);
-            return started.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(started.readAll()) : QString();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(written().endsWith('\n'), 10000);
-        QCOMPARE(written().chopped(1), folder);
+        QCOMPARE(OpenCommandPrompt(platform::NameToQString(folder)), 1);
+        QCOMPARE(argvdump::WaitFor(dump), std::vector<std::string>{folder});
     }
 
     // Nothing to start: a stop-icon box names what could not be started.

@@ -5,6 +5,7 @@
 #include "model/ArchiveReader.h"
 #include "model/ArchiveWriter.h"
 #include "model/Favorite.h"
+#include "support/DacOverride.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
 
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace fixtures;
@@ -55,6 +57,21 @@ protected:
         groups.push_back(Group(QStringLiteral("二"), 1, 2));
         groups.push_back(Group(QStringLiteral("三"), 2, 3));
         ASSERT_TRUE(CFavorite::SaveAll(groups));
+    }
+
+    // WriteThree's file, and where its first two group records end.
+    struct Three {
+        std::string bytes;
+        size_t end0 = 0, end1 = 0;
+    };
+    Three WriteThreeAndMeasure() {
+        WriteThree();
+        CFavoriteGroups all;
+        CFavorite::LoadAll(all);
+        Three three{ReadAll(m_Path)};
+        three.end0 = 16 + GroupBytes(*all[0]).size();
+        three.end1 = three.end0 + GroupBytes(*all[1]).size();
+        return three;
     }
 
     static std::string GroupBytes(const CFavorite& g) {
@@ -219,12 +236,7 @@ TEST_F(FavoriteFile, ACopyOwnsItsFavourites) {
 }
 
 TEST_F(FavoriteFile, DamagedFilesKeepTheirWholeGroups) {
-    WriteThree();
-    const std::string good = ReadAll(m_Path);
-    CFavoriteGroups all;
-    CFavorite::LoadAll(all);
-    const size_t end0 = 16 + GroupBytes(*all[0]).size();
-    const size_t end1 = end0 + GroupBytes(*all[1]).size();
+    const auto [good, end0, end1] = WriteThreeAndMeasure();
     // Every cut: the groups that end before it, never a part of one.
     for (size_t cut = 0; cut < good.size(); ++cut) {
         model::CArchiveReader ar(good.data(), cut);
@@ -264,7 +276,74 @@ TEST_F(FavoriteFile, DamagedFilesKeepTheirWholeGroups) {
     m_Dir.mkdir(m_Path.substr(m_Dir.path().size() + 1));
     EXPECT_EQ(CFavorite::LoadGroup(0)->GetName(), QStringLiteral("無名"));
     CFavorite group;
+    group.AddItem(QStringLiteral("n"), QStringLiteral("/n"), QStringLiteral("/n"), QString());
     EXPECT_FALSE(group.Save());
+    struct stat st {};
+    EXPECT_TRUE(::stat(m_Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// A favorite.dat that was not read whole (damaged in its first or a later
+// group, or unreadable for its mode, as after a run with sudo) is left as it
+// is by the close of a group as it was read. A save after a change writes the
+// groups that were read with the change, and keeps the old file beside the
+// new one, byte for byte, under the name it gives back.
+TEST_F(FavoriteFile, AFileNotReadWholeIsKeptBesideTheNewOne) {
+    const auto [good, end0, end1] = WriteThreeAndMeasure();
+    const struct {
+        const char* what;
+        std::string bytes;
+        mode_t mode;
+        size_t whole; // groups read
+    } cases[] = {
+        {"the first group cut", good.substr(0, end0 - 3), 0644, 0},
+        {"the last group cut", good.substr(0, end1 + 5), 0644, 2},
+        {"more groups counted than follow", good.substr(0, 12) + Bytes().I32(4).data + good.substr(16), 0600,
+         3},
+        {"no read permission", good, 0000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(m_Path, c.bytes);
+        ASSERT_EQ(::chmod(m_Path.c_str(), c.mode), 0);
+        QString keptAfterClose, kept;
+        bool closed = false, saved = false;
+        size_t loaded = 0;
+        std::unique_ptr<CFavorite> current;
+        ASSERT_TRUE(dac::RunWithout([&] {
+            current = CFavorite::LoadGroup(0);
+            closed = current->Save(&keptAfterClose);
+        })) << "this thread could not give up CAP_DAC_OVERRIDE, so no file is unreadable to it";
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(keptAfterClose.isEmpty());
+        ASSERT_EQ(::chmod(m_Path.c_str(), 0600), 0);
+        EXPECT_EQ(ReadAll(m_Path), c.bytes) << "left as it was by a close without a change";
+        ASSERT_EQ(::chmod(m_Path.c_str(), c.mode), 0);
+        ASSERT_TRUE(dac::RunWithout([&] {
+            current->AddItem(QStringLiteral("新"), QStringLiteral("/新"), QStringLiteral("/新"), QString());
+            saved = current->Save(&kept);
+            CFavoriteGroups groups;
+            CFavorite::LoadAll(groups);
+            loaded = groups.size();
+            ASSERT_FALSE(groups.empty());
+            EXPECT_EQ(groups[0]->GetItemPath(groups[0]->GetCount() - 1), QStringLiteral("/新"));
+        }));
+        EXPECT_TRUE(saved);
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(kept.startsWith(CFavorite::GetFilePath() + u'.')) << kept.toStdString();
+        const std::string keptPath = kept.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(keptPath.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ASSERT_EQ(::chmod(keptPath.c_str(), 0600), 0);
+        EXPECT_EQ(ReadAll(keptPath), c.bytes);
+        EXPECT_EQ(loaded, std::max<size_t>(c.whole, 1));
+        // Now whole, it is written over as any file, and nothing more is kept.
+        CFavoriteGroups groups;
+        CFavorite::LoadAll(groups);
+        ASSERT_TRUE(CFavorite::SaveAll(groups, &kept));
+        EXPECT_TRUE(kept.isEmpty());
+        ::unlink(keptPath.c_str());
+    }
 }
 
 TEST_F(FavoriteFile, NarrowStringsOfOlderWritersAreRead) {

@@ -5,6 +5,7 @@
 #include "model/IniData.h"
 #include "model/IniFile.h"
 
+#include "support/DacOverride.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
 
@@ -507,6 +508,41 @@ TEST_F(IniData, EditorsFormsReadAsWhatTheyAre) {
         auto back = NewIni();
         back->Load();
         EXPECT_EQ(back->m_SavePath, ini->m_SavePath);
+    }
+}
+
+// A settings file the user made read-only (the folder still writable, so a
+// rename could replace it) is left as it is, and Save says why; one the user
+// may write is replaced and keeps its mode.
+TEST_F(IniData, ReadOnlyFileIsLeftAlone) {
+    auto first = NewIni();
+    first->Load();
+    first->m_Tool = 0;
+    ASSERT_TRUE(first->Save());
+    const QByteArray kept = ReadAll(IniPath());
+    const std::string path = IniPath().toStdString();
+    for (const mode_t mode : {mode_t(0444), mode_t(0400), mode_t(0640)}) {
+        SCOPED_TRACE(testing::Message() << std::oct << mode);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        auto ini = NewIni();
+        ini->Load();
+        ASSERT_FALSE(ini->m_ReadFailed);
+        EXPECT_EQ(ini->m_Tool, 0);
+        ini->m_Tool = 1;
+        bool saved = false;
+        ASSERT_TRUE(dac::RunWithout([&] { saved = ini->Save(); }))
+            << "this thread could not give up CAP_DAC_OVERRIDE, so no file is read-only to it";
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        if (mode & S_IWUSR) {
+            EXPECT_TRUE(saved) << ini->m_SaveError.toStdString();
+            EXPECT_NE(ReadAll(IniPath()), kept);
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(ini->m_SaveError.contains(IniPath())) << ini->m_SaveError.toStdString();
+            EXPECT_EQ(ReadAll(IniPath()), kept);
+        }
     }
 }
 

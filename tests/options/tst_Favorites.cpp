@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +103,7 @@ private slots:
     void organiserCancelKeepsEverythingButItsSize();
     void favoritesMenuIsRebuiltWhenItOpens();
     void closingWritesTheCurrentGroupBack();
+    void fileNotReadWholeIsKeptAndTheUserTold();
     void propertiesOfTheTreeAndTheLists();
 
 private:
@@ -493,6 +495,67 @@ void TestFavorites::closingWritesTheCurrentGroupBack() {
     QCOMPARE(b->GetCount(), 2);
     QCOMPARE(b->GetItemPath(1), QStringLiteral("/3"));
     QCOMPARE(CFavorite::LoadGroup(0)->GetCount(), 1);
+}
+
+// A favorite.dat whose first group is damaged is kept beside the new file
+// when the add dialog writes a change, and the user is told where; a close
+// without a change leaves such a file as it is, without a word.
+void TestFavorites::fileNotReadWholeIsKeptAndTheUserTold() {
+    CFavoriteGroups groups;
+    groups.push_back(Group(QStringLiteral("a"), {QStringLiteral("1"), QStringLiteral("2")}));
+    groups.push_back(Group(QStringLiteral("b"), {QStringLiteral("3")}));
+    QVERIFY(CFavorite::SaveAll(groups));
+    const QString path = CFavorite::GetFilePath();
+    const auto read = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    };
+    const QByteArray damaged = read(path).left(24); // inside the first group
+    write(path, damaged);
+    Reload(0);
+    QCOMPARE(m_Frame->Favorite()->GetName(), QStringLiteral("無名"));
+
+    SeenBox told;
+    WhenModal<CFavEditDlg>([&told](CFavEditDlg* d) {
+        WhenModal<QMessageBox>(
+            [&told](QMessageBox* box) {
+                told.text = box->text();
+                told.icon = box->icon();
+                testshot::SaveShot(box, QStringLiteral("favorite_kept"));
+                box->defaultButton()->click();
+            },
+            &told.found);
+        d->accept();
+    });
+    m_Frame->AddFavoriteFolder(Folder(QStringLiteral("写真")));
+    QVERIFY(told.found);
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    const QStringList kept =
+        QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("favorite.dat.*")});
+    QCOMPARE(kept.size(), 1);
+    const QString keptPath = QFileInfo(path).absolutePath() + u'/' + kept.front();
+    QCOMPARE(told.text,
+             QStringLiteral("お気に入りファイル[%1]の一部または全部を読み込めなかったため、元のファイルを[%2]"
+                            "として残しました。\n新しいファイルには、読み込めたお気に入りと今回の変更を"
+                            "保存しました。")
+                 .arg(path, keptPath));
+    QCOMPARE(read(keptPath), damaged);
+    QCOMPARE(GroupNames(), QStringList{QStringLiteral("無名")});
+    QCOMPARE(CFavorite::LoadGroup(0)->GetCount(), 1);
+
+    write(path, damaged);
+    Reload(0);
+    SeenBox none;
+    AnswerNextBox(&none);
+    m_Frame->close();
+    QVERIFY(!none.found);
+    QCOMPARE(read(path), damaged);
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("favorite.dat.*")}).size(), 1);
 }
 
 void TestFavorites::propertiesOfTheTreeAndTheLists() {

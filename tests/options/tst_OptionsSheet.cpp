@@ -6,6 +6,7 @@
 // enabled states, the display page's radios, count and colours, the colour
 // samples as drawn, the compare page's colours, and the export page's
 // layouts and TEXTCODE packing.
+#include "support/DacOverride.h"
 #include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,6 +155,7 @@ private slots:
     void resetThenOkGivesTheDefaults();
     void onlyShownPagesApply();
     void cancelAfterApplyKeepsTheApply();
+    void failedWriteIsReported_data();
     void failedWriteIsReported();
     void oneNoticePerApply();
     void missingSaveFolderIsRefused();
@@ -283,9 +286,31 @@ void TestOptionsSheet::cancelAfterApplyKeepsTheApply() {
     QCOMPARE(file.m_DefIcon, 1);
 }
 
-void TestOptionsSheet::failedWriteIsReported() {
+void TestOptionsSheet::failedWriteIsReported_data() {
+    QTest::addColumn<bool>("readOnly");
     // A folder where the file should go: the rename over it fails.
-    QVERIFY(QDir().mkpath(CIniData::GetIniFilePath()));
+    QTest::newRow("a folder in its place") << false;
+    // A file the user made read-only in a folder that is not: left as it is.
+    QTest::newRow("a read-only file") << true;
+}
+
+void TestOptionsSheet::failedWriteIsReported() {
+    QFETCH(bool, readOnly);
+    const QString path = CIniData::GetIniFilePath();
+    QByteArray before;
+    if (readOnly) {
+        QVERIFY(m_Ini->Save());
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        before = file.readAll();
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    const dac::ScopedWithout without; // root may write a read-only file: this thread may not
+    if (!without.Dropped())
+        QSKIP("this thread could not give up CAP_DAC_OVERRIDE, so no file is read-only to it");
     auto sheet = Sheet(OPTIONS_PAGE_DISPLAY);
     Check(sheet->ActivePage(), CProDispPage::IDC_DEF_ICON, true);
     SeenBox box;
@@ -296,9 +321,15 @@ void TestOptionsSheet::failedWriteIsReported() {
     QVERIFY2(
         box.text.startsWith(
             QStringLiteral("設定ファイル[%1]に書き込めませんでした。\n変更した設定は、このまま使われます。")
-                .arg(CIniData::GetIniFilePath())),
+                .arg(path)),
         qPrintable(box.text));
     QCOMPARE(m_Ini->m_DefIcon, 1); // the change stays in effect
+    if (readOnly) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QVERIFY(!(QFileInfo(path).permissions() & QFileDevice::WriteOwner));
+    }
 }
 
 void TestOptionsSheet::oneNoticePerApply() {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,6 +31,8 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextList>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
 using namespace dialogdriver;
@@ -120,6 +123,59 @@ private:
     }
 };
 
+// Answers with a chunked body that never ends, from a thread of its own, so
+// that it sends as fast as the reader takes the data in: a server that
+// streams for ever.
+class CEndlessServer : public QThread {
+public:
+    CEndlessServer() {
+        start();
+        m_Ready.acquire();
+    }
+    ~CEndlessServer() override {
+        quit();
+        wait();
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/lime/lime.cgi").arg(m_Port.load()); }
+    qint64 Sent() const { return m_Sent.load(); }
+
+protected:
+    void run() override {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        m_Port = server.serverPort();
+        const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n";
+        QObject::connect(&server, &QTcpServer::newConnection, [&server, chunk, this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                const auto fill = [socket, chunk, this] {
+                    while (socket->state() == QAbstractSocket::ConnectedState &&
+                           socket->bytesToWrite() < (1 << 20)) {
+                        socket->write(chunk);
+                        m_Sent += chunk.size();
+                    }
+                };
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, fill] {
+                    if (socket->property("answering").toBool())
+                        return;
+                    socket->setProperty("answering", true);
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n");
+                    fill();
+                });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_Ready.release();
+        exec();
+    }
+
+private:
+    QSemaphore m_Ready;
+    std::atomic<quint16> m_Port{0};
+    std::atomic<qint64> m_Sent{0};
+};
+
 // Records what the desktop was asked to open.
 class CUrlRecorder : public QObject {
     Q_OBJECT
@@ -144,6 +200,7 @@ private slots:
     void initTestCase();
     void checkAgainstALocalServer_data();
     void checkAgainstALocalServer();
+    void endlessAnswerIsRefusedAtItsCap();
     void waitingDialogIgnoresEscWhileItRuns();
     void updateDialogShowsTheNewestAndThePast();
     void updateDialogOpensOnlyWebAddresses();
@@ -201,6 +258,24 @@ void TestVersionCheck::checkAgainstALocalServer() {
         QCOMPARE(check.m_HistoryKeys, (QStringList{"002009005", "002009003", "002009001"}));
         QVERIFY(check.IsNewerThan(QStringLiteral("2.9.5")));
     }
+}
+
+// A server that streams for ever is refused once the answer passes the cap,
+// and the reply never held more than that meanwhile.
+void TestVersionCheck::endlessAnswerIsRefusedAtItsCap() {
+    CEndlessServer server;
+    constexpr qint64 kCap = 1 << 20;
+    QByteArray body;
+    CFetchStats stats;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!FetchVersionDocument(QUrl(server.Url()), QStringLiteral("Velmorak 2.9.5"), 30000, kCap, body,
+                                  &stats));
+    QVERIFY2(clock.elapsed() < 20000, "refused for its size, not for its time");
+    QVERIFY(stats.m_Received > kCap);
+    QVERIFY(body.size() <= kCap + 1);
+    QVERIFY2(stats.m_MostBuffered <= kCap,
+             qPrintable(QStringLiteral("%1 bytes buffered").arg(stats.m_MostBuffered)));
 }
 
 void TestVersionCheck::waitingDialogIgnoresEscWhileItRuns() {

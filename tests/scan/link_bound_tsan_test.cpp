@@ -216,6 +216,56 @@ TEST(LinkBound, OutsideTargetIsEnteredOnce) {
     EXPECT_EQ(totals[0], totals[1]);
 }
 
+// A target below one that another link entered is walked once, whichever of
+// the two links the walk meets first: the two links swap their targets, so
+// that both listing orders are met whatever order the file system lists in.
+// Either way out/inner's file is counted once and stays where it was walked.
+TEST(LinkBound, ATargetBelowAnotherIsWalkedOnceInEitherOrder) {
+    for (const Walk& w : kWalks)
+        for (const bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << w.name << (swapped ? " q to out" : " p to out"));
+            TempDir t;
+            t.write("out/f", std::string(100, 'o'));
+            t.write("out/inner/g", std::string(1000, 'i'));
+            t.symlink(swapped ? "../../out/inner" : "../../out", "in/a/p");
+            t.symlink(swapped ? "../../out" : "../../out/inner", "in/a/q");
+            const Scanned s = Scan(t / "in", {}, w.scan);
+            // a, p and q, and out/inner below the link to out (walked or empty).
+            EXPECT_EQ(TotalsOf(s.top()), (Totals{1100, 2, 4}));
+            EXPECT_EQ(Count(t / "in", {}, w.count), 2);
+            ExpectConsistentTotals(s.top());
+            // A re-analysis of their folder, of the link to out and of the
+            // folder below it (which holds the file or was left empty) keeps it so.
+            const std::string toOut = swapped ? "a/q" : "a/p";
+            for (const std::string& folder : {std::string("a"), toOut, toOut + "/inner"}) {
+                SCOPED_TRACE(folder);
+                EXPECT_EQ(Reanalyze(s.root.get(), Mutable(s, folder), w.reanalyze), 0);
+                EXPECT_EQ(TotalsOf(s.top()), (Totals{1100, 2, 4}));
+            }
+        }
+}
+
+// A chain of nested folders outside, with a link to every level: each level
+// is walked once, so the tree holds each level's file once and one node for
+// each link and each level's subfolder, in whatever order the links come.
+TEST(LinkBound, NestedChainOfTargetsCostsOneWalkPerLevel) {
+    constexpr int kLevels = 200;
+    TempDir t;
+    std::string level = t / "out";
+    for (int i = 0; i < kLevels; ++i) {
+        level += "/l";
+        t.write(level.substr(t.path().size() + 1) + "/f", std::string(1, 'f'));
+        t.symlink(level, "in/" + std::to_string(i));
+    }
+    for (const Walk& w : kWalks) {
+        SCOPED_TRACE(w.name);
+        const Scanned s = Scan(t / "in", {}, w.scan);
+        EXPECT_EQ(TotalsOf(s.top()), (Totals{kLevels, kLevels, 2 * kLevels - 1}));
+        EXPECT_EQ(Count(t / "in", {}, w.count), kLevels);
+        ExpectConsistentTotals(s.top());
+    }
+}
+
 // Many links in many folders race for one target in the parallel walk: one
 // enters it, every time.
 TEST(LinkBound, RacingLinksEnterATargetOnce) {

@@ -2,6 +2,7 @@
 // summary, empty folders, links as size 0, exclusions, the filter, cycles,
 // folders that cannot be listed, awkward names and cancellation.
 #include "ScanTestSupport.h"
+#include "support/DacOverride.h"
 #include "support/TempDir.h"
 
 #include "model/OwnerTable.h"
@@ -10,9 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace scantest;
@@ -39,29 +37,6 @@ void ExpectTotals(const CItemFolder* f, const Totals& want, const std::string& w
     EXPECT_EQ(f->m_Size.load(), want.size) << what;
     EXPECT_EQ(f->m_FileCount.load(), want.files) << what;
     EXPECT_EQ(f->m_FolderCount.load(), want.folders) << what;
-}
-
-// Runs fn on a thread that has given up the capabilities that let root read
-// any folder, so that a folder without permissions cannot be opened even when
-// the tests run as root. False when the thread could not drop them.
-template <class Fn> bool RunWithoutDacOverride(Fn fn) {
-    bool dropped = false;
-    std::thread worker([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return;
-        for (int bit : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-            data[bit / 32].effective &= ~(1u << (bit % 32));
-        }
-        // Capabilities are per thread: only this one loses them.
-        if (syscall(SYS_capset, &header, data) != 0)
-            return;
-        dropped = true;
-        fn();
-    });
-    worker.join();
-    return dropped;
 }
 
 } // namespace
@@ -367,7 +342,7 @@ TEST(SerialWalk, FolderThatCannotBeListed) {
         uint32_t files = 0;
         bool closedEmpty = false;
     } r, removed;
-    const bool ran = RunWithoutDacOverride([&] {
+    const bool ran = dac::RunWithout([&] {
         const Scanned s = Scan(t.path());
         r.unlisted = s.unlisted;
         r.top = FolderNames(s.top());
@@ -403,7 +378,7 @@ TEST(SerialWalk, StartFolderThatCannotBeListed) {
     t.write("closed/f", "x");
     ASSERT_EQ(chmod((t / "closed").c_str(), 0), 0);
     Scanned s;
-    const bool ran = RunWithoutDacOverride([&] { s = Scan(t / "closed"); });
+    const bool ran = dac::RunWithout([&] { s = Scan(t / "closed"); });
     chmod((t / "closed").c_str(), 0755);
     if (!ran)
         GTEST_SKIP() << "this thread could not give up CAP_DAC_OVERRIDE";
