@@ -3,6 +3,7 @@
 #include "app/CommandLineWizardText.h"
 #include "framework/BrowseFolderDialog.h"
 #include "framework/DialogControls.h"
+#include "framework/DropAction.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "model/globalhelper.h"
@@ -439,7 +440,7 @@ void CCommandLine4Dlg::AddDroppedPaths(const QStringList& paths) {
 
 void CCommandLine4Dlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
 }
 
 void CCommandLine4Dlg::dropEvent(QDropEvent* event) {
@@ -447,8 +448,8 @@ void CCommandLine4Dlg::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (const QString path = DroppedPath(url); !path.isEmpty())
             paths << path;
-    event->acceptProposedAction();
-    AddDroppedPaths(paths);
+    if (AcceptDropAsCopy(event))
+        AddDroppedPaths(paths);
 }
 
 // --- Step 4 ---

@@ -1,6 +1,7 @@
 #include "options/ProExcludePage.h"
 
 #include "framework/DialogControls.h"
+#include "framework/DropAction.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "model/IniData.h"
@@ -240,14 +241,13 @@ void CProExcludePage::OnDropFiles(const QStringList& names) {
 
 void CProExcludePage::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
 }
 
 void CProExcludePage::dropEvent(QDropEvent* event) {
     const QStringList paths = DroppedLocalPaths(event->mimeData());
-    if (paths.isEmpty())
+    if (paths.isEmpty() || !AcceptDropAsCopy(event))
         return;
-    event->acceptProposedAction();
     OnDropFiles(paths);
 }
 

@@ -1,6 +1,7 @@
 #include "options/ProToolPage.h"
 
 #include "framework/DialogControls.h"
+#include "framework/DropAction.h"
 #include "framework/IconCache.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
@@ -228,12 +229,12 @@ void CProToolPage::OnDropFiles(const QStringList& names) {
 
 void CProToolPage::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
 }
 
 void CProToolPage::dropEvent(QDropEvent* event) {
-    event->acceptProposedAction();
-    OnDropFiles(DroppedLocalPaths(event->mimeData()));
+    if (AcceptDropAsCopy(event))
+        OnDropFiles(DroppedLocalPaths(event->mimeData()));
 }
 
 bool CProToolPage::OnApply() {

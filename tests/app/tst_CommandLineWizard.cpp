@@ -10,6 +10,7 @@
 #include "framework/DialogControls.h"
 #include "scan/ui/ExcludeEditDlg.h"
 #include "support/DialogDriver.h"
+#include "support/DropDriver.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -267,11 +268,16 @@ void TestCommandLineWizard::exclusionList() {
             !page->m_Folders.contains(QStringLiteral("/var/tmp")));
 
     // Drops: a folder, a file's folder, the same one again; "/" and what does
-    // not exist add nothing.
-    page->AddDroppedPaths({m_Dir->filePath(QStringLiteral("src/a")),
-                           m_Dir->filePath(QStringLiteral("src/b/file.txt")),
-                           m_Dir->filePath(QStringLiteral("src/b/")), QStringLiteral("/"),
-                           m_Dir->filePath(QStringLiteral("missing"))});
+    // not exist add nothing. The source proposes a move; the page takes a copy.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("src/a"))),
+                     QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("src/b/file.txt"))),
+                     QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("src/b/"))),
+                     QUrl::fromLocalFile(QStringLiteral("/")),
+                     QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("missing")))});
+    const dropdriver::DropAnswer answer = dropdriver::DropProposingMove(page, &dropped);
+    QVERIFY(answer.entered && answer.dropped);
+    QVERIFY(answer.AllCopies());
     QCOMPARE(list->topLevelItemCount(), 4);
     QVERIFY(Rows(list).contains(m_Dir->filePath(QStringLiteral("src/b"))));
     QCOMPARE(page->GetCommandLinePart(), QStringLiteral("/x ") + QuoteShellWord(page->Folders().join(u';')));
