@@ -28,6 +28,12 @@ enum : unsigned {
     IDS_FILE_MANAGER_NOT_STARTED = 1031,
     IDS_TERMINAL_NOT_STARTED = 1032, // %s: the terminal's program
     IDS_BROWSER_NOT_STARTED = 1033,
+    // The second line of the delete question (%s: the first item's path, %s:
+    // the number of the others).
+    IDS_DELETE_ONE_TO_TRASH = 1071,
+    IDS_DELETE_MANY_TO_TRASH = 1072,
+    IDS_DELETE_ONE_FOR_GOOD = 1073,
+    IDS_DELETE_MANY_FOR_GOOD = 1074,
     IDS_ASK_EMPTY_TRASH = 1230,    // %s: the number of items, %s: their size
     IDS_EMPTYING_TRASH = 1231,     // the status bar while the trash is emptied
     IDS_TRASH_NOT_EMPTIED = 1232,  // %s: what stayed, %s: why

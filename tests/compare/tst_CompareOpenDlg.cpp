@@ -205,7 +205,10 @@ void TestCompareOpenDlg::deleteTheCheckedRows() {
     AnswerNextBox(&seen, QMessageBox::No);
     del->click();
     QVERIFY(seen.found);
-    QCOMPARE(seen.text, QStringLiteral("本当に削除しますか？"));
+    QCOMPARE(seen.text,
+             QStringLiteral(
+                 "本当に削除しますか？\n[%1]と他 1 個の項目を完全に削除します。元に戻すことはできません。")
+                 .arg(FileOf(m_Prefix)));
     QVERIFY(QFile::exists(FileOf(m_Prefix)));
     AnswerNextBox(&seen, QMessageBox::Yes);
     del->click();

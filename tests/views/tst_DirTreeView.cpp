@@ -754,21 +754,28 @@ void TestDirTreeView::commandsAndContextMenu() {
 
     // Delete: No keeps the folder and tells nobody; Yes deletes it and hands
     // the folder to the main frame.
+    // The question names the folder and says where it goes.
     tree.SelectFolder(gone);
     m_Host->m_Messages.clear();
+    m_Ini->m_DeleteRecycle = 1;
     dialogdriver::SeenBox seen;
     dialogdriver::AnswerNextBox(&seen); // the default button: No
     QVERIFY(router.Execute(ID_EDIT_DELETE));
     QVERIFY(seen.found);
-    QCOMPARE(seen.text, QStringLiteral("本当に[%1]を削除しますか？").arg(gonePath));
+    QCOMPARE(seen.text, QStringLiteral("本当に削除しますか？\n[%1]をごみ箱へ移動します。").arg(gonePath));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QVERIFY(QDir(gonePath).exists());
     QVERIFY(m_Host->m_Messages.empty());
     m_Host->activateWindow(); // the box took the activation along
     tree.setFocus();
     QTRY_VERIFY(tree.hasFocus());
-    dialogdriver::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    m_Ini->m_DeleteRecycle = 0;
+    seen = {};
+    dialogdriver::AnswerNextBox(&seen, QMessageBox::Yes);
     QVERIFY(router.Execute(ID_EDIT_DELETE));
+    QCOMPARE(seen.text,
+             QStringLiteral("本当に削除しますか？\n[%1]を完全に削除します。元に戻すことはできません。")
+                 .arg(gonePath));
     QVERIFY(!QDir(gonePath).exists());
     QCOMPARE(m_Host->m_Messages.size(), size_t(1));
     QCOMPARE(m_Host->m_Messages[0].id, unsigned(UWM_DELETE_FAILED));

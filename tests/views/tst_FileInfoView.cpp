@@ -322,7 +322,11 @@ void TestFileInfoView::deleteKeepsEveryTotal() {
     m_Host->Clear();
     QVERIFY(m_Host->m_Router->Execute(ID_EDIT_DELETE));
     QCOMPARE(int(seen.size()), 1);
-    QCOMPARE(seen[0].text, QStringLiteral("本当に削除しますか？"));
+    // It says what goes (the first file in the list's order, and how many
+    // more) and that they are deleted for good.
+    QCOMPARE(seen[0].text,
+             QStringLiteral("本当に削除しますか？\n[") + QString::fromStdString(m_Path) +
+                 QStringLiteral("/.hidden]と他 1 個の項目を完全に削除します。元に戻すことはできません。"));
     QCOMPARE(seen[0].icon, QMessageBox::Question);
     QVERIFY(seen[0].noIsDefault);
     QVERIFY(!QFileInfo::exists(QString::fromStdString(m_Path + "/big.iso")));
@@ -356,6 +360,10 @@ void TestFileInfoView::deleteInTheNameFilterMirror() {
     std::vector<CBoxSeen> seen;
     AnswerBoxes({QMessageBox::Yes}, &seen);
     QVERIFY(m_Host->m_Router->Execute(ID_EDIT_DELETE));
+    QCOMPARE(int(seen.size()), 1);
+    QCOMPARE(seen[0].text, QStringLiteral("本当に削除しますか？\n[") + QString::fromStdString(m_Path) +
+                               QStringLiteral("/big.iso]をごみ箱へ移動します。"));
+    QVERIFY(seen[0].noIsDefault);
     QVERIFY(!QFileInfo::exists(QString::fromStdString(m_Path + "/big.iso")));
     QVERIFY(QFileInfo::exists(m_Home->filePath("data/Trash/files/big.iso")));
     QCOMPARE(Names(), QStringList{"link.iso"});
