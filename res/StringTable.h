@@ -34,9 +34,10 @@ enum : unsigned {
     IDS_DELETE_MANY_TO_TRASH = 1072,
     IDS_DELETE_ONE_FOR_GOOD = 1073,
     IDS_DELETE_MANY_FOR_GOOD = 1074,
-    IDS_ASK_EMPTY_TRASH = 1230,    // %s: the number of items, %s: their size
-    IDS_EMPTYING_TRASH = 1231,     // the status bar while the trash is emptied
-    IDS_TRASH_NOT_EMPTIED = 1232,  // %s: what stayed, %s: why
-    IDS_SAME_FOLDER_LISTED = 1233, // the command-line wizard's exclusions
+    IDS_NO_APPLICATION_FOR_FILE = 1075, // %s: the file nothing could open
+    IDS_ASK_EMPTY_TRASH = 1230,         // %s: the number of items, %s: their size
+    IDS_EMPTYING_TRASH = 1231,          // the status bar while the trash is emptied
+    IDS_TRASH_NOT_EMPTIED = 1232,       // %s: what stayed, %s: why
+    IDS_SAME_FOLDER_LISTED = 1233,      // the command-line wizard's exclusions
     AFX_IDS_APP_TITLE = 57344,
 };

@@ -27,7 +27,6 @@
 #include "views/ExternalTools.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 
 namespace {
 
@@ -141,7 +140,7 @@ void CFileInfoView::OnItemOpen() {
     // the file manager opens it.
     const QString path = file->GetFullPath();
     if (FileExists(*file))
-        QDesktopServices::openUrl(LocalFileUrl(path));
+        OpenWithDesktop(path, this);
     else
         AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
 }

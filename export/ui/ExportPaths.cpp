@@ -7,7 +7,6 @@
 #include "framework/globalhelper_ui.h"
 #include "res/StringTable.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -86,6 +85,6 @@ bool FinishExcelExport(QWidget* owner, const QString& path,
         return false;
     }
     if (AfxMessageBox(IDS_OPEN_EXPORTED, MB_YESNO | MB_ICONQUESTION, owner) == IDYES)
-        QDesktopServices::openUrl(LocalFileUrl(path)); // the desktop's application for workbooks
+        OpenWithDesktop(path, owner); // the desktop's application for workbooks
     return true;
 }

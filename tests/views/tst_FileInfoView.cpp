@@ -267,7 +267,8 @@ void TestFileInfoView::typeAheadFromTheFocusedRow() {
 
 void TestFileInfoView::openingAFile() {
     CFileInfoView* list = List();
-    COpened opened;
+    auto openedBy = std::make_unique<COpened>();
+    COpened& opened = *openedBy;
     const int memo = list->FileRow(File(Top(), "メモ.txt"));
     Focus();
     const QRect r = list->visualRect(list->model()->index(memo, 0));
@@ -286,6 +287,18 @@ void TestFileInfoView::openingAFile() {
                             .arg(QString::fromStdString(m_Path) + "/メモ.txt"));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(opened.m_Urls.size(), 2);
+    // Nothing on this desktop opens it (no handler, and the offscreen
+    // platform opens nothing): said so.
+    openedBy.reset();
+    const int big = list->FileRow(File(Top(), "big.iso"));
+    SelectRows(list, {big}, big);
+    dialogdriver::SeenBox none;
+    dialogdriver::AnswerNextBox(&none);
+    QVERIFY(m_Host->m_Router->Execute(ID_ITEM_OPEN));
+    QVERIFY(none.found);
+    QCOMPARE(none.text, QStringLiteral("[%1/big.iso]を開くアプリケーションがありません。")
+                            .arg(QString::fromStdString(m_Path)));
+    QCOMPARE(none.icon, QMessageBox::Critical);
 }
 
 void TestFileInfoView::fileToolGetsTheFocusedFileOnly() {
