@@ -458,12 +458,10 @@ CCommandLine5Dlg::CCommandLine5Dlg(QWidget* wizard) : CCommandLinePage(wizard, Q
     m_Parallel = SetControlId(new QCheckBox(QStringLiteral("並列処理（CPUが高負荷になります）"), m_Frame),
                               IDC_PARALLEL);
     m_Links = SetControlId(
-        new QCheckBox(QStringLiteral("シンボリックリンク、ジャンクションポイントはサイズ0として取得する"),
-                      m_Frame),
+        new QCheckBox(QStringLiteral("シンボリックリンク、マウントポイントはサイズ0として取得する"), m_Frame),
         IDC_LINKS);
     m_Owner = SetControlId(new QCheckBox(QStringLiteral("所有者を取得する"), m_Frame), IDC_OWNER);
-    m_NoEmpty =
-        SetControlId(new QCheckBox(QStringLiteral("空フォルダをを取得しない"), m_Frame), IDC_NO_EMPTY);
+    m_NoEmpty = SetControlId(new QCheckBox(QStringLiteral("空フォルダを取得しない"), m_Frame), IDC_NO_EMPTY);
     m_Levels = SetControlId(new QSpinBox(m_Frame), IDC_LEVELS);
     m_Levels->setAlignment(Qt::AlignRight);
     m_Levels->setGroupSeparatorShown(false);

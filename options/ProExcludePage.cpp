@@ -69,8 +69,9 @@ CProExcludePage::CProExcludePage(CIniData* settings)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     for (const QString& note :
-         {QStringLiteral("エクスプローラからのドラッグ&ドロップでも指定できます。"),
-          QStringLiteral("ルートドライブやUNCパスの共有名より下のフォルダを絶対パスで指定してください。"),
+         {QStringLiteral("ファイルマネージャからのドラッグ&ドロップでも指定できます。"),
+          QStringLiteral(
+              "ルート（/）やネットワーク共有のマウント先より下のフォルダを絶対パスで指定してください。"),
           QStringLiteral("フォルダ再解析では、この設定は無視されます。")}) {
         auto* label = new QLabel(note, this);
         label->setTextFormat(Qt::PlainText);

@@ -82,7 +82,7 @@ CProToolPage::CProToolPage(const QString& caption, CIniData* settings, Lists lis
     body->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    for (const QString& note : {QStringLiteral("エクスプローラからのドラッグ&ドロップでも指定できます。"),
+    for (const QString& note : {QStringLiteral("ファイルマネージャからのドラッグ&ドロップでも指定できます。"),
                                 QStringLiteral("最大20個まで登録できます")}) {
         auto* label = new QLabel(note, this);
         label->setTextFormat(Qt::PlainText);

@@ -274,6 +274,13 @@ QString LoadResString(unsigned id) {
     return table.value(id);
 }
 
+std::vector<unsigned> StringTableIds() {
+    std::vector<unsigned> ids;
+    for (const Entry& e : kStrings)
+        ids.push_back(e.id);
+    return ids;
+}
+
 QString FillInText(QString text, const QStringList& values) {
     qsizetype from = 0;
     for (const QString& value : values) {

@@ -2,6 +2,7 @@
 // The string table: id -> the Japanese text the program shows.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The text of a string id; empty when there is none.
 QString LoadResString(unsigned id);
@@ -10,6 +11,8 @@ QString LoadResString(unsigned id);
 QString FillInText(QString text, const QStringList& values);
 // LoadResString(id) filled in.
 QString LoadResString(unsigned id, const QStringList& values);
+// Every id that has a text, ascending.
+std::vector<unsigned> StringTableIds();
 
 enum : unsigned {
     IDS_NO_CHANGE = 221,

@@ -658,7 +658,7 @@ void TestCapacityView::contextMenu() {
     QApplication::sendEvent(List(), &event);
     QCOMPARE(items,
              (QStringList{"メイン画面を開く\tEnter", "開く", "外部ツール", "パス名をコピー", "コピー\tCtrl+C",
-                          "削除\tDel", "対象\tCtrl+I", "除外\tCtrl+E", "エクスプローラ", "プロパティ"}));
+                          "削除\tDel", "対象\tCtrl+I", "除外\tCtrl+E", "ファイルマネージャ", "プロパティ"}));
     QCOMPARE(bold, items.first());
     QVERIFY(exclude);
     QVERIFY(!include);

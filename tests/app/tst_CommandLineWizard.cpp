@@ -12,6 +12,8 @@
 #include "support/DialogDriver.h"
 #include "support/DropDriver.h"
 #include "support/Screenshot.h"
+#include "support/WindowTexts.h"
+#include "support/WindowsWords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +68,7 @@ private slots:
     void backgroundRunStepByStep();
     void exclusionList();
     void normalRunSkipsTheBackgroundPages();
+    void pagesNameLinuxThings();
 
 private:
     void Shot(CCommandLineDlg& dlg, const char* name) {
@@ -319,6 +322,16 @@ void TestCommandLineWizard::normalRunSkipsTheBackgroundPages() {
     QCOMPARE(dlg.m_Step, 5);
     QCOMPARE(dlg.m_CommandLine, QuoteShellWord(QCoreApplication::applicationFilePath()) + u' ' +
                                     QuoteShellWord(target) + QStringLiteral(" /o"));
+}
+
+// No page of the wizard names Windows things, and the empty-folder option
+// reads as it should.
+void TestCommandLineWizard::pagesNameLinuxThings() {
+    CCommandLineDlg dlg;
+    const QStringList texts = windowtexts::Texts(&dlg);
+    const QStringList offending = windowswords::Offending(texts);
+    QVERIFY2(offending.isEmpty(), qPrintable(offending.join(u'\n')));
+    QVERIFY(texts.contains(QStringLiteral("空フォルダを取得しない")));
 }
 
 QTEST_MAIN(TestCommandLineWizard)
