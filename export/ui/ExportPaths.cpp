@@ -3,6 +3,7 @@
 #include "export/ExcelTool.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalGuard.h"
+#include "framework/QtJapanese.h"
 #include "framework/WaitCursor.h"
 #include "framework/globalhelper_ui.h"
 #include "res/StringTable.h"
@@ -28,6 +29,7 @@ bool AskExportPath(QWidget* owner, const QStringList& filters, const QStringList
                    QString& path, int* filterIndex) {
     QFileDialog dialog(owner, QStringLiteral("名前を付けて保存"), StartFolder(folder));
     dialog.setObjectName(QStringLiteral("ExportSaveDialog"));
+    UseJapaneseFileViews(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
