@@ -38,6 +38,8 @@ enum : unsigned {
     IDS_DELETE_ONE_FOR_GOOD = 1073,
     IDS_DELETE_MANY_FOR_GOOD = 1074,
     IDS_NO_APPLICATION_FOR_FILE = 1075, // %s: the file nothing could open
+    IDS_NO_SAVED_ANALYSES = 1076,       // the compare dialog's empty list
+    IDS_NONE_HOLDS_THE_FOLDER = 1077,   // the same, in the same-path mode
     IDS_ASK_EMPTY_TRASH = 1230,         // %s: the number of items, %s: their size
     IDS_EMPTYING_TRASH = 1231,          // the status bar while the trash is emptied
     IDS_TRASH_NOT_EMPTIED = 1232,       // %s: what stayed, %s: why
