@@ -71,6 +71,8 @@ QToolButton* AddButton(QToolBar* bar, unsigned icon, const QString& tip, const c
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(LoadIconRes(icon));
     button->setToolTip(tip);
+    // An icon alone says nothing to a screen reader.
+    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(button);
