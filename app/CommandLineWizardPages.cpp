@@ -3,6 +3,7 @@
 #include "app/CommandLineWizardText.h"
 #include "framework/BrowseFolderDialog.h"
 #include "framework/DialogControls.h"
+#include "framework/DropAction.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "model/globalhelper.h"
@@ -459,7 +460,7 @@ void CCommandLine4Dlg::AddDroppedPaths(const QStringList& paths) {
 
 void CCommandLine4Dlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
 }
 
 void CCommandLine4Dlg::dropEvent(QDropEvent* event) {
@@ -467,8 +468,8 @@ void CCommandLine4Dlg::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (const QString path = DroppedPath(url); !path.isEmpty())
             paths << path;
-    event->acceptProposedAction();
-    AddDroppedPaths(paths);
+    if (AcceptDropAsCopy(event))
+        AddDroppedPaths(paths);
 }
 
 // --- Step 4 ---
@@ -477,12 +478,10 @@ CCommandLine5Dlg::CCommandLine5Dlg(QWidget* wizard) : CCommandLinePage(wizard, Q
     m_Parallel = SetControlId(new QCheckBox(QStringLiteral("並列処理（CPUが高負荷になります）"), m_Frame),
                               IDC_PARALLEL);
     m_Links = SetControlId(
-        new QCheckBox(QStringLiteral("シンボリックリンク、ジャンクションポイントはサイズ0として取得する"),
-                      m_Frame),
+        new QCheckBox(QStringLiteral("シンボリックリンク、マウントポイントはサイズ0として取得する"), m_Frame),
         IDC_LINKS);
     m_Owner = SetControlId(new QCheckBox(QStringLiteral("所有者を取得する"), m_Frame), IDC_OWNER);
-    m_NoEmpty =
-        SetControlId(new QCheckBox(QStringLiteral("空フォルダをを取得しない"), m_Frame), IDC_NO_EMPTY);
+    m_NoEmpty = SetControlId(new QCheckBox(QStringLiteral("空フォルダを取得しない"), m_Frame), IDC_NO_EMPTY);
     m_Levels = SetControlId(new QSpinBox(m_Frame), IDC_LEVELS);
     m_Levels->setAlignment(Qt::AlignRight);
     m_Levels->setGroupSeparatorShown(false);

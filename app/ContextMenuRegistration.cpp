@@ -9,7 +9,7 @@ QString ShellMenuTitle() {
 
 CShellMenuOutcome AddShellMenu(const QString& exePath) {
     if (platform::AddShellEntries(exePath, ShellMenuTitle()))
-        return {QStringLiteral("エクスプローラの右クリックメニューに追加しました"), MB_ICONINFORMATION};
+        return {QStringLiteral("ファイルマネージャの右クリックメニューに追加しました"), MB_ICONINFORMATION};
     return {QStringLiteral("追加に失敗しました"), MB_ICONSTOP};
 }
 
@@ -18,6 +18,7 @@ CShellMenuOutcome RemoveShellMenu() {
     if (r.failed > 0)
         return {QStringLiteral("削除に失敗しました"), MB_ICONSTOP};
     if (r.removed == 0)
-        return {QStringLiteral("エクスプローラの右クリックメニューに登録されていません"), MB_ICONINFORMATION};
-    return {QStringLiteral("エクスプローラの右クリックメニューから削除しました"), MB_ICONINFORMATION};
+        return {QStringLiteral("ファイルマネージャの右クリックメニューに登録されていません"),
+                MB_ICONINFORMATION};
+    return {QStringLiteral("ファイルマネージャの右クリックメニューから削除しました"), MB_ICONINFORMATION};
 }

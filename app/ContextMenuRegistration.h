@@ -11,10 +11,10 @@ struct CShellMenuOutcome {
     unsigned m_Type = 0; // MB_ICONINFORMATION or MB_ICONSTOP
 };
 
-// Writes the entries for exePath: "エクスプローラの右クリックメニューに追加しました"
+// Writes the entries for exePath: "ファイルマネージャの右クリックメニューに追加しました"
 // (information), or "追加に失敗しました" (stop) after taking back what was written.
 CShellMenuOutcome AddShellMenu(const QString& exePath);
 // Removes them: "削除に失敗しました" (stop) when one could not be removed,
-// "エクスプローラの右クリックメニューに登録されていません" (information) when
-// none was there, else "エクスプローラの右クリックメニューから削除しました".
+// "ファイルマネージャの右クリックメニューに登録されていません" (information) when
+// none was there, else "ファイルマネージャの右クリックメニューから削除しました".
 CShellMenuOutcome RemoveShellMenu();

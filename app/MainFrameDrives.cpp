@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
 #include "framework/CommandRouter.h"
+#include "framework/DropAction.h"
 #include "framework/IconCache.h"
 #include "framework/MessageBox.h"
 #include "framework/ToolBars.h"
@@ -179,7 +180,7 @@ void CMainFrame::OnDriveCommand(unsigned id) {
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     const QMimeData* data = event->mimeData();
     if (data && data->hasUrls() && !data->urls().isEmpty() && data->urls().front().isLocalFile())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
     else
         QMainWindow::dragEnterEvent(event);
 }
@@ -190,7 +191,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         QMainWindow::dropEvent(event);
         return;
     }
-    event->acceptProposedAction();
+    if (!AcceptDropAsCopy(event))
+        return;
     // The question waits until the drag has ended in the source too.
     const QString path = DroppedPath(data->urls().front());
     QTimer::singleShot(0, this, [this, path] { AnalyzeDroppedPath(path); });

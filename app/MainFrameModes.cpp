@@ -67,6 +67,9 @@ void CMainFrame::DeleteProgressDlg() {
 
 bool CMainFrame::StartScan(const QString& path, CItemFolder* folder, int depth, int owner, int summary,
                            unsigned doneMessage) {
+    // A notice about the tree ("保存が正常終了しました。") no longer holds once
+    // it is analysed again.
+    SetMessageText(QString());
     // Every path, the failed delete included, picks the dialog by RemainTime.
     CProgressDlg* dlg;
     if (m_Settings && m_Settings->m_RemainTime) {
@@ -167,6 +170,10 @@ void CMainFrame::ShowViewSet(bool normal) {
 }
 
 void CMainFrame::SetMode(int mode) {
+    // What the message pane said was about the state left; a new notice (the
+    // comparison's start or end) follows the switch.
+    if (mode != m_Mode)
+        SetMessageText(QString());
     const bool normal = mode <= MODE_OPENED;
     if (normal == IsNormalSide()) {
         m_Mode = mode;

@@ -115,8 +115,7 @@ void CSelectDrive::BuildControls() {
     m_Radios = new QButtonGroup(this);
     m_Radios->addButton(m_RadioDrive, IDC_RADIO_DRIVE);
     m_Radios->addButton(m_RadioFolder, IDC_RADIO_FOLDER);
-    m_Folder->setEditable(true);
-    m_Folder->setInsertPolicy(QComboBox::NoInsert);
+    MakeHistoryCombo(m_Folder);
     m_Folder->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_Folder->setMinimumContentsLength(20);
     m_Browse->setMaximumWidth(m_Browse->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 24);

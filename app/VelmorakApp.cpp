@@ -10,6 +10,7 @@
 #include "app/UnattendedStart.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
+#include "framework/QtJapanese.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "framework/globalhelper_ui.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
@@ -43,8 +45,8 @@ CVelmorakApp::CVelmorakApp(const QString& instanceFolder) : m_InstanceFolder(ins
 
 CVelmorakApp::~CVelmorakApp() {
     ExitInstance();
-    if (m_Translator)
-        QCoreApplication::removeTranslator(m_Translator.get());
+    for (const auto& translator : m_Translators)
+        QCoreApplication::removeTranslator(translator.get());
     if (g_App == this)
         g_App = nullptr;
 }
@@ -88,12 +90,9 @@ int CVelmorakApp::Run(int argc, char* argv[]) {
 }
 
 void CVelmorakApp::LoadTranslations() {
-    // Qt's own buttons read はい, いいえ, キャンセル as on a Japanese desktop.
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator.get());
-        m_Translator = std::move(translator);
-    }
+    // Qt's own buttons read はい, いいえ, キャンセル as on a Japanese desktop,
+    // and its dialogs and the file types speak Japanese too.
+    m_Translators = InstallQtJapanese();
 }
 
 bool CVelmorakApp::SaveOnExitFor(const CCommandLineInfoEx& cmdInfo) {

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class CCommandLineInfoEx;
 class CIniData;
@@ -86,7 +87,7 @@ private:
     bool m_UnattendedRan = false; // InitInstance ran the unattended run
     bool m_KeepTree = false;      // and the run may leave its tree for the exit (Run only)
     QPointer<CMainFrame> m_MainFrame;
-    std::unique_ptr<QTranslator> m_Translator;
+    std::vector<std::unique_ptr<QTranslator>> m_Translators;
     int m_ExitCode = 0;
     bool m_Exited = false;
 };

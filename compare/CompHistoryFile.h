@@ -25,7 +25,7 @@ public:
     CCompHistoryFile& operator=(const CCompHistoryFile&) = delete;
 
     // Adds an entry for every readable comparison file ("??????????????.cmp")
-    // of the history folder, in listing order; true when the catalogue then
+    // of the history folder, oldest first by name; true when the catalogue then
     // holds any entry. Files that cannot be read are left out silently.
     bool Load();
     // The same over any folder.

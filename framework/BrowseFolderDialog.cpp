@@ -1,6 +1,7 @@
 #include "framework/BrowseFolderDialog.h"
 
 #include "framework/MessageBox.h"
+#include "framework/QtJapanese.h"
 #include "model/globalhelper.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ int CBrowseFolderDialog::Browse() {
     QWidget* owner = m_Owner ? m_Owner.data() : AfxGetMainWnd();
     QFileDialog dialog(owner, m_Title, StartFolder(m_InitialPath));
     dialog.setObjectName(QStringLiteral("BrowseFolderDialog"));
+    UseJapaneseFileViews(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -331,8 +331,15 @@ QAction* CCommandRouter::MakeItemAction(QMenu* menu, unsigned id, const QString&
     return a;
 }
 
-QAction* CCommandRouter::ItemAction(QMenu* menu, const CMenuItemRes& item) {
+QAction* CCommandRouter::ItemAction(QMenu* menu, const CMenuItemRes& item, bool own) {
     QAction* frameAction = Action(item.id);
+    if (own) {
+        // The key the frame action answers to, as the menu bar shows it.
+        QString text = item.text;
+        if (item.KeyHint().isEmpty() && !frameAction->shortcut().isEmpty())
+            text += u'\t' + frameAction->shortcut().toString(QKeySequence::NativeText);
+        return MakeItemAction(menu, item.id, text, item.noIcon ? QIcon() : frameAction->icon());
+    }
     const bool sameText = item.Label() == frameAction->text();
     // A key hint reads as the menu gives it: a menu that shows the frame
     // action's key gets Qt's name of it, translated, and Qt's Japanese
@@ -344,7 +351,7 @@ QAction* CCommandRouter::ItemAction(QMenu* menu, const CMenuItemRes& item) {
     return MakeItemAction(menu, item.id, item.text, item.noIcon ? QIcon() : frameAction->icon());
 }
 
-void CCommandRouter::FillMenu(QMenu* menu, const CMenuItemRes& popup) {
+void CCommandRouter::FillMenu(QMenu* menu, const CMenuItemRes& popup, bool ownItems) {
     WatchMenu(menu);
     for (const CMenuItemRes& item : popup.items) {
         switch (item.kind) {
@@ -352,10 +359,10 @@ void CCommandRouter::FillMenu(QMenu* menu, const CMenuItemRes& popup) {
             menu->addSeparator();
             break;
         case CMenuItemRes::Popup:
-            FillMenu(menu->addMenu(item.text), item);
+            FillMenu(menu->addMenu(item.text), item, ownItems);
             break;
         case CMenuItemRes::Command:
-            menu->addAction(ItemAction(menu, item));
+            menu->addAction(ItemAction(menu, item, ownItems));
             break;
         }
     }
@@ -389,7 +396,10 @@ QMenu* CCommandRouter::CreatePopupMenu(unsigned menuId, int subIndex, QWidget* p
     if (popup.kind != CMenuItemRes::Popup)
         return nullptr;
     auto* menu = new QMenu(popup.text, parent);
-    FillMenu(menu, popup);
+    // Items of its own: the accessibility layer keeps one description per
+    // action, bound to the menu that first showed it; a deleted popup would
+    // leave the menu bar's shared items nameless for a screen reader.
+    FillMenu(menu, popup, true);
     return menu;
 }
 

@@ -94,15 +94,17 @@ public:
     // Update every action each ms while the frame is visible (0: no timer).
     void SetIdleUpdateInterval(int ms);
 
-    // Menus from res/Menus.h. The items of a menu bar and of the popups use the
-    // frame's actions where the item reads like the action; an item with a text
-    // or look of its own, or with a key hint (shown as the menu writes it, not
-    // as Qt names the key), gets an item action that routes the same command.
+    // Menus from res/Menus.h. The items of a menu bar use the frame's actions
+    // where the item reads like the action; an item with a text or look of
+    // its own, or with a key hint (shown as the menu writes it, not as Qt
+    // names the key), gets an item action that routes the same command.
     bool LoadMenuBar(QMenuBar* bar, unsigned menuId);
     // A new menu (owned by the caller; parent as given) from sub-menu subIndex
-    // of menuId; nullptr when there is none.
+    // of menuId; nullptr when there is none. Every item is an item action of
+    // the menu's own, which goes with it: a popup shares no frame action.
     QMenu* CreatePopupMenu(unsigned menuId, int subIndex, QWidget* parent);
-    void FillMenu(QMenu* menu, const CMenuItemRes& popup);
+    // ownItems: item actions for every command, as a popup has.
+    void FillMenu(QMenu* menu, const CMenuItemRes& popup, bool ownItems = false);
     // A command item made at run time (a tool, a drive, a favourite) inserted
     // before `before` (nullptr: at the end); it routes id like any other item.
     QAction* InsertCommandItem(QMenu* menu, QAction* before, unsigned id, const QString& text,
@@ -120,7 +122,7 @@ signals:
 
 private:
     std::vector<CCmdTarget*> Route() const;
-    QAction* ItemAction(QMenu* menu, const CMenuItemRes& item);
+    QAction* ItemAction(QMenu* menu, const CMenuItemRes& item, bool own);
     QAction* MakeItemAction(QMenu* menu, unsigned id, const QString& text, const QIcon& icon);
     void WatchMenu(QMenu* menu);
     void OnFocusChanged(QWidget* old, QWidget* now);

@@ -2,8 +2,10 @@
 
 #include "framework/MessageBox.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -28,6 +30,17 @@ QHBoxLayout* OkCancelRow(const COkCancel& buttons) {
     row->addWidget(buttons.ok);
     row->addWidget(buttons.cancel);
     return row;
+}
+
+void MakeHistoryCombo(QComboBox* combo) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    // Later Qt releases (not 6.4) make the box, when editing finishes, look
+    // the text up among its entries ignoring case and show the entry found:
+    // "/tmp/Fix" would become "/tmp/fix". An entry is taken only when the
+    // user picks it from the list (activated).
+    QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
 }
 
 int SelectedTopLevelRow(const QTreeWidget* list) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -29,6 +30,14 @@ struct COkCancel {
 COkCancel MakeOkCancel(QDialog* dialog);
 // A row with the buttons at its right, as the templates place them.
 QHBoxLayout* OkCancelRow(const COkCancel& buttons);
+
+// Makes combo an editable box whose list holds a history: what the user
+// typed is what the box holds when Enter is pressed or the focus leaves. No
+// inline completion (Qt's default would turn "/a/fix" into a longer entry
+// "/a/fixA-copy" before Enter, or "/a/Fix" into "/a/fix"); the history
+// stays in the drop-down list. Every editable combo box of the program goes
+// through here.
+void MakeHistoryCombo(QComboBox* combo);
 
 class QTreeWidget;
 // The row of a flat list's first selected item, -1 when none is selected.

@@ -2,6 +2,7 @@
 
 #include "framework/BrowseFolderDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/QtJapanese.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -74,6 +75,7 @@ void CEditBrowse::OnBrowse() {
     }
     QFileDialog dialog(this, m_BrowseTitle);
     dialog.setObjectName(QStringLiteral("BrowseFileDialog"));
+    UseJapaneseFileViews(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!m_DefaultExt.isEmpty())

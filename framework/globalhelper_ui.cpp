@@ -227,6 +227,13 @@ int OpenWebPage(const QUrl& url, QWidget* owner) {
     return 0;
 }
 
+int OpenWithDesktop(const QString& path, QWidget* owner) {
+    if (QDesktopServices::openUrl(LocalFileUrl(path)))
+        return 1;
+    ReportNotStarted(owner, LoadResString(IDS_NO_APPLICATION_FOR_FILE, {path}));
+    return 0;
+}
+
 int GetFolderIconIndexes(const QString& name, int* closedIndex, int* openIndex) {
     if (closedIndex)
         *closedIndex = -1;

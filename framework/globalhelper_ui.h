@@ -41,6 +41,11 @@ int OpenExplorerSelect(const QString& path, int tree, QWidget* owner = nullptr);
 int OpenCommandPrompt(const QString& path, QWidget* owner = nullptr);
 // Opens an address in the desktop's browser; 0 when none could be started.
 int OpenWebPage(const QUrl& url, QWidget* owner = nullptr);
+// Opens the file path with the desktop's application for its type, as a
+// double click in the file manager does; 0 when nothing could open it, which
+// a stop-icon box says (a launcher that starts but then finds no application
+// reports that itself, after this has returned).
+int OpenWithDesktop(const QString& path, QWidget* owner = nullptr);
 // file:// URL of path, built from its bytes so that a name that is not valid
 // UTF-8 survives (percent-encoded), unlike QUrl::fromLocalFile of the QString.
 QUrl LocalFileUrl(const QString& path);

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -93,9 +95,16 @@ void ForEachCatalogueFile(const QString& folder, const QString& pattern,
         prefix += QLatin1Char('/');
     platform::CFindData fd;
     int statError = 0;
+    std::vector<std::string> names;
     while (dir.Next(fd, &statError) > 0)
         if (!fd.isFolder && matcher.Matches(std::string_view(fd.name)))
-            visit(prefix + platform::NameToQString(fd.name));
+            names.push_back(fd.name);
+    dir.Close();
+    // The folder's own order is a hash order on most Linux file systems; the
+    // names are the save times, so their byte order is the oldest first.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        visit(prefix + platform::NameToQString(name));
 }
 
 bool RewriteResultComment(CAnalyOpenData& entry, const QString& comment) {

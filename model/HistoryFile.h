@@ -30,7 +30,8 @@ public:
     CHistoryFile& operator=(const CHistoryFile&) = delete;
 
     // Adds an entry for every readable result file ("??????????????.dat") of
-    // the history folder, in listing order; true when the catalogue then holds
+    // the history folder, in the order of the file names (the save times,
+    // oldest first); true when the catalogue then holds
     // any entry. Does not empty the catalogue first. Files that cannot be read
     // are left out silently.
     bool Load();
@@ -44,7 +45,8 @@ public:
 
 namespace model {
 // Calls visit with the path of every file in folder whose name matches
-// pattern ("??????????????.dat", ".cmp"): the saved results a catalogue lists.
+// pattern ("??????????????.dat", ".cmp"): the saved results a catalogue lists,
+// in the byte order of their names, as a sorted listing gives them.
 void ForEachCatalogueFile(const QString& folder, const QString& pattern,
                           const std::function<void(const QString& path)>& visit);
 // Reads the catalogue entry of one result file; false when it cannot be

@@ -13,5 +13,9 @@ QString GetHistoryFolder() {
             folder.chop(1);
         return folder;
     }
+    return GetDefaultHistoryFolder();
+}
+
+QString GetDefaultHistoryFolder() {
     return GetExeFolder() + QStringLiteral("history");
 }

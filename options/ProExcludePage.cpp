@@ -1,6 +1,7 @@
 #include "options/ProExcludePage.h"
 
 #include "framework/DialogControls.h"
+#include "framework/DropAction.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "model/IniData.h"
@@ -68,8 +69,9 @@ CProExcludePage::CProExcludePage(CIniData* settings)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     for (const QString& note :
-         {QStringLiteral("エクスプローラからのドラッグ&ドロップでも指定できます。"),
-          QStringLiteral("ルートドライブやUNCパスの共有名より下のフォルダを絶対パスで指定してください。"),
+         {QStringLiteral("ファイルマネージャからのドラッグ&ドロップでも指定できます。"),
+          QStringLiteral(
+              "ルート（/）やネットワーク共有のマウント先より下のフォルダを絶対パスで指定してください。"),
           QStringLiteral("フォルダ再解析では、この設定は無視されます。")}) {
         auto* label = new QLabel(note, this);
         label->setTextFormat(Qt::PlainText);
@@ -240,14 +242,13 @@ void CProExcludePage::OnDropFiles(const QStringList& names) {
 
 void CProExcludePage::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
 }
 
 void CProExcludePage::dropEvent(QDropEvent* event) {
     const QStringList paths = DroppedLocalPaths(event->mimeData());
-    if (paths.isEmpty())
+    if (paths.isEmpty() || !AcceptDropAsCopy(event))
         return;
-    event->acceptProposedAction();
     OnDropFiles(paths);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/DialogControls.h"
 #include "framework/EditBrowse.h"
 #include "framework/MessageBox.h"
+#include "model/HistoryFolder.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
 #include "options/PageLayout.h"
@@ -46,12 +47,12 @@ CProGeneralPage::CProGeneralPage(CIniData* settings)
                                           &CIniData::m_DoubleStart));
 
     QGroupBox* scan = MakeGroup(QStringLiteral("解析"), this);
+    GroupBox(scan)->addWidget(AddCheck(
+        IDC_NO_JUNK_POINT, QStringLiteral("シンボリックリンク、マウントポイントはサイズ0として取得する"),
+        &CIniData::m_NoJunkPoint));
     GroupBox(scan)->addWidget(
-        AddCheck(IDC_NO_JUNK_POINT,
-                 QStringLiteral("シンボリックリンク、ジャンクションポイントはサイズ0として取得する"),
-                 &CIniData::m_NoJunkPoint));
-    GroupBox(scan)->addWidget(
-        AddCheck(IDC_OWNER, QStringLiteral("所有者を取得する（NTFSのみ有効）"), &CIniData::m_Owner));
+        AddCheck(IDC_OWNER, QStringLiteral("所有者を取得する（所有者を記録するファイルシステムのみ有効）"),
+                 &CIniData::m_Owner));
     GroupBox(scan)->addWidget(
         AddCheck(IDC_NO_EMPTY_FOLDER, QStringLiteral("空フォルダを取得しない"), &CIniData::m_NoEmptyFolder));
     GroupBox(scan)->addWidget(
@@ -70,7 +71,7 @@ CProGeneralPage::CProGeneralPage(CIniData* settings)
         AddCheck(IDC_AUTO_CLOSE, QStringLiteral("経過ダイアログを自動で閉じる"), &CIniData::m_AnalyzeDone));
     GroupBox(after)->addWidget(AddCheck(IDC_AUTO_SAVE, QStringLiteral("自動で保存する（中断時は保存しない）"),
                                         &CIniData::m_AnalyzeDoneSave));
-    QGroupBox* explorer = MakeGroup(QStringLiteral("エクスプローラ"), this);
+    QGroupBox* explorer = MakeGroup(QStringLiteral("ファイルマネージャ"), this);
     GroupBox(explorer)->addWidget(
         AddCheck(IDC_EXPLORER_TREE, QStringLiteral("フォルダツリーを表示する"), &CIniData::m_ExplorerTree));
     GroupBox(explorer)->addStretch(1);
@@ -111,7 +112,7 @@ CProGeneralPage::CProGeneralPage(CIniData* settings)
     m_SavePathEdit->m_BrowseTitle = LoadResString(IDS_SAVE_PATH_TITLE);
     GroupBox(save)->addWidget(m_SavePathEdit);
     GroupBox(save)->addWidget(
-        new QLabel(QStringLiteral("未設定の場合は、Velmorak.exeのあるフォルダ\\historyになります。"), save));
+        new QLabel(QStringLiteral("未設定の場合は、%1になります。").arg(GetDefaultHistoryFolder()), save));
 
     auto* layout = new QVBoxLayout(this);
     TightenPageLayout(layout);

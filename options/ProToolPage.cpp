@@ -1,6 +1,7 @@
 #include "options/ProToolPage.h"
 
 #include "framework/DialogControls.h"
+#include "framework/DropAction.h"
 #include "framework/IconCache.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
@@ -81,7 +82,7 @@ CProToolPage::CProToolPage(const QString& caption, CIniData* settings, Lists lis
     body->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    for (const QString& note : {QStringLiteral("エクスプローラからのドラッグ&ドロップでも指定できます。"),
+    for (const QString& note : {QStringLiteral("ファイルマネージャからのドラッグ&ドロップでも指定できます。"),
                                 QStringLiteral("最大20個まで登録できます")}) {
         auto* label = new QLabel(note, this);
         label->setTextFormat(Qt::PlainText);
@@ -228,12 +229,12 @@ void CProToolPage::OnDropFiles(const QStringList& names) {
 
 void CProToolPage::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
 }
 
 void CProToolPage::dropEvent(QDropEvent* event) {
-    event->acceptProposedAction();
-    OnDropFiles(DroppedLocalPaths(event->mimeData()));
+    if (AcceptDropAsCopy(event))
+        OnDropFiles(DroppedLocalPaths(event->mimeData()));
 }
 
 bool CProToolPage::OnApply() {

@@ -6,7 +6,8 @@
 // keeps only the entry values; it touches neither the tree in memory nor any
 // widget (the in-memory entry is made beforehand on the UI thread).
 //
-// The entries come in catalogue order (the history folder's listing order),
+// The entries come in catalogue order (by the result files' names, the save
+// times: oldest first),
 // with the in-memory one either last ("Now", a fresh analysis) or in place of
 // the saved result that the shown analysis was opened from (matched by its
 // date within half a second). At most one entry is the current one.

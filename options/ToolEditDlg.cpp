@@ -1,6 +1,7 @@
 #include "options/ToolEditDlg.h"
 
 #include "framework/DialogControls.h"
+#include "framework/DropAction.h"
 #include "framework/EditBrowse.h"
 #include "framework/MessageBox.h"
 #include "model/globalhelper.h"
@@ -102,10 +103,10 @@ void CToolEditDlg::OnDropFiles(const QStringList& names) {
 
 void CToolEditDlg::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        AcceptDropAsCopy(event);
 }
 
 void CToolEditDlg::dropEvent(QDropEvent* event) {
-    event->acceptProposedAction();
-    OnDropFiles(DroppedLocalPaths(event->mimeData()));
+    if (AcceptDropAsCopy(event))
+        OnDropFiles(DroppedLocalPaths(event->mimeData()));
 }

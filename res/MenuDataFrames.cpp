@@ -159,7 +159,7 @@ POPUP Rank
     INSERT COPY_NAME_PATH
   ID_EDIT_COPY コピー\tCtrl+C
   ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
-  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_EXPLORER ファイルマネージャ
   ID_FILE_PROPERTIES プロパティ
 )";
 
@@ -192,7 +192,7 @@ POPUP Find
     INSERT COPY_NAME_PATH
   ID_EDIT_COPY コピー\tCtrl+C
   ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
-  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_EXPLORER ファイルマネージャ
   ID_FILE_PROPERTIES プロパティ
 )";
 
@@ -208,8 +208,8 @@ POPUP Rank
     INSERT COPY_NAME_PATH
   ID_EDIT_COPY コピー\tCtrl+C
   ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
-  ID_TOOL_EXPLORER エクスプローラ
-  ID_TOOL_COMMAND_PROMPT DOSプロンプト
+  ID_TOOL_EXPLORER ファイルマネージャ
+  ID_TOOL_COMMAND_PROMPT 端末
   ID_FILE_PROPERTIES プロパティ
 )";
 
@@ -224,8 +224,8 @@ POPUP Empty
     INSERT COPY_NAME_PATH
   ID_EDIT_COPY コピー\tCtrl+C
   SEPARATOR
-  ID_TOOL_EXPLORER エクスプローラ
-  ID_TOOL_COMMAND_PROMPT DOSプロンプト
+  ID_TOOL_EXPLORER ファイルマネージャ
+  ID_TOOL_COMMAND_PROMPT 端末
   SEPARATOR
   ID_FILE_PROPERTIES プロパティ
 )";
@@ -248,7 +248,7 @@ POPUP Rank
   ID_EDIT_INCLUDE 対象\tCtrl+I
   ID_EDIT_EXCLUDE 除外\tCtrl+E
   SEPARATOR
-  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_EXPLORER ファイルマネージャ
   SEPARATOR
   ID_FILE_PROPERTIES プロパティ
 )";
@@ -318,7 +318,7 @@ POPUP File
   INSERT ANALYSIS_WINDOWS
   SEPARATOR
   ID_TOOL_ADD_TO_CAPACITY 容量見積もりへ追加
-  ID_TOOL_EXPLORER エクスプローラ
+  ID_TOOL_EXPLORER ファイルマネージャ
   SEPARATOR
   ID_FILE_PROPERTIES プロパティ
 )";
@@ -379,25 +379,15 @@ POPUP Tree
 
 std::vector<CMenuSource> FrameMenuSources() {
     return {
-        {IDR_EXTINFO, kExtInfo},
-        {IDR_COMPFINDINFO, kCompFindInfo},
-        {IDR_POPUP_TREE, kTree},
-        {IDR_PERIODINFO, kPeriodInfo},
-        {IDR_RNKINFO, kRnkInfo},
-        {IDR_FINDINFO, kFindInfo},
-        {IDR_POPUP_COMP_DIR, kCompDir},
-        {IDR_POPUP_COMP_FILE, kCompFile},
-        {IDR_POPUP_COMP_TREE, kCompTree},
-        {IDR_DIRRNKINFO, kDirRnkInfo},
-        {IDR_CAPACITY, kCapacity},
-        {IDR_DIREMPTYINFO, kDirEmptyInfo},
-        {IDR_POPUP_DIR, kDirList},
-        {IDR_POPUP_FILE, kFileList},
-        {IDR_POPUP_RANK, kRank},
-        {IDR_POPUP_FIND, kFind},
-        {IDR_POPUP_COMP_FIND, kCompFind},
-        {IDR_POPUP_DIRRNK, kDirRank},
-        {IDR_POPUP_DIREMPTY, kDirEmpty},
-        {IDR_POPUP_CAPACITY, kCapacityPopup},
+        {IDR_EXTINFO, kExtInfo},          {IDR_COMPFINDINFO, kCompFindInfo},
+        {IDR_POPUP_TREE, kTree},          {IDR_PERIODINFO, kPeriodInfo},
+        {IDR_RNKINFO, kRnkInfo},          {IDR_FINDINFO, kFindInfo},
+        {IDR_POPUP_COMP_DIR, kCompDir},   {IDR_POPUP_COMP_FILE, kCompFile},
+        {IDR_POPUP_COMP_TREE, kCompTree}, {IDR_DIRRNKINFO, kDirRnkInfo},
+        {IDR_CAPACITY, kCapacity},        {IDR_DIREMPTYINFO, kDirEmptyInfo},
+        {IDR_POPUP_DIR, kDirList},        {IDR_POPUP_FILE, kFileList},
+        {IDR_POPUP_RANK, kRank},          {IDR_POPUP_FIND, kFind},
+        {IDR_POPUP_COMP_FIND, kCompFind}, {IDR_POPUP_DIRRNK, kDirRank},
+        {IDR_POPUP_DIREMPTY, kDirEmpty},  {IDR_POPUP_CAPACITY, kCapacityPopup},
     };
 }

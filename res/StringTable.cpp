@@ -234,7 +234,7 @@ constexpr Entry kStrings[] = {
     {355, "選択数"},
     {356, "サイズ"},
     {357, "ディスク上サイズ"},
-    // Texts of this port that the Windows program had no need of.
+    // Texts of our own, for what only this desktop needs said.
     {1001, "GVfs が動いていないため、ネットワーク ドライブを割り当てられません。\n"
            "デスクトップのセッションで GVfs (gvfs パッケージ) が動いている必要があります。"},
     {1002, "[%s]をごみ箱へ移動できませんでした。\nごみ箱が使えない場所では、完全な削除もしていません。"},
@@ -251,6 +251,14 @@ constexpr Entry kStrings[] = {
     {1031, "ファイルマネージャの起動に失敗しました。"},
     {1032, "ターミナル(%s)の起動に失敗しました。"},
     {1033, "ブラウザの起動に失敗しました。"},
+    {1071, "[%s]をごみ箱へ移動します。"},
+    {1072, "[%s]と他 %s 個の項目をごみ箱へ移動します。"},
+    {1073, "[%s]を完全に削除します。元に戻すことはできません。"},
+    {1074, "[%s]と他 %s 個の項目を完全に削除します。元に戻すことはできません。"},
+    {1075, "[%s]を開くアプリケーションがありません。"},
+    {1076, "保存した解析結果はありません。"},
+    {1077, "このフォルダを含む、保存した解析結果はありません。\n「先頭パスと比較する」を選ぶと、"
+           "保存したどの解析結果とも比較できます。"},
     {1230, "ごみ箱にある %s 個の項目（%s）を完全に削除しますか？"},
     {1231, "ごみ箱を空にしています..."},
     {1232, "ごみ箱の項目をすべては削除できませんでした。\n[%s]\n(%s)"},
@@ -288,6 +296,13 @@ QString LoadResString(unsigned id) {
         return t;
     }();
     return table.value(id);
+}
+
+std::vector<unsigned> StringTableIds() {
+    std::vector<unsigned> ids;
+    for (const Entry& e : kStrings)
+        ids.push_back(e.id);
+    return ids;
 }
 
 QString FillInText(QString text, const QStringList& values) {

@@ -2,6 +2,7 @@
 // The string table: id -> the Japanese text the program shows.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The text of a string id; empty when there is none.
 QString LoadResString(unsigned id);
@@ -10,6 +11,8 @@ QString LoadResString(unsigned id);
 QString FillInText(QString text, const QStringList& values);
 // LoadResString(id) filled in.
 QString LoadResString(unsigned id, const QStringList& values);
+// Every id that has a text, ascending.
+std::vector<unsigned> StringTableIds();
 
 enum : unsigned {
     IDS_NO_CHANGE = 221,
@@ -29,6 +32,15 @@ enum : unsigned {
     IDS_FILE_MANAGER_NOT_STARTED = 1031,
     IDS_TERMINAL_NOT_STARTED = 1032, // %s: the terminal's program
     IDS_BROWSER_NOT_STARTED = 1033,
+    // The second line of the delete question (%s: the first item's path, %s:
+    // the number of the others).
+    IDS_DELETE_ONE_TO_TRASH = 1071,
+    IDS_DELETE_MANY_TO_TRASH = 1072,
+    IDS_DELETE_ONE_FOR_GOOD = 1073,
+    IDS_DELETE_MANY_FOR_GOOD = 1074,
+    IDS_NO_APPLICATION_FOR_FILE = 1075, // %s: the file nothing could open
+    IDS_NO_SAVED_ANALYSES = 1076,       // the compare dialog's empty list
+    IDS_NONE_HOLDS_THE_FOLDER = 1077,   // the same, in the same-path mode
     IDS_ASK_EMPTY_TRASH = 1230,         // %s: the number of items, %s: their size
     IDS_EMPTYING_TRASH = 1231,          // the status bar while the trash is emptied
     IDS_TRASH_NOT_EMPTIED = 1232,       // %s: what stayed, %s: why

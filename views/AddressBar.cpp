@@ -71,6 +71,8 @@ QToolButton* AddButton(QToolBar* bar, unsigned icon, const QString& tip, const c
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(LoadIconRes(icon));
     button->setToolTip(tip);
+    // An icon alone says nothing to a screen reader.
+    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(button);
@@ -104,9 +106,8 @@ void CAddressDlgBar::InitBar() {
     m_Label = new QLabel(QStringLiteral("アドレス"), this);
 
     m_Address = SetControlId(new QComboBox(this), IDC_ADDRESS);
-    m_Address->setEditable(true);
-    m_Address->setInsertPolicy(QComboBox::NoInsert);
-    m_Address->setCompleter(nullptr); // the list holds names, the field whole paths
+    // The list holds names, the field whole paths: never complete one from the other.
+    MakeHistoryCombo(m_Address);
     m_Address->setMaxVisibleItems(30);
     m_Address->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_Address->setMinimumContentsLength(20);
@@ -114,10 +115,7 @@ void CAddressDlgBar::InitBar() {
     m_Address->setItemDelegate(new CIndentDelegate(m_Address));
     m_Label->setBuddy(m_Address);
     connect(m_Address, &QComboBox::activated, this, &CAddressDlgBar::OnSelChangeAddress);
-    // Enter is the bar's own (eventFilter); the box never picks an entry by
-    // itself because the text equals a name, also not when the field loses
-    // the focus.
-    QObject::disconnect(m_Address->lineEdit(), &QLineEdit::editingFinished, m_Address, nullptr);
+    // Enter is the bar's own (eventFilter).
     QObject::disconnect(m_Address->lineEdit(), &QLineEdit::returnPressed, m_Address, nullptr);
     // The box holds the focus and hands its keys to the field itself.
     m_Address->installEventFilter(this);

@@ -7,6 +7,7 @@
 // enabled for the kinds the main frame can open (views/AnalysisCommands.h),
 // and 容量見積もりへ追加 hands the selected rows to the capacity estimate as a
 // drag would carry them.
+#include "views/DeleteQuestion.h"
 #include "views/DirInfoView.h"
 
 #include "framework/CommandRouter.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-constexpr unsigned IDS_ASK_DELETE_FOLDER = 223;  // "本当に[%s]を削除しますか？"
-constexpr unsigned IDS_ASK_DELETE_FOLDERS = 224; // "本当に[%s...]を削除しますか？"
-constexpr unsigned IDS_FOLDER_NOT_FOUND = 283;   // "指定されたフォルダ(%s)が存在しません。"
+constexpr unsigned IDS_FOLDER_NOT_FOUND = 283; // "指定されたフォルダ(%s)が存在しません。"
 
 QString WithPath(unsigned id, const QString& path) {
     return LoadResString(id).replace(QStringLiteral("%s"), path);
@@ -192,12 +191,9 @@ void CDirInfoView::OnEditDelete() {
     const std::vector<CItemFolder*> folders = SelectedSubfolders();
     if (folders.empty())
         return;
-    const QString first = folders.front()->GetFullPath();
-    const QString question =
-        WithPath(folders.size() == 1 ? IDS_ASK_DELETE_FOLDER : IDS_ASK_DELETE_FOLDERS, first);
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
-        return;
     const int recycle = m_IniData->m_DeleteRecycle & 1;
+    if (!AskDelete(this, folders.front()->GetFullPath(), folders.size() - 1, recycle != 0))
+        return;
     bool anyGone = false;
     setUpdatesEnabled(false);
     for (CItemFolder* folder : folders) {

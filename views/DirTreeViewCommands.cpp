@@ -7,6 +7,7 @@
 // windows are enabled for the kinds the main frame can open
 // (views/AnalysisCommands.h), and 容量見積もりへ追加 hands the selected folder,
 // with everything below it, to the capacity estimate.
+#include "views/DeleteQuestion.h"
 #include "views/DirTreeView.h"
 
 #include "framework/CommandRouter.h"
@@ -31,9 +32,8 @@
 
 namespace {
 
-constexpr unsigned IDS_ASK_DELETE_FOLDER = 223; // "本当に[%s]を削除しますか？"
-constexpr unsigned IDS_FOLDER_NOT_FOUND = 283;  // "指定されたフォルダ(%s)が存在しません。"
-constexpr int kExternalToolsPopup = 3;          // "外部ツール", the fourth item of the menu
+constexpr unsigned IDS_FOLDER_NOT_FOUND = 283; // "指定されたフォルダ(%s)が存在しません。"
+constexpr int kExternalToolsPopup = 3;         // "外部ツール", the fourth item of the menu
 
 QString WithPath(unsigned id, const QString& path) {
     return LoadResString(id).replace(QStringLiteral("%s"), path);
@@ -133,12 +133,11 @@ void CDirTreeView::OnDeleteFolder() {
     if (!folder || !folder->m_Parent)
         return;
     const QString path = folder->GetFullPath();
-    if (AfxMessageBox(WithPath(IDS_ASK_DELETE_FOLDER, path), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                      this) != IDYES)
+    const int recycle = m_Settings ? (m_Settings->m_DeleteRecycle & 1) : 0;
+    if (!AskDelete(this, path, 0, recycle != 0))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CFolderDeleteResult result =
-        DeleteFolderTree(path, m_Settings ? (m_Settings->m_DeleteRecycle & 1) : 0);
+    const CFolderDeleteResult result = DeleteFolderTree(path, recycle);
     QApplication::restoreOverrideCursor();
     // Why it failed (no trash to be had, a mount point left standing), before
     // the main frame asks whether to analyse what is left again.

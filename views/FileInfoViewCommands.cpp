@@ -7,6 +7,7 @@
 // windows are enabled for the kinds the main frame can open
 // (views/AnalysisCommands.h), and 容量見積もりへ追加 hands the selected files to
 // the capacity estimate.
+#include "views/DeleteQuestion.h"
 #include "views/FileInfoView.h"
 
 #include "framework/CommandRouter.h"
@@ -26,11 +27,9 @@
 #include "views/ExternalTools.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 
 namespace {
 
-constexpr unsigned IDS_ASK_DELETE = 244;     // "本当に削除しますか？"
 constexpr unsigned IDS_FILE_NOT_FOUND = 321; // "指定されたファイル(%s)が存在しません。"
 constexpr int kMostNamesReported = 10;       // a longer list of failures ends in "..."
 
@@ -141,7 +140,7 @@ void CFileInfoView::OnItemOpen() {
     // the file manager opens it.
     const QString path = file->GetFullPath();
     if (FileExists(*file))
-        QDesktopServices::openUrl(LocalFileUrl(path));
+        OpenWithDesktop(path, this);
     else
         AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
 }
@@ -194,19 +193,22 @@ void CFileInfoView::OnUpdateEditDelete(CCmdUI* ui) {
 void CFileInfoView::OnEditDelete() {
     if (!CCommandRouter::HasCommandFocus(this) || !m_Folder || GetSelectedCount() == 0)
         return;
-    if (AfxMessageBox(IDS_ASK_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, this) != IDYES)
+    const std::vector<CItemFile*> selected = SelectedFiles();
+    if (selected.empty())
+        return;
+    const int recycle = m_IniData->m_DeleteRecycle & 1;
+    if (!AskDelete(this, selected.front()->GetFullPath(), selected.size() - 1, recycle != 0))
         return;
     // A window whose worker or dialog still reads the tree goes before it changes.
     if (m_FrameHost)
         m_FrameHost->CloseBusyAnalysisWindows();
-    const int recycle = m_IniData->m_DeleteRecycle & 1;
     const bool filtered = m_Folder->IsMirror();
     std::vector<CItemFile*> deleted;
     std::vector<const CItemFile*> failed;
     setUpdatesEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_Deleting = true;
-    for (CItemFile* file : SelectedFiles()) {
+    for (CItemFile* file : selected) {
         if (!file->Delete(recycle)) {
             failed.push_back(file); // keeps its row and its selection
             continue;

@@ -116,14 +116,14 @@ HTREEITEM CLazyTreeView::SelectNode(Model& model, Node* node, bool expandFound) 
     if (!ancestor)
         return 0;
     chain.push_back(ancestor);
-    // Down from that ancestor: each expanded (which makes the next one's
-    // item) and selected in turn.
+    // Down from that ancestor: each expanded, which makes the next one's
+    // item. Only the node itself is selected: the folders on the way are no
+    // steps the user took, so neither the lists nor the back history get them.
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const HTREEITEM item = model.GetItem(*it);
         if (!item)
             return 0; // not among its parent's children
         Expand(item);
-        Select(item);
     }
     const HTREEITEM item = model.GetItem(node);
     Select(item);

@@ -11,6 +11,7 @@
 #include "model/IniData.h"
 #include "platform/FileOps.h"
 #include "platform/NameBytes.h"
+#include "views/DeleteQuestion.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -29,8 +30,7 @@
 
 namespace {
 
-constexpr unsigned IDS_ASK_DELETE = 244; // "本当に削除しますか？"
-constexpr int kTextMargin = 14;          // the cell's margins around its text
+constexpr int kTextMargin = 14; // the cell's margins around its text
 
 // Group headers in bold, in the list's own font.
 class CGroupHeaderDelegate : public QStyledItemDelegate {
@@ -47,8 +47,8 @@ protected:
 
 } // namespace
 
-bool AskDeleteSavedFiles(QWidget* parent) {
-    return AfxMessageBox(IDS_ASK_DELETE, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, parent) == IDYES;
+bool AskDeleteSavedFiles(QWidget* parent, const QString& first, size_t others) {
+    return AskDelete(parent, first, others, false);
 }
 
 bool RemoveSavedFile(const QString& path) {

@@ -27,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QString>
 #include <QTreeView>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <type_traits>
@@ -157,8 +158,9 @@ private:
     bool m_Fitted = false;
 };
 
-// Asks the question of "削除" (string 244); whether the user said yes.
-bool AskDeleteSavedFiles(QWidget* parent);
+// Asks the question of "削除", naming the first checked file and the number
+// of the others; whether the user said yes. Saved files are deleted for good.
+bool AskDeleteSavedFiles(QWidget* parent, const QString& first, size_t others);
 // Removes a saved file for good; a file that is already gone counts as
 // removed.
 bool RemoveSavedFile(const QString& path);
@@ -245,9 +247,15 @@ protected:
     }
 
     void OnDelete() override {
-        if (!AskDeleteSavedFiles(this) || !m_History)
+        if (!m_History)
             return;
         const std::vector<Entry*> rows = m_Model->EntriesInOrder();
+        const auto checked =
+            std::count_if(rows.begin(), rows.end(), [this](Entry* e) { return m_Model->IsChecked(e); });
+        const auto first =
+            std::find_if(rows.begin(), rows.end(), [this](Entry* e) { return m_Model->IsChecked(e); });
+        if (first == rows.end() || !AskDeleteSavedFiles(this, (*first)->m_FilePath, size_t(checked - 1)))
+            return;
         m_List->setUpdatesEnabled(false);
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             Entry* entry = *it;

@@ -1,6 +1,7 @@
 #include "analysis/ui/CapacityDropTarget.h"
 
 #include "analysis/ui/CapacityView.h"
+#include "framework/DropAction.h"
 #include "framework/FrameHost.h"
 #include "framework/WaitCursor.h"
 #include "model/ItemRoot.h"
@@ -45,22 +46,18 @@ bool COleDropTargetEx::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (OnDragOver(drag->mimeData())) {
-            drag->setDropAction(Qt::CopyAction);
-            drag->accept();
-        } else {
+        if (OnDragOver(drag->mimeData()))
+            AcceptDropAsCopy(drag);
+        else
             drag->ignore();
-        }
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (OnDrop(drop->mimeData())) {
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-        } else {
+        if (drop->possibleActions() & (Qt::CopyAction | Qt::LinkAction) && OnDrop(drop->mimeData()))
+            AcceptDropAsCopy(drop);
+        else
             drop->ignore();
-        }
         return true;
     }
     default:

@@ -22,7 +22,6 @@
 #include "views/ColumnSets.h"
 #include "views/ListIcons.h"
 
-#include <QDesktopServices>
 #include <algorithm>
 
 namespace {
@@ -406,7 +405,7 @@ void CCapacityView::Open(int row) {
         return;
     const QString path = r->m_File->GetFullPath();
     if (FileExists(*r->m_File))
-        QDesktopServices::openUrl(LocalFileUrl(path));
+        OpenWithDesktop(path, this);
     else
         ReportMissing(this, path);
 }

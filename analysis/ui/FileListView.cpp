@@ -21,7 +21,6 @@
 #include "views/ColumnSets.h"
 #include "views/ListIcons.h"
 
-#include <QDesktopServices>
 #include <algorithm>
 
 namespace {
@@ -296,7 +295,7 @@ void CFileListView::Open(int row) {
         return;
     const QString path = file->GetFullPath();
     if (FileExists(*file))
-        QDesktopServices::openUrl(LocalFileUrl(path));
+        OpenWithDesktop(path, this);
     else
         ReportMissing(this, path);
 }

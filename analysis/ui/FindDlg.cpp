@@ -61,8 +61,7 @@ CFindDlg::CFindDlg(QWidget* parent, CIniData* settings)
     setWindowModality(Qt::WindowModal);
 
     m_Pattern = SetControlId(new QComboBox(this), IDC_PATTERN);
-    m_Pattern->setEditable(true);
-    m_Pattern->setInsertPolicy(QComboBox::NoInsert);
+    MakeHistoryCombo(m_Pattern);
     m_Pattern->setMinimumContentsLength(30);
     m_MatchPath = SetControlId(new QCheckBox(QStringLiteral("パス名も対象にする"), this), IDC_MATCH_PATH);
     m_ClearHistory = SetControlId(new QPushButton(QStringLiteral("履歴消去"), this), IDC_CLEAR_HISTORY);

@@ -20,8 +20,6 @@
 #include "res/StringTable.h"
 #include "views/ExternalTools.h"
 
-#include <QDesktopServices>
-
 namespace {
 
 constexpr unsigned IDS_FILE_NOT_FOUND = 321; // "指定されたファイル(%s)が存在しません。"
@@ -103,7 +101,7 @@ void CCompFileInfoView::Open() {
         if (side == pair->m_Target && pair->m_Source && path == source)
             continue;
         if (Exists(*side))
-            QDesktopServices::openUrl(LocalFileUrl(path));
+            OpenWithDesktop(path, this);
         else
             AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
     }

@@ -26,8 +26,6 @@
 #include "res/StringTable.h"
 #include "views/ExternalTools.h"
 
-#include <QDesktopServices>
-
 namespace {
 
 constexpr unsigned IDS_FILE_NOT_FOUND = 321; // "指定されたファイル(%s)が存在しません。"
@@ -85,7 +83,7 @@ void CCompFindInfoView::Open(int row) {
         if (side == pair->m_Target && pair->m_Source && path.compare(source, Qt::CaseInsensitive) == 0)
             continue;
         if (Exists(*side))
-            QDesktopServices::openUrl(LocalFileUrl(path));
+            OpenWithDesktop(path, this);
         else
             AfxMessageBox(FileNotFound(path), MB_OK | MB_ICONSTOP, this);
     }

@@ -5,8 +5,10 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/TreeQueries.h"
+#include "res/StringTable.h"
 #include "views/CommentEditDlg.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +87,16 @@ CCompareOpenDlg::CCompareOpenDlg(QWidget* parent, CIniData* settings) : CSavedLi
     paths->setColumnStretch(1, 1);
     LayOut(modes, paths);
 
+    // An empty list says why, in its own area, so that nobody wonders.
+    m_Notice = new QLabel(m_List->viewport());
+    m_Notice->setObjectName(QStringLiteral("notice"));
+    m_Notice->setAlignment(Qt::AlignCenter);
+    m_Notice->setWordWrap(true);
+    m_Notice->setMargin(12);
+    m_Notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_Notice->hide();
+    m_List->viewport()->installEventFilter(this);
+
     ConnectControls();
     // A mode lists its own analyses; the marks stay as they were computed.
     for (QRadioButton* mode : {m_SamePath, m_TopPath})
@@ -149,8 +161,26 @@ void CCompareOpenDlg::FillList() {
     FillRows(entries);
 }
 
+QString CCompareOpenDlg::NoticeText() const {
+    if (!IsLoaded() || m_Model->rowCount() > 0)
+        return QString();
+    if (!History() || History()->m_Entries.empty())
+        return LoadResString(IDS_NO_SAVED_ANALYSES);
+    return CheckedMode() == COMPARE_SAME_PATH ? LoadResString(IDS_NONE_HOLDS_THE_FOLDER) : QString();
+}
+
+bool CCompareOpenDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_List->viewport() && event->type() == QEvent::Resize)
+        m_Notice->setGeometry(m_List->viewport()->rect());
+    return CSavedListDlg::eventFilter(watched, event);
+}
+
 void CCompareOpenDlg::UpdateControls() {
     CSavedListDlg::UpdateControls();
+    const QString notice = NoticeText();
+    m_Notice->setText(notice);
+    m_Notice->setGeometry(m_List->viewport()->rect());
+    m_Notice->setVisible(!notice.isEmpty());
     // The folder it will be compared with.
     const CAnalyOpenData* selected = SelectedEntry();
     QString target;

@@ -36,6 +36,7 @@
 
 class CIniData;
 class CItemFolder;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -71,6 +72,10 @@ public:
     // Whether the saved analysis of entry holds the compared folder.
     bool HasFolder(const CAnalyOpenData* entry) const { return m_HasFolder.count(entry) != 0; }
     int CheckedMode() const;
+    // What the empty list says instead of rows (none saved; none that holds
+    // the folder, and that the top path compares with any); empty while it
+    // has rows or the catalogue is not read yet. Shown over the list.
+    QString NoticeText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +86,8 @@ protected:
     void CatalogueLoaded() override;
     void EntryRemoved(const CAnalyOpenData* entry) override;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void MarkFolderEntries();
 
@@ -89,4 +96,5 @@ private:
     QRadioButton* m_TopPath;
     QLineEdit* m_SourcePath;
     QLineEdit* m_TargetPath;
+    QLabel* m_Notice; // over the list's empty viewport
 };

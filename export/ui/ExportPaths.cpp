@@ -3,11 +3,11 @@
 #include "export/ExcelTool.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalGuard.h"
+#include "framework/QtJapanese.h"
 #include "framework/WaitCursor.h"
 #include "framework/globalhelper_ui.h"
 #include "res/StringTable.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,6 +29,7 @@ bool AskExportPath(QWidget* owner, const QStringList& filters, const QStringList
                    QString& path, int* filterIndex) {
     QFileDialog dialog(owner, QStringLiteral("名前を付けて保存"), StartFolder(folder));
     dialog.setObjectName(QStringLiteral("ExportSaveDialog"));
+    UseJapaneseFileViews(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -86,6 +87,6 @@ bool FinishExcelExport(QWidget* owner, const QString& path,
         return false;
     }
     if (AfxMessageBox(IDS_OPEN_EXPORTED, MB_YESNO | MB_ICONQUESTION, owner) == IDYES)
-        QDesktopServices::openUrl(LocalFileUrl(path)); // the desktop's application for workbooks
+        OpenWithDesktop(path, owner); // the desktop's application for workbooks
     return true;
 }

@@ -53,8 +53,7 @@ CFilterDlg::CFilterDlg(QWidget* parent, CIniData* settings)
     setWindowIcon(LoadIconRes(kIconFilter));
 
     m_Pattern = SetControlId(new QComboBox(this), IDC_PATTERN);
-    m_Pattern->setEditable(true);
-    m_Pattern->setInsertPolicy(QComboBox::NoInsert);
+    MakeHistoryCombo(m_Pattern);
     m_Pattern->setMinimumContentsLength(30);
     m_ClearHistory = SetControlId(new QPushButton(QStringLiteral("履歴消去"), this), IDC_CLEAR_HISTORY);
     m_DateKind = SetControlId(new QComboBox(this), IDC_DATE_KIND);

@@ -21,6 +21,7 @@
 #include "platform/DragFormat.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/DropDriver.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -68,17 +69,18 @@ void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focu
     list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
 }
 
-// A drag enter and a drop at widget's centre, delivered as the window system
-// delivers them (to the widget under the pointer); whether the drop was taken.
+// A drag enter, a move and a drop at widget's centre, delivered as the window
+// system delivers them (to the widget under the pointer), the source
+// proposing a move; whether the drop was taken, and taken as a copy.
 bool DropOn(QWidget* widget, const QMimeData* mime, bool* entered = nullptr) {
-    const QPoint at = widget->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &enter);
+    const dropdriver::DropAnswer answer = dropdriver::DropProposingMove(widget, mime);
     if (entered)
-        *entered = enter.isAccepted();
-    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &drop);
-    return drop.isAccepted();
+        *entered = answer.entered;
+    if (!answer.AllCopies()) {
+        qWarning("the drop was not taken as a copy");
+        return false;
+    }
+    return answer.dropped;
 }
 
 } // namespace
@@ -656,7 +658,7 @@ void TestCapacityView::contextMenu() {
     QApplication::sendEvent(List(), &event);
     QCOMPARE(items,
              (QStringList{"メイン画面を開く\tEnter", "開く", "外部ツール", "パス名をコピー", "コピー\tCtrl+C",
-                          "削除\tDel", "対象\tCtrl+I", "除外\tCtrl+E", "エクスプローラ", "プロパティ"}));
+                          "削除\tDel", "対象\tCtrl+I", "除外\tCtrl+E", "ファイルマネージャ", "プロパティ"}));
     QCOMPARE(bold, items.first());
     QVERIFY(exclude);
     QVERIFY(!include);

@@ -325,7 +325,7 @@ void TestDirRnkInfoView::copyTypeAheadAndContextMenu() {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), Upper()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(Upper(), &event);
     QCOMPARE(items, (QStringList{"メイン画面を開く", "外部ツール", "パス名をコピー", "コピー\tCtrl+C",
-                                 "容量見積もりへ追加", "エクスプローラ", "DOSプロンプト", "プロパティ"}));
+                                 "容量見積もりへ追加", "ファイルマネージャ", "端末", "プロパティ"}));
     QCOMPARE(tools.value(0), QStringLiteral("端末"));
     QVERIFY(tools.contains(QStringLiteral("設定...")));
     QVERIFY(!hasDefault);

@@ -100,6 +100,7 @@ private slots:
     void opensEmptyThenAsks();
     void refusedInputs();
     void aSearchIsShownAndStored();
+    void enterSearchesThePatternAsTyped();
     void nothingFoundKeepsTheDialog();
     void cancelledSearches();
     void closingStopsTheSearchFirst();
@@ -326,6 +327,26 @@ void TestFindInfoView::aSearchIsShownAndStored() {
     QCOMPARE(m_Ini->m_FindString.size(), 20);
     QCOMPARE(m_Ini->m_FindString.value(0), QStringLiteral("*.log"));
     QCOMPARE(m_Ini->m_FindString.last(), QStringLiteral("p18"));
+}
+
+// "*" typed over a history that holds "*/docs/*" searches every file: the
+// history never completes the typed pattern.
+void TestFindInfoView::enterSearchesThePatternAsTyped() {
+    m_Ini->m_FindString = {QStringLiteral("*/docs/*")};
+    m_Ini->m_Path = 1;
+    WhenDialog([&](CFindDlg* dlg) {
+        QLineEdit* edit = PatternEdit(dlg);
+        QApplication::setActiveWindow(dlg);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("*"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Open();
+    QTRY_COMPARE(List()->GetItemCount(), 305);
+    QCOMPARE(ConditionPane(), QStringLiteral("*"));
+    QCOMPARE(m_Ini->m_FindString, QStringList({"*", "*/docs/*"}));
 }
 
 void TestFindInfoView::nothingFoundKeepsTheDialog() {

@@ -66,6 +66,7 @@ private slots:
     void copyRowsNamesAndPaths();
     void sizeUnitCyclesAndRetitles();
     void missingFilesAreReported();
+    void aFileNothingOpensIsSaidSo();
     void contextMenuAndTypeAhead();
     void sortKeepsTheSelection();
     void textExport();
@@ -228,6 +229,28 @@ void TestRnkInfoView::missingFilesAreReported() {
         QCOMPARE(seen.text, QStringLiteral("指定されたファイル(/nowhere/R/sub/delta.iso)が存在しません。"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
     }
+}
+
+// The file is on the disk, but nothing on this desktop opens it (no handler,
+// and the offscreen platform opens nothing): 開く says so.
+void TestRnkInfoView::aFileNothingOpensIsSaidSo() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile data(dir.filePath(QStringLiteral("data.bin")));
+    QVERIFY(data.open(QIODevice::WriteOnly) && data.write("x") == 1);
+    data.close();
+    m_Frame->close();
+    m_Root = std::make_unique<CItemRoot>(dir.path().toStdString());
+    testtree::AddFile(m_Root->m_RootFolder, "data.bin", 1);
+    m_Host.m_Root = m_Root.get();
+    Open();
+    SelectRows(List(), {0}, 0);
+    dialogdriver::SeenBox seen;
+    dialogdriver::AnswerNextBox(&seen);
+    QVERIFY(m_Frame->Router()->Execute(ID_ITEM_OPEN));
+    QTRY_VERIFY(seen.found);
+    QCOMPARE(seen.text, QStringLiteral("[%1]を開くアプリケーションがありません。").arg(data.fileName()));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
 }
 
 void TestRnkInfoView::contextMenuAndTypeAhead() {

@@ -11,7 +11,10 @@
 #include "framework/DialogControls.h"
 #include "scan/ui/ExcludeEditDlg.h"
 #include "support/DialogDriver.h"
+#include "support/DropDriver.h"
 #include "support/Screenshot.h"
+#include "support/WindowTexts.h"
+#include "support/WindowsWords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,6 +73,7 @@ private slots:
     void exclusionThatTheCommandLineCannotCarry();
     void normalRunSkipsTheBackgroundPages();
     void lineNamesTheUnattendedProgram();
+    void pagesNameLinuxThings();
 
 private:
     void Shot(CCommandLineDlg& dlg, const char* name) {
@@ -272,11 +276,16 @@ void TestCommandLineWizard::exclusionList() {
             !page->m_Folders.contains(QStringLiteral("/var/tmp")));
 
     // Drops: a folder, a file's folder, the same one again; "/" and what does
-    // not exist add nothing.
-    page->AddDroppedPaths({m_Dir->filePath(QStringLiteral("src/a")),
-                           m_Dir->filePath(QStringLiteral("src/b/file.txt")),
-                           m_Dir->filePath(QStringLiteral("src/b/")), QStringLiteral("/"),
-                           m_Dir->filePath(QStringLiteral("missing"))});
+    // not exist add nothing. The source proposes a move; the page takes a copy.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("src/a"))),
+                     QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("src/b/file.txt"))),
+                     QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("src/b/"))),
+                     QUrl::fromLocalFile(QStringLiteral("/")),
+                     QUrl::fromLocalFile(m_Dir->filePath(QStringLiteral("missing")))});
+    const dropdriver::DropAnswer answer = dropdriver::DropProposingMove(page, &dropped);
+    QVERIFY(answer.entered && answer.dropped);
+    QVERIFY(answer.AllCopies());
     QCOMPARE(list->topLevelItemCount(), 4);
     QVERIFY(Rows(list).contains(m_Dir->filePath(QStringLiteral("src/b"))));
     QCOMPARE(page->GetCommandLinePart(), QStringLiteral("/x ") + QuoteShellWord(page->Folders().join(u';')));
@@ -408,6 +417,16 @@ void TestCommandLineWizard::lineNamesTheUnattendedProgram() {
     make("velmorak", true);
     QCOMPARE(UnattendedProgramFor(fullHere), bin + QStringLiteral("/velmorak"));
     QCOMPARE(UnattendedProgramFor(QStringLiteral("velmorak-gui")), QStringLiteral("velmorak-gui"));
+}
+
+// No page of the wizard names Windows things, and the empty-folder option
+// reads as it should.
+void TestCommandLineWizard::pagesNameLinuxThings() {
+    CCommandLineDlg dlg;
+    const QStringList texts = windowtexts::Texts(&dlg);
+    const QStringList offending = windowswords::Offending(texts);
+    QVERIFY2(offending.isEmpty(), qPrintable(offending.join(u'\n')));
+    QVERIFY(texts.contains(QStringLiteral("空フォルダを取得しない")));
 }
 
 QTEST_MAIN(TestCommandLineWizard)

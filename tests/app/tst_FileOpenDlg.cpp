@@ -418,7 +418,12 @@ void TestFileOpenDlg::deleteTheCheckedRows() {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     WhenModal<QMessageBox>(
         [&](QMessageBox* box) {
-            QCOMPARE(box->text(), QStringLiteral("本当に削除しますか？"));
+            // The first checked row (in the list's order) by its file, how
+            // many more, and that they go for good.
+            QCOMPARE(box->text(),
+                     QStringLiteral("本当に削除しますか？\n[%1]と他 1 個の項目を完全に削除します。"
+                                    "元に戻すことはできません。")
+                         .arg(FileOf(e4)));
             QCOMPARE(box->icon(), QMessageBox::Question);
             defaultButton = box->standardButton(box->defaultButton());
             box->defaultButton()->click();

@@ -21,6 +21,7 @@
 #include "res/ToolBars.h"
 #include "support/BlockingFifo.h"
 #include "support/DialogDriver.h"
+#include "support/DropDriver.h"
 #include "support/MainFrameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
@@ -231,14 +232,13 @@ void TestFrameCommands::droppedFolderIsAnalysedAfterAsking() {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(folder + QStringLiteral("/a.txt")),
                   QUrl::fromLocalFile(folder + QStringLiteral("/sub"))});
-    const QPoint at = m_Frame->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_Frame, &enter);
-    QVERIFY(enter.isAccepted());
+    // The source proposes a move; the frame takes a copy, so that no source
+    // deletes what was dropped.
     dialogdriver::SeenBox seen;
     dialogdriver::AnswerNextBox(&seen, QMessageBox::Yes);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(m_Frame, &drop);
+    const dropdriver::DropAnswer answer = dropdriver::DropProposingMove(m_Frame, &data);
+    QVERIFY(answer.entered && answer.dropped);
+    QVERIFY(answer.AllCopies());
     QTRY_VERIFY(seen.found);
     QCOMPARE(seen.text, folder + QStringLiteral(" を解析しますか？"));
     QTRY_COMPARE_WITH_TIMEOUT(m_Frame->m_Mode, int(MODE_ANALYZED), 20000);

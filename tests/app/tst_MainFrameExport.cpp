@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,7 @@ private slots:
     void excelExportWritesTheWorkbookAndOffersToOpenIt();
     void excelExportWithoutColumnsOrCancelledWritesNothing();
     void failedExcelExportSaysWhyAndAsksNothing();
+    void aWorkbookNothingOpensIsSaidSo();
     void textExportWritesCommaOrTabSeparatedFiles();
 
 private:
@@ -277,6 +279,32 @@ void TestMainFrameExport::failedExcelExportSaysWhyAndAsksNothing() {
     QVERIFY(QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).isEmpty());
     // The folder chosen is remembered all the same.
     QCOMPARE(m_Ini->m_EXCEL, Out(QString()));
+}
+
+// はい to the open question with nothing on this desktop to open the
+// workbook (no handler, and the offscreen platform opens nothing) says so.
+void TestMainFrameExport::aWorkbookNothingOpensIsSaidSo() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const auto restore =
+        qScopeGuard([this] { QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_Opened, "record"); });
+    Analyze();
+    SeenPicker picker;
+    SeenBox question, nothing;
+    AnswerSaveDialog(&picker, Out(QString()), QStringLiteral("一覧"));
+    WhenModal<QMessageBox>(
+        [&nothing](QMessageBox* box) {
+            // The next box comes while this one's answer runs.
+            AnswerNextBoxWith(&nothing, QMessageBox::Ok);
+            box->button(QMessageBox::Yes)->click();
+        },
+        &question.found);
+    QVERIFY(Execute(ID_FILE_EXPORT_EXCEL));
+    QTRY_VERIFY(question.found);
+    QTRY_VERIFY(nothing.found);
+    QCOMPARE(
+        nothing.text,
+        QStringLiteral("[%1]を開くアプリケーションがありません。").arg(Out(QStringLiteral("一覧.xlsx"))));
+    QCOMPARE(nothing.icon, QMessageBox::Critical);
 }
 
 void TestMainFrameExport::textExportWritesCommaOrTabSeparatedFiles() {

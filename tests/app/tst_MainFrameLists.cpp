@@ -228,7 +228,9 @@ void TestMainFrameLists::deletedFoldersLeaveEverythingConsistent() {
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_DELETE));
     QCOMPARE(int(seen.size()), 1);
     QCOMPARE(seen[0].text,
-             QStringLiteral("本当に[%1...]を削除しますか？").arg(m_Path + QStringLiteral("/docs")));
+             QStringLiteral(
+                 "本当に削除しますか？\n[%1]と他 1 個の項目を完全に削除します。元に戻すことはできません。")
+                 .arg(m_Path + QStringLiteral("/docs")));
     QVERIFY(seen[0].noIsDefault);
     // Gone from the disk, the tree, the list and every total.
     QVERIFY(!QFileInfo::exists(m_Path + QStringLiteral("/docs")));

@@ -183,7 +183,9 @@ QString TestNavigation::InfoPane(unsigned id) const {
 void TestNavigation::typedPathOpensTheFolder() {
     Analyze();
     QCOMPARE(AddressEdit()->text(), m_Path);
-    // A folder three levels below one never opened: selected on the way down.
+    // A folder three levels below one never opened: the tree opens the way
+    // down to it, and the history gets the one folder the user went to.
+    QCOMPARE(Tree()->m_History->GetEntries().size(), size_t(1)); // top
     const QString zPath = m_Path + QStringLiteral("/deep/x/y/z");
     Type(AddressEdit(), zPath);
     Key(Qt::Key_Return);
@@ -193,10 +195,14 @@ void TestNavigation::typedPathOpensTheFolder() {
     QCOMPARE(Tree()->GetSelectedFolder()->GetFullPath(), zPath);
     QCOMPARE(Tree()->GetSelectedFolder(), z);
     QCOMPARE(m_Frame->FileInfoView()->GetFolder(), z);
-    QCOMPARE(Tree()->m_History->GetEntries().size(), size_t(5)); // top, deep, x, y, z
     QCOMPARE(AddressEdit()->text(), zPath);
     QCOMPARE(Bar()->AddressBox()->count(), 5);
     QCOMPARE(Bar()->AddressBox()->itemText(4), QStringLiteral("z"));
+    QCOMPARE(Tree()->m_History->GetEntries().size(), size_t(2)); // top, z
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_BACK));
+    QCOMPARE(Tree()->GetSelectedFolder(), Top());
+    QVERIFY(m_Frame->Router()->Execute(ID_VIEW_FORWARD));
+    QCOMPARE(Tree()->GetSelectedFolder(), z);
 
     // A trailing "/" is ignored.
     CItemFolder* docs = Folder(Top(), QStringLiteral("docs"));

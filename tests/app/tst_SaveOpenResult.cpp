@@ -209,13 +209,15 @@ void TestSaveOpenResult::scanSaveAndOpenAgain() {
     // The file's name is the analysis date of the opened result.
     const COleDateTime date = model::CatalogueDateOfName(results[0].left(14));
     QCOMPARE(date.GetStatus(), COleDateTime::valid);
-    m_Frame->SetMessageText(QString());
+    QCOMPARE(m_Frame->GetMessageText(), QStringLiteral("保存が正常終了しました。"));
 
+    // Another tree shown: the notice about the one saved goes.
     bool found = false;
     ChooseInOpenDialog(results[0], &found);
     QVERIFY(router->Execute(ID_FILE_OPEN_RESULT));
     QVERIFY(found);
     QCOMPARE(m_Frame->m_Mode, int(MODE_OPENED));
+    QCOMPARE(m_Frame->GetMessageText(), QString());
     QVERIFY(m_Frame->m_Root);
     QCOMPARE(m_Frame->m_Root->m_Time, date);
     QCOMPARE(m_Frame->windowTitle(),
@@ -269,6 +271,13 @@ void TestSaveOpenResult::theAutomaticSaveAsksTheSameQuestion() {
     QCOMPARE(entry.m_Comment, QStringLiteral("自動"));
     QCOMPARE(entry.m_FileCount, 2u);
     QCOMPARE(m_Frame->GetMessageText(), QStringLiteral("保存が正常終了しました。"));
+    // A new analysis of the same folder (saved again by itself) says it anew;
+    // while it runs, the notice of the one before is gone.
+    m_Ini->m_AnalyzeDoneSave = 0;
+    m_Frame->StartAnalysis(m_Path, -1, -1, 0);
+    QCOMPARE(m_Frame->GetMessageText(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_Frame->m_Mode, int(MODE_ANALYZED), 20000);
+    QCOMPARE(m_Frame->GetMessageText(), QString());
 }
 
 void TestSaveOpenResult::aResultThatCannotBeReadChangesNothing() {

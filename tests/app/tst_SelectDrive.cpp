@@ -79,6 +79,8 @@ private slots:
     void okWithoutASelectionStaysOpenButWritesTheFilter();
     void okWithATypedFolder_data();
     void okWithATypedFolder();
+    void enterTakesTheFolderAsTyped_data();
+    void enterTakesTheFolderAsTyped();
     void aMissingFolderKeepsTheDialogOpen();
     void okWithTheHistory();
     void radiosFollowTheUserAndGateOk();
@@ -180,6 +182,41 @@ void TestSelectDrive::okWithATypedFolder() {
     QCOMPARE(dlg.GetPath(), path);
     QCOMPARE(ini.m_FolderString, QStringList({typed, "/older"})); // the history keeps it as typed
     QCOMPARE(ini.m_SelectDrive, 0);
+}
+
+void TestSelectDrive::enterTakesTheFolderAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entry"); // in the history, typed text or not
+    QTest::newRow("prefix of a longer entry") << "fix"
+                                              << "fixA-copy";
+    QTest::newRow("entry in another case") << "Fix"
+                                           << "fix";
+}
+
+// Enter analyses what stands in the box: the history is only offered in
+// the drop-down list, never put into the field while typing or on Enter.
+void TestSelectDrive::enterTakesTheFolderAsTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, entry);
+    const QString folder = m_Home.filePath("enter/" + typed);
+    const QString other = m_Home.filePath("enter/" + entry);
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(other));
+    CIniData ini(nullptr);
+    ini.m_SelectDrive = 1;
+    ini.m_FolderString = {other};
+    CSelectDrive dlg(nullptr, &ini);
+    dlg.show();
+    auto* box = FindControl<QComboBox>(&dlg, CSelectDrive::IDC_FOLDER);
+    // Completion works on the focused field only, as the user types there.
+    QApplication::setActiveWindow(&dlg);
+    box->setFocus();
+    QTRY_VERIFY(box->lineEdit()->hasFocus());
+    TypeFolder(&dlg, folder);
+    QCOMPARE(box->currentText(), folder);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.GetPath(), folder);
+    QCOMPARE(ini.m_FolderString.first(), folder);
 }
 
 void TestSelectDrive::aMissingFolderKeepsTheDialogOpen() {

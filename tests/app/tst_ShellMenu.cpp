@@ -54,7 +54,7 @@ void TestShellMenu::addedFoundAndRemoved() {
              data + QStringLiteral("/nautilus/scripts/Velmorakで解析"));
 
     const CShellMenuOutcome added = AddShellMenu(m_Exe);
-    QCOMPARE(added.m_Text, QStringLiteral("エクスプローラの右クリックメニューに追加しました"));
+    QCOMPARE(added.m_Text, QStringLiteral("ファイルマネージャの右クリックメニューに追加しました"));
     QCOMPARE(added.m_Type, unsigned(MB_ICONINFORMATION));
     const auto found = platform::FindShellEntries(title);
     QVERIFY(found[0] && found[1] && found[2]);
@@ -74,7 +74,7 @@ void TestShellMenu::addedFoundAndRemoved() {
     QCOMPARE(AddShellMenu(m_Exe).m_Type, unsigned(MB_ICONINFORMATION));
 
     const CShellMenuOutcome removed = RemoveShellMenu();
-    QCOMPARE(removed.m_Text, QStringLiteral("エクスプローラの右クリックメニューから削除しました"));
+    QCOMPARE(removed.m_Text, QStringLiteral("ファイルマネージャの右クリックメニューから削除しました"));
     QCOMPARE(removed.m_Type, unsigned(MB_ICONINFORMATION));
     const auto gone = platform::FindShellEntries(title);
     QVERIFY(!gone[0] && !gone[1] && !gone[2]);
@@ -82,7 +82,7 @@ void TestShellMenu::addedFoundAndRemoved() {
 
 void TestShellMenu::removeWhenNeverAdded() {
     const CShellMenuOutcome r = RemoveShellMenu();
-    QCOMPARE(r.m_Text, QStringLiteral("エクスプローラの右クリックメニューに登録されていません"));
+    QCOMPARE(r.m_Text, QStringLiteral("ファイルマネージャの右クリックメニューに登録されていません"));
     QCOMPARE(r.m_Type, unsigned(MB_ICONINFORMATION));
 }
 
@@ -91,7 +91,8 @@ void TestShellMenu::removeWhenOnlyOneIsThere() {
     const auto paths = platform::ShellEntryPaths(ShellMenuTitle());
     QVERIFY(QFile::remove(paths[platform::SHELL_ENTRY_KDE]));
     QVERIFY(QFile::remove(paths[platform::SHELL_ENTRY_NAUTILUS]));
-    QCOMPARE(RemoveShellMenu().m_Text, QStringLiteral("エクスプローラの右クリックメニューから削除しました"));
+    QCOMPARE(RemoveShellMenu().m_Text,
+             QStringLiteral("ファイルマネージャの右クリックメニューから削除しました"));
 }
 
 void TestShellMenu::failedAddTakesBackWhatItWrote() {

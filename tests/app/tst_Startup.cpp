@@ -130,8 +130,11 @@ void TestStartup::withoutSettingsFile() {
     QCOMPARE(frame->m_Mode, int(MODE_NONE));
     QVERIFY(app.SingleInstance().IsListening());
     QVERIFY(!app.m_ClipFormat.isEmpty());
-    // Qt's own buttons speak Japanese.
+    // Qt's own buttons and dialogs speak Japanese, and so do the type names.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("はい(&Y)"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+             QStringLiteral("フォルダ"));
+    QCOMPARE(QLocale().language(), QLocale::Japanese);
     // First start: the tree takes a quarter of the width, the folder list half the height.
     QVERIFY(app.m_IniData->m_TreeWidth > 0);
     QCOMPARE(app.m_IniData->m_TreeWidth, frame->width() / 4);

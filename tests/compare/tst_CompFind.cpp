@@ -497,7 +497,9 @@ void TestCompFind::theSavedComparisonsDialog() {
             AnswerNextBox(&ask, QMessageBox::Yes);
             FindControl<QPushButton>(dlg, CFileCompOpenDlg::IDC_DELETE)->click();
             QTRY_VERIFY(ask.found);
-            QCOMPARE(ask.text, QStringLiteral("本当に削除しますか？"));
+            QCOMPARE(ask.text, QStringLiteral("本当に削除しますか？\n[%1/%2.cmp]を完全に削除します。"
+                                              "元に戻すことはできません。")
+                                   .arg(history, first));
             QCOMPARE(model->EntriesInOrder().size(), size_t(2));
             FindControl<QPushButton>(dlg, IDOK)->click();
             QCOMPARE(dlg->m_FilePath, entry->m_FilePath);

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,7 @@ private slots:
     void init();
     void cleanup();
     void eachModeListsItsAnalyses();
+    void anEmptyListSaysWhy();
     void okHandsBackTheFileAndTheMode();
     void deleteTheCheckedRows();
     void aCommentEditedAndTheDeleteKey();
@@ -160,6 +162,41 @@ void TestCompareOpenDlg::eachModeListsItsAnalyses() {
     QCOMPARE(g_CompareMode, int(COMPARE_SAME_PATH)); // Cancel keeps the mode
 }
 
+// No saved analysis holds the folder: the empty list says so and points to
+// the top-path mode, which lists them all; with nothing saved at all, it
+// says that.
+void TestCompareOpenDlg::anEmptyListSaysWhy() {
+    CItemRoot elsewhere("/srv/elsewhere");
+    auto dlg = std::make_unique<CCompareOpenDlg>(nullptr, m_Ini.get());
+    dlg->m_pFolder = elsewhere.m_RootFolder;
+    savedlistdlg::ShowLoaded(*dlg);
+    auto* notice = dlg->List()->viewport()->findChild<QLabel*>(QStringLiteral("notice"));
+    QVERIFY(notice);
+    QCOMPARE(dlg->Model()->rowCount(), 0);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(),
+             QStringLiteral("このフォルダを含む、保存した解析結果はありません。\n"
+                            "「先頭パスと比較する」を選ぶと、保存したどの解析結果とも比較できます。"));
+    QCOMPARE(notice->geometry(), dlg->List()->viewport()->rect());
+    testshot::SaveShot(dlg.get(), QStringLiteral("compare_open_none_holds"));
+    FindControl<QRadioButton>(dlg.get(), COMPARE_TOP_PATH)->click();
+    QCOMPARE(Names(*dlg).size(), 5);
+    QVERIFY(!notice->isVisible());
+    FindControl<QRadioButton>(dlg.get(), COMPARE_SAME_PATH)->click();
+    QVERIFY(notice->isVisible());
+    dlg.reset();
+
+    for (const QString& name : QDir(History()).entryList({QStringLiteral("*.dat")}))
+        QVERIFY(QFile::remove(History() + u'/' + name));
+    auto none = Open();
+    notice = none->List()->viewport()->findChild<QLabel*>(QStringLiteral("notice"));
+    for (int mode : {COMPARE_SAME_PATH, COMPARE_TOP_PATH}) {
+        FindControl<QRadioButton>(none.get(), mode)->click();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("保存した解析結果はありません。"));
+    }
+}
+
 void TestCompareOpenDlg::okHandsBackTheFileAndTheMode() {
     {
         auto dlg = Open();
@@ -205,7 +242,10 @@ void TestCompareOpenDlg::deleteTheCheckedRows() {
     AnswerNextBox(&seen, QMessageBox::No);
     del->click();
     QVERIFY(seen.found);
-    QCOMPARE(seen.text, QStringLiteral("本当に削除しますか？"));
+    QCOMPARE(seen.text,
+             QStringLiteral(
+                 "本当に削除しますか？\n[%1]と他 1 個の項目を完全に削除します。元に戻すことはできません。")
+                 .arg(FileOf(m_Prefix)));
     QVERIFY(QFile::exists(FileOf(m_Prefix)));
     AnswerNextBox(&seen, QMessageBox::Yes);
     del->click();

@@ -549,23 +549,25 @@ void TestCompareViews::treeMarksPresenceAndMakesItemsOnTheWay() {
     QCOMPARE(model->index(1, 0, top).data(Qt::ForegroundRole).value<QBrush>().color(), kInc);
     QCOMPARE(model->index(2, 0, top).data(Qt::ForegroundRole).value<QBrush>().color(), kDec);
     QVERIFY(!model->hasChildren(model->index(1, 0, top)));
-    // A deep pair not made yet: every ancestor is expanded and selected on
-    // the way, and the history holds them all.
+    // A deep pair not made yet: every ancestor is expanded on the way, and
+    // the history holds only the pair the user went to.
     CCompareItemFolder* inner = Pair({"keep", "sub", "inner"});
     QVERIFY(!inner->m_TreeItem);
     tree->SelectFolder(inner);
     QCOMPARE(tree->GetSelectedFolder(), inner);
-    QCOMPARE(tree->m_History->GetEntries().size(), size_t(4));
+    QVERIFY(tree->isExpanded(model->index(0, 0, top)));
+    QCOMPARE(tree->m_History->GetEntries().size(), size_t(2));
     QCOMPARE(m_Host->m_FileList->GetFolder(), inner);
+    tree->SelectFolder(Pair({"keep", "sub"}));
     tree->GoBack();
-    QCOMPARE(tree->GetSelectedFolder(), Pair({"keep", "sub"}));
-    QCOMPARE(tree->m_History->GetEntries().size(), size_t(4)); // a step is not recorded
+    QCOMPARE(tree->GetSelectedFolder(), inner);
+    QCOMPARE(tree->m_History->GetEntries().size(), size_t(3)); // a step is not recorded
     QStringList back;
     tree->m_History->GetBackList(*tree, back, 20);
-    QCOMPARE(back, (QStringList{"/data/S/keep", "/data/S"}));
+    QCOMPARE(back, QStringList{"/data/S"});
     // A new selection after a step back drops the newer entries.
     tree->SelectFolder(Pair({"old"}));
-    QCOMPARE(tree->m_History->GetEntries().size(), size_t(4));
+    QCOMPARE(tree->m_History->GetEntries().size(), size_t(3));
     QVERIFY(!tree->m_History->CanGoForward());
     tree->DeleteAllItems();
     QCOMPARE(model->rowCount(), 0);

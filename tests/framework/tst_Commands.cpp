@@ -13,6 +13,7 @@
 #include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -138,6 +140,7 @@ private slots:
     void disabledCommandDoesNotRun();
     void menuBarKeepsTheFocusForTheViewItTookItFrom();
     void contextMenuRoutesChosenItem();
+    void aClosedContextMenuLeavesTheMenuBarNamed();
     void menuResourcesAreWellFormed();
     void mainMenusHaveTheirTitlesAndEveryCommand();
     void menuItemsHaveTextsPromptsAndNoDuplicates();
@@ -348,6 +351,66 @@ void TestCommands::contextMenuRoutesChosenItem() {
     g_Log.clear();
     tool->trigger();
     QCOMPARE(g_Log, QStringList{"tree:tool2"});
+}
+
+// A screen reader reads a menu item by the accessible description the first
+// menu to show its action made; a context menu that went must not take the
+// menu bar's names with it.
+void TestCommands::aClosedContextMenuLeavesTheMenuBarNamed() {
+    Frame f;
+    QVERIFY(f.router->LoadMenuBar(f.menuBar(), IDR_MAINFRAME));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.tree->setFocus();
+    QTRY_COMPARE(f.router->GetActiveView(), static_cast<QWidget*>(f.tree));
+
+    QSet<unsigned> inPopup;
+    bool named = false;
+    // What an assistive technology asks of the open menu and its submenus.
+    std::function<void(QMenu*)> read = [&](QMenu* menu) {
+        QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(menu);
+        named = named && popup;
+        for (int i = 0; popup && i < popup->childCount(); ++i) {
+            QAccessibleInterface* item = popup->child(i);
+            named = named && item && item->isValid();
+            QAction* a = menu->actions().value(i);
+            if (const unsigned id = CCommandRouter::CommandId(a))
+                inPopup.insert(id);
+            if (a && a->menu())
+                read(a->menu());
+        }
+    };
+    dialogdriver::WhenPopupMenu([&](QMenu* menu) {
+        named = true;
+        read(menu);
+        menu->close();
+    });
+    f.router->TrackPopupMenu(IDR_POPUP_TREE, 0, f.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(named);
+    QVERIFY(inPopup.contains(ID_FILE_PROPERTIES) && inPopup.contains(ID_EDIT_COPY_FULL_PATH));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QStringList nameless;
+    int checked = 0;
+    std::function<void(QMenu*)> check = [&](QMenu* menu) {
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; bar && i < bar->childCount(); ++i) {
+            QAction* a = menu->actions().value(i);
+            if (a && a->menu())
+                check(a->menu());
+            if (!inPopup.contains(CCommandRouter::CommandId(a)))
+                continue;
+            QAccessibleInterface* item = bar->child(i);
+            ++checked;
+            if (!item || !item->isValid() || item->text(QAccessible::Name).isEmpty() || a->text().isEmpty())
+                nameless << CommandText(CCommandRouter::CommandId(a));
+        }
+    };
+    for (QAction* title : f.menuBar()->actions())
+        if (title->menu())
+            check(title->menu());
+    QVERIFY(checked >= 2);
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(u' ')));
 }
 
 void TestCommands::menuResourcesAreWellFormed() {

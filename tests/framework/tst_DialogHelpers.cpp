@@ -1,13 +1,16 @@
 // Message boxes (title, icon, buttons, default button, answer), the resizable
-// dialog layout (anchors, minimum size, saved size) and the splitter (pane
-// sizes read and set, the last pane taking the change, the active pane).
+// dialog layout (anchors, minimum size, saved size), the splitter (pane
+// sizes read and set, the last pane taking the change, the active pane) and
+// the drop action every drop target answers.
 #include "framework/CmdTarget.h"
 #include "framework/CommandRouter.h"
 #include "framework/DlgLayout.h"
+#include "framework/DropAction.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
 #include "res/StringTable.h"
 #include "support/DialogDriver.h"
+#include "support/DropDriver.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,6 +58,20 @@ public:
     using QWidget::QWidget;
 };
 
+// A drop target as the program's windows are: it answers with AcceptDropAsCopy.
+class DropTarget : public QWidget {
+public:
+    DropTarget() { setAcceptDrops(true); }
+    int m_Drops = 0;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptDropAsCopy(event); }
+    void dropEvent(QDropEvent* event) override {
+        if (AcceptDropAsCopy(event))
+            ++m_Drops;
+    }
+};
+
 } // namespace
 
 class TestDialogHelpers : public QObject {
@@ -69,6 +86,8 @@ private slots:
     void layoutIgnoresLateControlsAndUnknownIds();
     void splitterPositionsCanBeReadAndSet();
     void splitterActivePaneIsFramesActiveView();
+    void dropsAreCopiesOrLinksNeverMoves_data();
+    void dropsAreCopiesOrLinksNeverMoves();
 };
 
 void TestDialogHelpers::messageBoxCarriesTitleIconAndDefaultButton_data() {
@@ -343,6 +362,35 @@ void TestDialogHelpers::splitterActivePaneIsFramesActiveView() {
     QCOMPARE(splitter->GetActivePane(), static_cast<QWidget*>(elsewhere));
     view->setFocus();
     QTRY_COMPARE(splitter->GetActivePane(), static_cast<QWidget*>(view));
+}
+
+void TestDialogHelpers::dropsAreCopiesOrLinksNeverMoves_data() {
+    QTest::addColumn<Qt::DropActions>("offered");
+    QTest::addColumn<Qt::DropAction>("taken"); // IgnoreAction: refused
+    QTest::newRow("copy, move, link") << dropdriver::kOffered << Qt::CopyAction;
+    QTest::newRow("copy, move") << (Qt::CopyAction | Qt::MoveAction) << Qt::CopyAction;
+    QTest::newRow("move, link") << (Qt::MoveAction | Qt::LinkAction) << Qt::LinkAction;
+    QTest::newRow("move only") << Qt::DropActions(Qt::MoveAction) << Qt::IgnoreAction;
+}
+
+// The source proposes the move each time; the answer is never a move.
+void TestDialogHelpers::dropsAreCopiesOrLinksNeverMoves() {
+    QFETCH(Qt::DropActions, offered);
+    QFETCH(Qt::DropAction, taken);
+    DropTarget target;
+    target.resize(100, 100);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp"))});
+    const dropdriver::DropAnswer answer = dropdriver::DropProposingMove(&target, &data, offered);
+    const bool accepted = taken != Qt::IgnoreAction;
+    QCOMPARE(answer.entered, accepted);
+    QCOMPARE(answer.dropped, accepted);
+    QCOMPARE(target.m_Drops, accepted ? 1 : 0);
+    if (accepted) {
+        QCOMPARE(answer.enterAction, taken);
+        QCOMPARE(answer.moveAction, taken);
+        QCOMPARE(answer.dropAction, taken);
+    }
 }
 
 QTEST_MAIN(TestDialogHelpers)

@@ -348,6 +348,14 @@ private slots:
         QCOMPARE(OpenExplorer(odd, 0), 1);                  // exists by its bytes
         QCOMPARE(m_Opened.urls,
                  (QList<QUrl>{QUrl::fromLocalFile(folder), QUrl::fromLocalFile(folder), LocalFileUrl(odd)}));
+        // Opening a file hands the file itself to the desktop, by its bytes.
+        m_Opened.urls.clear();
+        const QString oddFile = odd + '/' + platform::NameToQString("f\xfe.txt");
+        const int fd = ::open(platform::QStringToName(oddFile).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QCOMPARE(OpenWithDesktop(oddFile), 1);
+        QCOMPARE(m_Opened.urls, QList<QUrl>{LocalFileUrl(oddFile)});
     }
 
     void openExplorerSelectWithoutFileManager() {
@@ -447,6 +455,14 @@ private slots:
         QCOMPARE(folderBox.text, fileManager);
         QCOMPARE(folderBox.icon, QMessageBox::Critical);
         QCOMPARE(OpenExplorer(QString::fromStdString(dir / "gone"), 1), 0); // nothing to say here
+
+        // A file that nothing opens, named.
+        dialogdriver::SeenBox openBox;
+        dialogdriver::AnswerNextBox(&openBox);
+        QCOMPARE(OpenWithDesktop(file), 0);
+        QVERIFY(openBox.found);
+        QCOMPARE(openBox.text, QStringLiteral("[%1]を開くアプリケーションがありません。").arg(file));
+        QCOMPARE(openBox.icon, QMessageBox::Critical);
 
         // Selecting: no file manager on the bus, and the folder cannot be opened either.
         QDBusConnection bus = QDBusConnection::sessionBus();

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace fixtures;
 
@@ -122,6 +125,28 @@ TEST(HistoryFile, NamesOfResultFilesThatAreNotUtf8) {
     ASSERT_TRUE(catalogue.LoadFolder(QString::fromStdString(h)));
     ASSERT_EQ(catalogue.m_Entries.size(), 1u);
     EXPECT_EQ(platform::QStringToName(catalogue.m_Entries[0]->m_Path), "/mnt/\xFF\xFE");
+}
+
+// Listed in the order of the file names, the save times, oldest first, as
+// a sorted listing gives them, whatever the folder's own order (written here
+// in another order than their names).
+TEST(HistoryFile, ListedOldestFirstByFileName) {
+    TempDir tmp;
+    const std::string h = tmp / "history";
+    tmp.mkdir("history");
+    const std::vector<std::string> written{"20140103100303", "20140103100254", "20231231235959",
+                                           "20140103100246", "20050101000000", "20140103100300",
+                                           "20140103100302", "20140103100301"};
+    for (const std::string& name : written)
+        WriteAll(h + "/" + name + ".dat", Finish(CurrentUpToFileCount(u"", u"/a")));
+    CHistoryFile catalogue;
+    ASSERT_TRUE(catalogue.LoadFolder(QString::fromStdString(h)));
+    std::vector<std::string> listed;
+    for (const CAnalyOpenData* e : catalogue.m_Entries)
+        listed.push_back(QFileInfo(e->m_FilePath).completeBaseName().toStdString());
+    std::vector<std::string> sorted = written;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(listed, sorted);
 }
 
 TEST(HistoryFile, EmptyOrMissingFolderRemoveEntryAndLoadingTwice) {

@@ -71,18 +71,6 @@ protected:
         return seen;
     }
 
-    // The labels of the saved results in the order the catalogue lists them.
-    std::vector<QString> CatalogueOrder(const std::vector<QString>& names) const {
-        CHistoryFile catalogue;
-        catalogue.LoadFolder(m_Folder);
-        std::vector<QString> labels;
-        for (const CAnalyOpenData* e : catalogue.m_Entries)
-            for (const QString& n : names)
-                if (e->m_FilePath.endsWith(n + QStringLiteral(".dat")))
-                    labels.push_back(e->m_Time.Format());
-        return labels;
-    }
-
     TempDir m_Dir;
     QString m_Folder;
     bool m_Stop = false;
@@ -98,34 +86,33 @@ TEST_F(PropertyHistory, WithoutSavedResultsOnlyNowIsCurrent) {
     EXPECT_TRUE(seen[0].current);
 }
 
-TEST_F(PropertyHistory, SavedResultsThatHoldTheFileInCatalogueOrderThenNow) {
-    const QString a = Save("/data", 100, 0);
-    const QString b = Save("/", 200, 60);
-    const QString c = Save("/data/docs", 300, 120);
+// The saved results come oldest first, whatever order the folder lists them
+// in (here they are written in another order than their times).
+TEST_F(PropertyHistory, SavedResultsThatHoldTheFileOldestFirstThenNow) {
+    Save("/", 200, 60);
+    Save("/data/docs", 300, 120);
     Save("/data/docs/deeper", 1, 180); // below the item: not read
-    Save("/data2", 1, 240);            // a prefix by characters only: nothing found
-    Save("/data", 1, 300, false);      // the file is not in it
-    Save("/Data", 1, 360);             // paths compare case-sensitively here
+    Save("/data", 100, 0);
+    Save("/data2", 1, 240);       // a prefix by characters only: nothing found
+    Save("/data", 1, 300, false); // the file is not in it
+    Save("/Data", 1, 360);        // paths compare case-sensitively here
+    Save("/data", 400, -60);
     std::ofstream(m_Dir / "history/20140103130000.dat") << "damaged"; // not listed at all
     std::ofstream(m_Dir / "history/20140103130100.dat", std::ios::binary)
         .write("\xFF\xFE\xFF\x10Velmorak Version", 20); // header cut short: not listed
 
     const std::vector<Seen> seen = ReadFile(Request());
-    const std::vector<QString> order = CatalogueOrder({a, b, c});
-    ASSERT_EQ(seen.size(), 4u);
-    std::vector<QString> labels;
-    for (size_t i = 0; i < 3; ++i) {
-        labels.push_back(seen[i].label);
-        EXPECT_FALSE(seen[i].current);
-    }
-    EXPECT_EQ(labels, order);
-    EXPECT_EQ(seen[3].label, QStringLiteral("Now"));
-    EXPECT_TRUE(seen[3].current);
+    std::vector<std::pair<std::string, uint64_t>> entries;
     for (const Seen& s : seen) {
-        if (s.label == QStringLiteral("2014/01/03 12:35:56")) {
-            EXPECT_EQ(s.size, 200u);
-        }
+        entries.emplace_back(s.label.toStdString(), s.size);
+        EXPECT_EQ(s.current, s.label == QStringLiteral("Now")) << s.label.toStdString();
     }
+    const std::vector<std::pair<std::string, uint64_t>> expected{{"2014/01/03 12:33:56", 400},
+                                                                 {"2014/01/03 12:34:56", 100},
+                                                                 {"2014/01/03 12:35:56", 200},
+                                                                 {"2014/01/03 12:36:56", 300},
+                                                                 {"Now", 999}};
+    EXPECT_EQ(entries, expected);
 }
 
 TEST_F(PropertyHistory, AnOpenedResultIsTakenFromMemoryAndThereIsNoNow) {

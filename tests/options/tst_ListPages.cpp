@@ -5,6 +5,7 @@
 // moving rows, reset of one list only, the editor's checks). Pictures of the
 // filled pages when VELMORAK_SHOTS is set.
 #include "support/DialogDriver.h"
+#include "support/DropDriver.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 
@@ -75,6 +76,7 @@ private slots:
     void toolButtonsAndMoves();
     void toolResetEmptiesOneList();
     void toolEditorChecks();
+    void toolDropsAreCopies();
     void droppedUrlsKeepTheirBytes();
 
 private:
@@ -211,14 +213,13 @@ void TestListPages::exclusionDrops() {
     page->OnDropFiles({work});
     QVERIFY(!sheet->ApplyButton()->isEnabled());
 
-    // A real drop, as the file manager sends it.
+    // A real drop, as the file manager sends it: taken as a copy although
+    // the source proposed a move.
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(other)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(page, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(page, &drop);
+    const dropdriver::DropAnswer answer = dropdriver::DropProposingMove(page, &data);
+    QVERIFY(answer.entered && answer.dropped);
+    QVERIFY(answer.AllCopies());
     QCOMPARE(Rows(page->List()), (QStringList{work, QFileInfo(other).absolutePath()}));
 }
 
@@ -362,6 +363,30 @@ void TestListPages::toolEditorChecks() {
     dlg.accept();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.m_Command, program);
+}
+
+// A program dropped on the tool page or on the tool editor is taken as a
+// copy although the source proposed a move.
+void TestListPages::toolDropsAreCopies() {
+    const QString program = MakeFile("Tools/dropped.sh");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(program)});
+
+    auto sheet = Sheet(OptionsSinglePage::FileTools);
+    auto* page = static_cast<CProToolPage*>(sheet->ActivePage());
+    dropdriver::DropAnswer answer = dropdriver::DropProposingMove(page, &data);
+    QVERIFY(answer.entered && answer.dropped);
+    QVERIFY(answer.AllCopies());
+    QCOMPARE(Rows(page->List(), 1), QStringList{program});
+    sheet->reject();
+
+    CToolEditDlg dlg;
+    dlg.show();
+    answer = dropdriver::DropProposingMove(&dlg, &data);
+    QVERIFY(answer.entered && answer.dropped);
+    QVERIFY(answer.AllCopies());
+    QCOMPARE(FindControl<CEditBrowse>(&dlg, CToolEditDlg::IDC_COMMAND)->text(), program);
+    dlg.reject();
 }
 
 void TestListPages::droppedUrlsKeepTheirBytes() {

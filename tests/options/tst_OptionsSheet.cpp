@@ -10,6 +10,8 @@
 #include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowTexts.h"
+#include "support/WindowsWords.h"
 
 #include "export/ExportKinds.h"
 #include "export/ui/ExcelEditDlg.h"
@@ -152,6 +154,7 @@ private slots:
     void init();
     void cleanup();
     void sheetPagesAndButtons();
+    void pagesNameLinuxThings();
     void resetThenOkGivesTheDefaults();
     void onlyShownPagesApply();
     void cancelAfterApplyKeepsTheApply();
@@ -228,6 +231,22 @@ void TestOptionsSheet::sheetPagesAndButtons() {
                  qPrintable(sheet->Tabs()->tabText(i)));
         testshot::SaveShot(sheet.get(), QStringLiteral("options_page%1").arg(i));
     }
+}
+
+// No page names Windows things; the note under the save folder names the
+// folder the results really go to while it is empty.
+void TestOptionsSheet::pagesNameLinuxThings() {
+    auto sheet = Sheet();
+    QStringList texts;
+    for (int i = 0; i < sheet->PageCount(); ++i) {
+        sheet->SetActivePage(i);
+        texts << windowtexts::Texts(sheet.get());
+    }
+    const QStringList offending = windowswords::Offending(texts);
+    QVERIFY2(offending.isEmpty(), qPrintable(offending.join(u'\n')));
+    const QString note = QStringLiteral("未設定の場合は、%1/velmorak/historyになります。").arg(m_Dir->path());
+    QVERIFY2(texts.contains(note), qPrintable(note));
+    QVERIFY(texts.contains(QStringLiteral("所有者を取得する（所有者を記録するファイルシステムのみ有効）")));
 }
 
 void TestOptionsSheet::resetThenOkGivesTheDefaults() {

@@ -14,6 +14,7 @@
 #include "views/AddressBar.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -223,9 +224,16 @@ void TestAddressBar::goButtonAndEmptyBox() {
     edit->clear();
     bar->GoButton()->click();
     QCOMPARE(m_Host->m_Shown.size(), size_t(1));
-    QCOMPARE(bar->GoButton()->toolTip(), QStringLiteral("移動"));
-    QCOMPARE(bar->BackButton()->toolTip(), QStringLiteral("戻る"));
-    QCOMPARE(bar->ForwardButton()->toolTip(), QStringLiteral("進む"));
+    // The tip, and the name a screen reader reads for the icon.
+    const std::pair<QToolButton*, QString> buttons[] = {{bar->GoButton(), QStringLiteral("移動")},
+                                                        {bar->BackButton(), QStringLiteral("戻る")},
+                                                        {bar->ForwardButton(), QStringLiteral("進む")}};
+    for (const auto& [button, name] : buttons) {
+        QCOMPARE(button->toolTip(), name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+    }
 }
 
 void TestAddressBar::entryChosenFromTheList() {

@@ -376,33 +376,39 @@ void TestDirTreeView::selectionsAreReportedAndRecorded() {
 
     tree.SetRoot(&root);
     QCOMPARE(m_Host->TakeShown(), std::vector<CItemFolder*>{top});
-    // A folder three levels below a folder never expanded: each on the way
-    // selected in turn, reported and recorded; the target expanded.
+    // A folder three levels below a folder never expanded: the way down is
+    // expanded, and only the folder itself is selected, reported and
+    // recorded (the folders on the way are no steps of the user's); the
+    // target expanded too.
     const HTREEITEM selected = tree.SelectFolder(d);
     QVERIFY(selected);
     QCOMPARE(selected, tree.GetFolderItem(d));
-    QCOMPARE(m_Host->TakeShown(), (std::vector<CItemFolder*>{a, b, c, d}));
-    QCOMPARE(HistoryFolders(tree), (std::vector<CItemFolder*>{top, a, b, c, d}));
+    QCOMPARE(m_Host->TakeShown(), std::vector<CItemFolder*>{d});
+    QCOMPARE(HistoryFolders(tree), (std::vector<CItemFolder*>{top, d}));
     QCOMPARE(tree.GetSelectedFolder(), d);
-    QVERIFY(tree.isExpanded(IndexOf(tree, d)));
+    for (CItemFolder* f : {a, b, c, d})
+        QVERIFY(tree.isExpanded(IndexOf(tree, f)));
     // Selecting the selection again is no change.
     tree.SelectFolder(d);
     QVERIFY(m_Host->TakeShown().empty());
     // A folder of another analysis is not in this tree.
     QCOMPARE(tree.SelectFolder(stranger), HTREEITEM(0));
     QVERIFY(m_Host->TakeShown().empty());
+    tree.SelectFolder(b);
+    tree.SelectFolder(c);
+    QCOMPARE(m_Host->TakeShown(), (std::vector<CItemFolder*>{b, c}));
 
     // Back and forward steps are reported, not recorded.
     tree.GoBack();
     tree.GoBack();
     tree.GoForward();
-    QCOMPARE(m_Host->TakeShown(), (std::vector<CItemFolder*>{c, b, c}));
-    QCOMPARE(HistoryFolders(tree).size(), size_t(5));
+    QCOMPARE(m_Host->TakeShown(), (std::vector<CItemFolder*>{b, d, b}));
+    QCOMPARE(HistoryFolders(tree), (std::vector<CItemFolder*>{top, d, b, c}));
     // A click records; the entries after the current one are gone.
     const QRect rect = tree.visualRect(IndexOf(tree, a));
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QCOMPARE(m_Host->TakeShown(), std::vector<CItemFolder*>{a});
-    QCOMPARE(HistoryFolders(tree), (std::vector<CItemFolder*>{top, a, b, c, a}));
+    QCOMPARE(HistoryFolders(tree), (std::vector<CItemFolder*>{top, d, b, a}));
     // Collapsing a folder that holds the selection selects that folder.
     tree.SelectFolder(c);
     m_Host->TakeShown();
@@ -502,7 +508,9 @@ void TestDirTreeView::handlesOfAnEarlierTreeAreNotUsed() {
     QCOMPARE(tree.GetFolderItem(deep), HTREEITEM(0));
     m_Host->TakeShown();
     QVERIFY(tree.SelectFolder(deep));
-    QCOMPARE(m_Host->TakeShown(), (std::vector<CItemFolder*>{sub, deep}));
+    QCOMPARE(m_Host->TakeShown(), std::vector<CItemFolder*>{deep});
+    QCOMPARE(tree.GetSelectedFolder(), deep);
+    QVERIFY(tree.isExpanded(IndexOf(tree, sub))); // the way to it opened
     QCOMPARE(tree.SelectFolder(mirrorDeep), HTREEITEM(0));
 }
 
@@ -754,21 +762,28 @@ void TestDirTreeView::commandsAndContextMenu() {
 
     // Delete: No keeps the folder and tells nobody; Yes deletes it and hands
     // the folder to the main frame.
+    // The question names the folder and says where it goes.
     tree.SelectFolder(gone);
     m_Host->m_Messages.clear();
+    m_Ini->m_DeleteRecycle = 1;
     dialogdriver::SeenBox seen;
     dialogdriver::AnswerNextBox(&seen); // the default button: No
     QVERIFY(router.Execute(ID_EDIT_DELETE));
     QVERIFY(seen.found);
-    QCOMPARE(seen.text, QStringLiteral("本当に[%1]を削除しますか？").arg(gonePath));
+    QCOMPARE(seen.text, QStringLiteral("本当に削除しますか？\n[%1]をごみ箱へ移動します。").arg(gonePath));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QVERIFY(QDir(gonePath).exists());
     QVERIFY(m_Host->m_Messages.empty());
     m_Host->activateWindow(); // the box took the activation along
     tree.setFocus();
     QTRY_VERIFY(tree.hasFocus());
-    dialogdriver::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    m_Ini->m_DeleteRecycle = 0;
+    seen = {};
+    dialogdriver::AnswerNextBox(&seen, QMessageBox::Yes);
     QVERIFY(router.Execute(ID_EDIT_DELETE));
+    QCOMPARE(seen.text,
+             QStringLiteral("本当に削除しますか？\n[%1]を完全に削除します。元に戻すことはできません。")
+                 .arg(gonePath));
     QVERIFY(!QDir(gonePath).exists());
     QCOMPARE(m_Host->m_Messages.size(), size_t(1));
     QCOMPARE(m_Host->m_Messages[0].id, unsigned(UWM_DELETE_FAILED));
@@ -793,7 +808,8 @@ void TestDirTreeView::frameBackForwardAndLists() {
     tree.SetRoot(root);
     QVERIFY(!router.IsCommandEnabled(ID_VIEW_BACK));
     QVERIFY(!router.IsCommandEnabled(ID_VIEW_FORWARD));
-    tree.SelectFolder(c); // records a, b, c
+    for (CItemFolder* f : {a, b, c}) // three steps down, each recorded
+        tree.SelectFolder(f);
     QCOMPARE(frame.DirInfoView()->GetFolder(), c);
     QVERIFY(router.IsCommandEnabled(ID_VIEW_BACK));
     QVERIFY(!router.IsCommandEnabled(ID_VIEW_FORWARD));

@@ -267,7 +267,8 @@ void TestFileInfoView::typeAheadFromTheFocusedRow() {
 
 void TestFileInfoView::openingAFile() {
     CFileInfoView* list = List();
-    COpened opened;
+    auto openedBy = std::make_unique<COpened>();
+    COpened& opened = *openedBy;
     const int memo = list->FileRow(File(Top(), "メモ.txt"));
     Focus();
     const QRect r = list->visualRect(list->model()->index(memo, 0));
@@ -286,6 +287,18 @@ void TestFileInfoView::openingAFile() {
                             .arg(QString::fromStdString(m_Path) + "/メモ.txt"));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(opened.m_Urls.size(), 2);
+    // Nothing on this desktop opens it (no handler, and the offscreen
+    // platform opens nothing): said so.
+    openedBy.reset();
+    const int big = list->FileRow(File(Top(), "big.iso"));
+    SelectRows(list, {big}, big);
+    dialogdriver::SeenBox none;
+    dialogdriver::AnswerNextBox(&none);
+    QVERIFY(m_Host->m_Router->Execute(ID_ITEM_OPEN));
+    QVERIFY(none.found);
+    QCOMPARE(none.text, QStringLiteral("[%1/big.iso]を開くアプリケーションがありません。")
+                            .arg(QString::fromStdString(m_Path)));
+    QCOMPARE(none.icon, QMessageBox::Critical);
 }
 
 void TestFileInfoView::fileToolGetsTheFocusedFileOnly() {
@@ -322,7 +335,11 @@ void TestFileInfoView::deleteKeepsEveryTotal() {
     m_Host->Clear();
     QVERIFY(m_Host->m_Router->Execute(ID_EDIT_DELETE));
     QCOMPARE(int(seen.size()), 1);
-    QCOMPARE(seen[0].text, QStringLiteral("本当に削除しますか？"));
+    // It says what goes (the first file in the list's order, and how many
+    // more) and that they are deleted for good.
+    QCOMPARE(seen[0].text,
+             QStringLiteral("本当に削除しますか？\n[") + QString::fromStdString(m_Path) +
+                 QStringLiteral("/.hidden]と他 1 個の項目を完全に削除します。元に戻すことはできません。"));
     QCOMPARE(seen[0].icon, QMessageBox::Question);
     QVERIFY(seen[0].noIsDefault);
     QVERIFY(!QFileInfo::exists(QString::fromStdString(m_Path + "/big.iso")));
@@ -356,6 +373,10 @@ void TestFileInfoView::deleteInTheNameFilterMirror() {
     std::vector<CBoxSeen> seen;
     AnswerBoxes({QMessageBox::Yes}, &seen);
     QVERIFY(m_Host->m_Router->Execute(ID_EDIT_DELETE));
+    QCOMPARE(int(seen.size()), 1);
+    QCOMPARE(seen[0].text, QStringLiteral("本当に削除しますか？\n[") + QString::fromStdString(m_Path) +
+                               QStringLiteral("/big.iso]をごみ箱へ移動します。"));
+    QVERIFY(seen[0].noIsDefault);
     QVERIFY(!QFileInfo::exists(QString::fromStdString(m_Path + "/big.iso")));
     QVERIFY(QFileInfo::exists(m_Home->filePath("data/Trash/files/big.iso")));
     QCOMPARE(Names(), QStringList{"link.iso"});
