@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little,
@@ -22,13 +23,17 @@ CArchiveWriter::CArchiveWriter() {
     m_Buffer.resize(4096);
 }
 
-bool CArchiveWriter::Flush() {
-    if (m_Fd < 0)
-        return !m_Failed;
-    const char* p = m_Buffer.data();
-    size_t left = m_Used;
-    while (left && !m_Failed) {
-        const ssize_t put = ::write(m_Fd, p, left);
+namespace {
+
+// Written bytes between two starts of the write-back: a few disk requests'
+// worth, so that each start has enough to send.
+constexpr uint64_t kWriteBackBytes = uint64_t(4) << 20;
+
+} // namespace
+
+void CArchiveWriter::WriteOut(const char* p, size_t n) {
+    while (n && !m_Failed) {
+        const ssize_t put = ::write(m_Fd, p, n);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) { // a full disk, a file size limit, an I/O error
@@ -36,9 +41,22 @@ bool CArchiveWriter::Flush() {
             break;
         }
         p += put;
-        left -= size_t(put);
+        n -= size_t(put);
         m_Flushed += uint64_t(put);
     }
+    if (!m_Failed && m_Flushed - m_WriteBackAt >= kWriteBackBytes) {
+        // Only a hint: every dirty page of the file that is not yet on its
+        // way, wherever the file began; a pipe or a file system without it
+        // refuses, and the sync at the end does it all.
+        ::sync_file_range(m_Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        m_WriteBackAt = m_Flushed;
+    }
+}
+
+bool CArchiveWriter::Flush() {
+    if (m_Fd < 0)
+        return !m_Failed;
+    WriteOut(m_Buffer.data(), m_Used);
     m_Used = 0;
     return !m_Failed;
 }
@@ -56,31 +74,35 @@ bool CArchiveWriter::Room(size_t n) {
     return true;
 }
 
+char* CArchiveWriter::ReserveSlow(size_t n) {
+    if (m_Failed || !Room(n))
+        return nullptr;
+    return m_Buffer.data() + m_Used;
+}
+
 void CArchiveWriter::WriteBytes(const void* data, size_t n) {
     if (m_Failed || n == 0)
         return;
     if (m_Fd >= 0 && n >= m_Buffer.size()) {
         // Larger than the buffer: write it straight through.
-        Flush();
-        const char* p = static_cast<const char*>(data);
-        while (n && !m_Failed) {
-            const ssize_t put = ::write(m_Fd, p, n);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                m_Failed = true;
-                break;
-            }
-            p += put;
-            n -= size_t(put);
-            m_Flushed += uint64_t(put);
-        }
+        WriteThrough({static_cast<const char*>(data), n});
         return;
     }
     if (!Room(n))
         return;
     std::memcpy(m_Buffer.data() + m_Used, data, n);
     m_Used += n;
+}
+
+void CArchiveWriter::WriteThrough(std::string_view bytes) {
+    if (m_Fd < 0) {
+        WriteBytes(bytes.data(), bytes.size());
+        return;
+    }
+    if (m_Failed || bytes.empty())
+        return;
+    Flush();
+    WriteOut(bytes.data(), bytes.size());
 }
 
 // Byte 0xFF and the wide mark 0xFFFE, then the length: a byte below 0xFF;
@@ -116,7 +138,41 @@ void CArchiveWriter::WriteString(const QString& text) {
     WriteString(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
 }
 
+bool CArchiveWriter::IsShortAscii(std::string_view bytes) {
+    if (bytes.size() >= 0xFF)
+        return false;
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; n > 0; ++p, --n)
+        high |= uint8_t(*p);
+    return (high & 0x8080808080808080u) == 0;
+}
+
+char* CArchiveWriter::PutShortAscii(char* d, std::string_view bytes) {
+    static constexpr unsigned char kMark[3] = {0xFF, 0xFE, 0xFF};
+    std::memcpy(d, kMark, 3);
+    d[3] = char(bytes.size());
+    d += 4;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint16_t unit = p[i];
+        std::memcpy(d + 2 * i, &unit, 2);
+    }
+    return d + 2 * bytes.size();
+}
+
 void CArchiveWriter::WriteNameString(std::string_view bytes) {
+    if (IsShortAscii(bytes)) {
+        if (char* d = Reserve(4 + 2 * bytes.size()))
+            Commit(PutShortAscii(d, bytes));
+        return;
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t ascii = 0;
@@ -126,15 +182,15 @@ void CArchiveWriter::WriteNameString(std::string_view bytes) {
         WriteString(platform::NameToQString(bytes));
         return;
     }
-    WriteStringLength(n);
-    if (m_Failed || !Room(n * 2))
+    WriteStringLength(n); // a long one
+    char* d = Reserve(n * 2);
+    if (!d)
         return;
-    char* d = m_Buffer.data() + m_Used;
     for (size_t i = 0; i < n; ++i) {
-        d[2 * i] = char(p[i]);
-        d[2 * i + 1] = 0;
+        const uint16_t unit = p[i];
+        std::memcpy(d + 2 * i, &unit, 2);
     }
-    m_Used += n * 2;
+    Commit(d + 2 * n);
 }
 
 } // namespace model

@@ -57,8 +57,12 @@ ResultLayout LayoutOfVersion(int32_t version);
 void SaveFile(CArchiveWriter& archive, const CItemFile& file);
 // Writes the folder record of folder with everything below it (current
 // layout), without recursion. False when a write failed. A big tree is
-// written by threads (0: one per core, at most 16), with the same bytes.
-bool SaveFolder(CArchiveWriter& archive, const CItemFolder& folder, unsigned threads = 0);
+// encoded by threads (0: one per core, at most 4) in pieces of pieceNodes
+// records (0: what suits the tree; a small tree is written by one thread)
+// into a few buffers that are written out in order as they are done, with
+// the same bytes as one thread writes (ResultFileSave.cpp).
+bool SaveFolder(CArchiveWriter& archive, const CItemFolder& folder, unsigned threads = 0,
+                uint64_t pieceNodes = 0);
 
 // Reads the root folder record of layout into a new folder tree of root,
 // named rootName (read with the header). Null when the data is damaged or

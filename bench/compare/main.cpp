@@ -3,8 +3,11 @@
 // renamed and one folder in five hundred named differently, so that the name
 // tables and one-sided subtrees are exercised, not only the same-order fast
 // path. Measures the parallel pairing (best of three after the first run),
-// the serial one, and what the allocator handed out for the pair tree
-// (mallinfo2, first run: nodes, child arrays, pool slack) per pair.
+// the serial one, and what the allocators handed out for the pair tree per
+// pair, in the first run: malloc's blocks in use (mallinfo2) and the blocks
+// the node pool carved (the pair nodes and their child lists live there),
+// with the batches carved for a thread and not yet used. The growth of the
+// resident memory per pair is printed beside it.
 // Last line: pair_1m_ms=T pair_bytes=B
 #include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
@@ -12,6 +15,7 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "model/NodePool.h"
 #include "platform/DirectoryListing.h"
 
 #include <algorithm>
@@ -20,13 +24,24 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 size_t BytesInUse() {
     const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
+    return mi.uordblks + mi.hblkhd + model::GetPoolStats().m_CarvedBytes;
+}
+
+size_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
 }
 
 std::string Name20(char kind, unsigned n) {
@@ -99,9 +114,9 @@ int main() {
     auto target = MakeTree("/bench/target", true);
 
     CCompareItemFolder* top = nullptr;
-    const size_t m0 = BytesInUse();
+    const size_t m0 = BytesInUse(), r0 = ResidentBytes();
     const double first = PairOnce(*source, *target, true, top);
-    const size_t m1 = BytesInUse();
+    const size_t m1 = BytesInUse(), r1 = ResidentBytes();
     Counts counts;
     CountPairs(top, counts);
     const size_t pairs = counts.folders + counts.files;
@@ -116,10 +131,10 @@ int main() {
     delete top;
 
     const double bytesPerPair = double(m1 - m0) / double(pairs);
-    std::printf(
-        "files=%u folders=%u pairs=%zu folder_pairs=%zu file_pairs=%zu first_ms=%.0f serial_ms=%.0f\n",
-        source->m_RootFolder->m_FileCount.load(), kFolders, pairs, counts.folders, counts.files, first,
-        serial);
+    std::printf("files=%u folders=%u pairs=%zu folder_pairs=%zu file_pairs=%zu first_ms=%.0f serial_ms=%.0f "
+                "resident_bytes_per_pair=%.1f\n",
+                source->m_RootFolder->m_FileCount.load(), kFolders, pairs, counts.folders, counts.files,
+                first, serial, (double(r1) - double(r0)) / double(pairs));
     std::printf("pair_1m_ms=%.0f pair_bytes=%.1f\n", best, bytesPerPair);
     return 0;
 }

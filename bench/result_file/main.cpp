@@ -1,7 +1,10 @@
 // Result-file speed: builds a tree of 1,000,000 files in 50,050 folders (20-byte
 // names, three owners), saves it into a temporary history folder and loads it
-// back, best of three runs each. Nodes are files plus folders.
-// Last line: save_nodes_per_s=S load_nodes_per_s=L
+// back, best of three runs each. Nodes are files plus folders. Each save is
+// followed by the disk reference: as many bytes written into a new file in
+// the same folder and synced (fsync), as the save syncs its file.
+// Last line: save_nodes_per_s=S load_nodes_per_s=L save_vs_disk=R
+// with R the median of the runs' save time to disk reference time.
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
@@ -12,9 +15,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,6 +32,29 @@ std::string Name20(char kind, unsigned n) {
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Seconds to write bytes into a new file at path in blocks of 1 MiB and sync
+// it (removed untimed); negative when it could not be written.
+double WriteAndSync(const std::string& path, uint64_t bytes) {
+    std::vector<char> block(size_t(1) << 20);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = char(i * 131 + (i >> 9));
+    const auto t0 = std::chrono::steady_clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    bool ok = true;
+    for (uint64_t left = bytes; ok && left > 0;) {
+        const ssize_t n = ::write(fd, block.data(), size_t(std::min<uint64_t>(left, block.size())));
+        ok = n > 0;
+        left -= ok ? uint64_t(n) : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::close(fd);
+    const double seconds = Seconds(t0);
+    ::unlink(path.c_str());
+    return ok ? seconds : -1;
 }
 
 } // namespace
@@ -67,6 +96,7 @@ int main() {
     const QString history = QString::fromLocal8Bit(folderTemplate) + QStringLiteral("/history");
 
     double bestSave = 1e9, bestLoad = 1e9;
+    std::vector<double> toDisk;
     for (int run = 0; run < 3; ++run) {
         auto t0 = std::chrono::steady_clock::now();
         const QString name = root->SaveToFolder(QStringLiteral("bench"), history);
@@ -77,6 +107,15 @@ int main() {
             return 1;
         }
         const QString path = history + QLatin1Char('/') + name + QStringLiteral(".dat");
+        struct stat st {};
+        const uint64_t bytes = ::stat(path.toLocal8Bit().constData(), &st) == 0 ? uint64_t(st.st_size) : 0;
+        const double disk =
+            WriteAndSync((history + QStringLiteral("/disk-reference.bin")).toStdString(), bytes);
+        if (disk <= 0) {
+            std::fprintf(stderr, "the disk reference failed\n");
+            return 1;
+        }
+        toDisk.push_back(save / disk);
 
         t0 = std::chrono::steady_clock::now();
         std::unique_ptr<CItemRoot> loaded(CItemRoot::Load(path));
@@ -86,7 +125,8 @@ int main() {
             std::fprintf(stderr, "load failed\n");
             return 1;
         }
-        std::printf("run %d: save %.3f s, load %.3f s\n", run + 1, save, load);
+        std::printf("run %d: save %.3f s, disk reference %.3f s (%.1f MB), load %.3f s\n", run + 1, save,
+                    disk, double(bytes) / 1e6, load);
         loaded.reset();
         ::unlink(path.toLocal8Bit().constData());
     }
@@ -94,7 +134,8 @@ int main() {
     ::rmdir(folderTemplate);
 
     std::printf("nodes=%llu\n", (unsigned long long)nodes);
-    std::printf("save_nodes_per_s=%.0f load_nodes_per_s=%.0f\n", double(nodes) / bestSave,
-                double(nodes) / bestLoad);
+    std::sort(toDisk.begin(), toDisk.end());
+    std::printf("save_nodes_per_s=%.0f load_nodes_per_s=%.0f save_vs_disk=%.3f\n", double(nodes) / bestSave,
+                double(nodes) / bestLoad, toDisk[toDisk.size() / 2]);
     return 0;
 }

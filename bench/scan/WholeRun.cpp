@@ -3,16 +3,22 @@
 // Times the whole process "velmorak PATH -S -P -V DIR", as a scheduled job
 // starts it (no display; settings, history and DIR in a temporary folder of
 // its own), against the whole process "bench_scan_walker PATH", the minimal
-// parallel walker (ParallelReference.h) that links nothing but oneTBB: one
-// untimed warm-up of each, then seven timed runs of each, interleaved (the
-// order alternating), with a warm cache. The same is done on an empty folder,
-// which shows what the start and the end of the program cost, and without
-// the result file ("velmorak PATH -X -P", which writes nothing), which shows
-// what writing it costs. Last line:
+// parallel walker (ParallelReference.h) that links nothing but oneTBB, with a
+// warm cache. On an empty folder, which shows what the start and the end of
+// the program cost: one untimed warm-up of each, then seven timed runs of
+// each, interleaved. On PATH, seven rounds after an untimed warm-up, each of
+// four runs in an order that alternates: the walker, the program, the same
+// run without the result file ("velmorak PATH -X -P", which writes nothing),
+// and the disk reference: writing as many bytes as the result file has into
+// DIR and syncing them (fsync), in this process. Last line:
 //   whole_run_ratio=R velmorak_s=A walker_s=B unsaved_ratio=U empty_run_ms=C walker_empty_ms=D files=N
-// R and U are the medians of the seven ratios velmorak time / walker time of
-// the runs taken side by side; A, B, C, D are medians; N is what the walker
-// counted.
+//   save_vs_disk=V save_s=S disk_s=W save_peak_ratio=P peak_mib=M unsaved_peak_mib=Q result_mb=F
+// (one line). R, U, V and P are the medians of the rounds' ratios: program
+// time, and time without the result file, to walker time; the save's time
+// (program time less the time without the result file) to the disk
+// reference's; the program's peak resident memory to the peak without the
+// result file. A, B, C, D, S, W, M, Q are medians; N is what the walker
+// counted, F the result file's size in MB.
 #include "bench/scan/WholeRun.h"
 
 #include <algorithm>
@@ -27,6 +33,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +46,7 @@ namespace {
 struct ProcessRun {
     double seconds = -1;
     int status = -1;
+    double peakMiB = 0; // the peak resident memory
     std::string output; // standard output and error
 };
 
@@ -79,10 +87,12 @@ ProcessRun RunProcess(const std::vector<std::string>& args, const std::vector<st
     }
     close(out[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    struct rusage usage {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakMiB = double(usage.ru_maxrss) / 1024; // KiB
     return run;
 }
 
@@ -120,61 +130,144 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Runs the program, which is to write `files` files into out (removed after
+// the run, their size kept in *bytes). False (with the reason printed) when
+// it failed.
+bool RunProgram(const std::string& label, const std::vector<std::string>& program,
+                const std::vector<std::string>& env, const std::string& out, size_t files, ProcessRun& run,
+                uint64_t* bytes = nullptr) {
+    run = RunProcess(program, env);
+    const std::vector<std::string> written = Names(out);
+    for (const std::string& name : written) {
+        struct stat st {};
+        if (bytes && stat((out + "/" + name).c_str(), &st) == 0)
+            *bytes = uint64_t(st.st_size);
+        remove((out + "/" + name).c_str());
+    }
+    if (run.status != 0 || written.size() != files) {
+        fprintf(stderr, "%s: velmorak ended with status %d and wrote %zu files:\n%s\n", label.c_str(),
+                run.status, written.size(), run.output.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RunWalker(const std::string& label, const std::vector<std::string>& walker, ProcessRun& run) {
+    run = RunProcess(walker, {});
+    if (run.status != 0) {
+        fprintf(stderr, "%s: the walker ended with status %d:\n%s\n", label.c_str(), run.status,
+                run.output.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The disk reference: bytes written into a new file in folder, in blocks of
+// 1 MiB, and synced; the seconds it took (the file is removed untimed), or a
+// negative value when it could not be written.
+double WriteAndSync(const std::string& folder, uint64_t bytes) {
+    static const std::vector<char> block = [] {
+        std::vector<char> b(size_t(1) << 20);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = char(i * 131 + (i >> 9)); // not zeros, which a file system might treat apart
+        return b;
+    }();
+    const std::string path = folder + "/disk-reference.bin";
+    const auto t0 = std::chrono::steady_clock::now();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    bool ok = true;
+    for (uint64_t left = bytes; ok && left > 0;) {
+        const ssize_t n = write(fd, block.data(), size_t(std::min<uint64_t>(left, block.size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        left -= ok ? uint64_t(n) : 0;
+    }
+    ok = ok && fsync(fd) == 0;
+    close(fd);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    remove(path.c_str());
+    return ok ? seconds : -1;
+}
+
 struct Pair {
     double program = 0, walker = 0;
 };
 
-// Runs both processes on path: warm-up, then runs interleaved pairs. The
-// program is to write `files` files into out (removed after each run, with
-// their size kept in *bytes). False (with the reason printed) when the
-// program failed.
-bool TimePairs(const std::string& label, const std::vector<std::string>& program,
-               const std::vector<std::string>& walker, const std::vector<std::string>& env,
-               const std::string& out, size_t files, int runs, std::vector<Pair>& pairs,
-               std::string* walkerOutput, uint64_t* bytes = nullptr) {
-    auto runProgram = [&](double& seconds) {
-        const ProcessRun r = RunProcess(program, env);
-        const std::vector<std::string> written = Names(out);
-        for (const std::string& name : written) {
-            struct stat st {};
-            if (bytes && stat((out + "/" + name).c_str(), &st) == 0)
-                *bytes = uint64_t(st.st_size);
-            remove((out + "/" + name).c_str());
-        }
-        if (r.status != 0 || written.size() != files) {
-            fprintf(stderr, "%s: velmorak ended with status %d and wrote %zu files:\n%s\n", label.c_str(),
-                    r.status, written.size(), r.output.c_str());
-            return false;
-        }
-        seconds = r.seconds;
-        return true;
-    };
-    auto runWalker = [&](double& seconds) {
-        const ProcessRun r = RunProcess(walker, {});
-        if (r.status != 0) {
-            fprintf(stderr, "%s: the walker ended with status %d:\n%s\n", label.c_str(), r.status,
-                    r.output.c_str());
-            return false;
-        }
-        seconds = r.seconds;
-        if (walkerOutput)
-            *walkerOutput = r.output;
-        return true;
-    };
-    double ignored = 0;
-    if (!runWalker(ignored) || !runProgram(ignored))
+// The empty folder: warm-up, then interleaved pairs of the program and the walker.
+bool TimeEmpty(const std::vector<std::string>& program, const std::vector<std::string>& walker,
+               const std::vector<std::string>& env, const std::string& out, int runs,
+               std::vector<Pair>& pairs) {
+    const std::string label = "empty folder";
+    ProcessRun p, w;
+    if (!RunWalker(label, walker, w) || !RunProgram(label, program, env, out, 1, p))
         return false;
     for (int run = 0; run < runs; ++run) {
-        Pair p;
-        const bool ok = run % 2 == 0 ? runWalker(p.walker) && runProgram(p.program)
-                                     : runProgram(p.program) && runWalker(p.walker);
+        const bool ok = run % 2 == 0
+                            ? RunWalker(label, walker, w) && RunProgram(label, program, env, out, 1, p)
+                            : RunProgram(label, program, env, out, 1, p) && RunWalker(label, walker, w);
         if (!ok)
             return false;
-        printf("%s run %d: velmorak %.3f s, walker %.3f s, ratio %.3f\n", label.c_str(), run + 1, p.program,
-               p.walker, p.program / p.walker);
-        pairs.push_back(p);
+        pairs.push_back({p.seconds, w.seconds});
     }
     return true;
+}
+
+struct Round {
+    double walker = 0, saved = 0, unsaved = 0, disk = 0;
+    double savedMiB = 0, unsavedMiB = 0;
+};
+
+// The tree: a warm-up of each run, then rounds of the four runs.
+bool TimeRounds(const std::string& path, const std::vector<std::string>& saved,
+                const std::vector<std::string>& unsaved, const std::vector<std::string>& walker,
+                const std::vector<std::string>& env, const std::string& out, int runs,
+                std::vector<Round>& rounds, std::string& walkerOutput, uint64_t& bytes) {
+    const std::string unsavedLabel = path + " (not saved)";
+    ProcessRun w, s, u;
+    if (!RunWalker(path, walker, w) || !RunProgram(path, saved, env, out, 1, s, &bytes) ||
+        !RunProgram(unsavedLabel, unsaved, env, out, 0, u))
+        return false;
+    walkerOutput = w.output;
+    for (int run = 0; run < runs; ++run) {
+        Round r;
+        bool ok = true;
+        const auto disk = [&] {
+            r.disk = WriteAndSync(out, bytes);
+            if (r.disk < 0)
+                fprintf(stderr, "the disk reference could not write %s\n", out.c_str());
+            return r.disk >= 0;
+        };
+        if (run % 2 == 0)
+            ok = RunWalker(path, walker, w) && RunProgram(path, saved, env, out, 1, s, &bytes) &&
+                 RunProgram(unsavedLabel, unsaved, env, out, 0, u) && disk();
+        else
+            ok = disk() && RunProgram(unsavedLabel, unsaved, env, out, 0, u) &&
+                 RunProgram(path, saved, env, out, 1, s, &bytes) && RunWalker(path, walker, w);
+        if (!ok)
+            return false;
+        r.walker = w.seconds;
+        r.saved = s.seconds;
+        r.unsaved = u.seconds;
+        r.savedMiB = s.peakMiB;
+        r.unsavedMiB = u.peakMiB;
+        printf(
+            "%s run %d: velmorak %.3f s (%.0f MiB), not saved %.3f s (%.0f MiB), walker %.3f s, disk %.3f s; "
+            "ratio %.3f, not saved %.3f, save to disk %.3f\n",
+            path.c_str(), run + 1, r.saved, r.savedMiB, r.unsaved, r.unsavedMiB, r.walker, r.disk,
+            r.saved / r.walker, r.unsaved / r.walker, (r.saved - r.unsaved) / r.disk);
+        rounds.push_back(r);
+    }
+    return true;
+}
+
+template <class T, class F> double MedianOf(const std::vector<T>& v, F value) {
+    std::vector<double> x;
+    for (const T& e : v)
+        x.push_back(value(e));
+    return Median(x);
 }
 
 } // namespace
@@ -216,38 +309,33 @@ int RunWholeBench(const std::string& path, const std::string& programPath) {
     env.push_back("VELMORAK_HOME=" + home);
 
     constexpr int kRuns = 7;
-    std::vector<Pair> tree, startup, unsaved;
+    std::vector<Pair> startup;
+    std::vector<Round> rounds;
     std::string counted;
     uint64_t resultBytes = 0;
-    // The same run without its result file (-X with no excluded folder in
-    // the settings: an unattended run that writes nothing), which tells the
-    // cost of writing it from the rest.
-    const bool ok = TimePairs("empty folder", {program, empty, "-S", "-P", "-V", out}, {walkerExe, empty},
-                              env, out, 1, kRuns, startup, nullptr) &&
-                    TimePairs(path, {program, path, "-S", "-P", "-V", out}, {walkerExe, path}, env, out, 1,
-                              kRuns, tree, &counted, &resultBytes) &&
-                    TimePairs(path + " (not saved)", {program, path, "-X", "-P"}, {walkerExe, path}, env, out,
-                              0, kRuns, unsaved, nullptr);
+    // The run without its result file: -X with no excluded folder in the
+    // settings, an unattended run that writes nothing.
+    const bool ok =
+        TimeEmpty({program, empty, "-S", "-P", "-V", out}, {walkerExe, empty}, env, out, kRuns, startup) &&
+        TimeRounds(path, {program, path, "-S", "-P", "-V", out}, {program, path, "-X", "-P"},
+                   {walkerExe, path}, env, out, kRuns, rounds, counted, resultBytes);
     RemoveTree(base);
     if (!ok)
         return 1;
 
-    auto medians = [](const std::vector<Pair>& pairs, double* program, double* walker, double* ratio) {
-        std::vector<double> p, w, r;
-        for (const Pair& x : pairs) {
-            p.push_back(x.program);
-            w.push_back(x.walker);
-            r.push_back(x.program / x.walker);
-        }
-        *program = Median(p);
-        *walker = Median(w);
-        *ratio = Median(r);
-    };
-    double program0 = 0, walker0 = 0, ratio0 = 0, programT = 0, walkerT = 0, ratioT = 0;
-    double programU = 0, walkerU = 0, ratioU = 0;
-    medians(startup, &program0, &walker0, &ratio0);
-    medians(tree, &programT, &walkerT, &ratioT);
-    medians(unsaved, &programU, &walkerU, &ratioU);
+    const double program0 = MedianOf(startup, [](const Pair& p) { return p.program; });
+    const double walker0 = MedianOf(startup, [](const Pair& p) { return p.walker; });
+    const double programT = MedianOf(rounds, [](const Round& r) { return r.saved; });
+    const double walkerT = MedianOf(rounds, [](const Round& r) { return r.walker; });
+    const double programU = MedianOf(rounds, [](const Round& r) { return r.unsaved; });
+    const double ratioT = MedianOf(rounds, [](const Round& r) { return r.saved / r.walker; });
+    const double ratioU = MedianOf(rounds, [](const Round& r) { return r.unsaved / r.walker; });
+    const double save = MedianOf(rounds, [](const Round& r) { return r.saved - r.unsaved; });
+    const double disk = MedianOf(rounds, [](const Round& r) { return r.disk; });
+    const double saveToDisk = MedianOf(rounds, [](const Round& r) { return (r.saved - r.unsaved) / r.disk; });
+    const double peak = MedianOf(rounds, [](const Round& r) { return r.savedMiB; });
+    const double peakU = MedianOf(rounds, [](const Round& r) { return r.unsavedMiB; });
+    const double peakRatio = MedianOf(rounds, [](const Round& r) { return r.savedMiB / r.unsavedMiB; });
     unsigned long long files = 0;
     if (const char* at = strstr(counted.c_str(), "files="))
         files = strtoull(at + 6, nullptr, 10);
@@ -255,9 +343,13 @@ int RunWholeBench(const std::string& path, const std::string& programPath) {
     printf("empty folder: velmorak median %.1f ms, walker median %.1f ms\n", program0 * 1000, walker0 * 1000);
     printf("%s: velmorak median %.3f s, walker median %.3f s; result file %.1f MB\n", path.c_str(), programT,
            walkerT, double(resultBytes) / 1e6);
-    printf("%s, not saved: velmorak median %.3f s, walker median %.3f s\n", path.c_str(), programU, walkerU);
+    printf(
+        "%s, not saved: velmorak median %.3f s; the save median %.3f s, the disk reference median %.3f s\n",
+        path.c_str(), programU, save, disk);
     printf("whole_run_ratio=%.3f velmorak_s=%.3f walker_s=%.3f unsaved_ratio=%.3f empty_run_ms=%.1f "
-           "walker_empty_ms=%.1f files=%llu\n",
-           ratioT, programT, walkerT, ratioU, program0 * 1000, walker0 * 1000, files);
+           "walker_empty_ms=%.1f files=%llu save_vs_disk=%.3f save_s=%.3f disk_s=%.3f save_peak_ratio=%.3f "
+           "peak_mib=%.0f unsaved_peak_mib=%.0f result_mb=%.1f\n",
+           ratioT, programT, walkerT, ratioU, program0 * 1000, walker0 * 1000, files, saveToDisk, save, disk,
+           peakRatio, peak, peakU, double(resultBytes) / 1e6);
     return 0;
 }

@@ -266,9 +266,11 @@ bool MakeFolder(const std::string& path) {
 }
 
 // N files in a tree three folders deep: 20 x 20 first and second levels,
-// 25 files in each leaf folder (fewer in the last), sizes 0 to ~16 KiB. An
-// empty folder ".bench_scan_N" marks a finished tree (a folder, so that the
-// tree holds exactly N files).
+// 25 files in each leaf folder (fewer in the last), sizes 0 to ~16 KiB. The
+// files are holes of that size: a walk reads no data, and two million files
+// of data would take some 20 GB of a shared disk and crowd the page cache
+// that holds the tree's inodes. An empty folder ".bench_scan_N" marks a
+// finished tree (a folder, so that the tree holds exactly N files).
 bool Generate(const std::string& dir, uint64_t files) {
     const std::string marker = dir + "/.bench_scan_" + std::to_string(files);
     struct stat st;
@@ -294,7 +296,7 @@ bool Generate(const std::string& dir, uint64_t files) {
             return false;
         }
     }
-    std::vector<char> data(16 * 1024, 'x');
+    constexpr uint64_t kMaxSize = 16 * 1024;
     uint64_t made = 0;
     for (int a = 0; made < files; ++a) {
         const std::string da = dir + "/dir_" + std::to_string(a);
@@ -313,8 +315,8 @@ bool Generate(const std::string& dir, uint64_t files) {
                     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                     if (fd < 0)
                         return false;
-                    const size_t size = (made * 2654435761u) % data.size();
-                    const bool ok = write(fd, data.data(), size) == ssize_t(size);
+                    const off_t size = off_t((made * 2654435761u) % kMaxSize);
+                    const bool ok = ftruncate(fd, size) == 0;
                     close(fd);
                     if (!ok)
                         return false;

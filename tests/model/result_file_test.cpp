@@ -262,6 +262,61 @@ TEST(ResultFileWriter, NamesAreBytesThroughTheLosslessEscape) {
     ExpectSameTree(root.m_RootFolder, loaded->m_RootFolder);
 }
 
+// A file record is encoded in one piece when its name is short ASCII, and
+// field by field otherwise: both must give the bytes of the general string
+// form, around the lengths where the length escape changes and wherever in a
+// name the first byte above ASCII stands.
+TEST(ResultFileWriter, FileRecordsOfEveryNameLengthAndForm) {
+    auto withHigh = [](size_t length, size_t at) {
+        std::string name(length, 'n');
+        name[at] = '\xE9';
+        return name;
+    };
+    const std::string names[] = {
+        "",
+        "a",
+        std::string(7, 'x'),
+        std::string(8, 'x'),
+        std::string(254, 'x'), // the longest with a one-byte length
+        std::string(255, 'x'),
+        std::string(300, 'x'),
+        withHigh(9, 0),
+        withHigh(9, 7),
+        withHigh(9, 8),
+        withHigh(16, 15),
+        withHigh(254, 253),
+        "\x7F\x01 tab\tand newline\n",
+    };
+    CItemRoot root(std::string_view("/d"));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(HexOf(name.substr(0, 20)) + " length " + std::to_string(name.size()));
+        CItemFile* file =
+            testtree::AddFile(root.m_RootFolder, name, 0x0102030405060708ull,
+                              {.disk = 0x1000,
+                               .attributes = ITEMATTR_ARCHIVE,
+                               .compressed = true,
+                               .times = {COleDateTime(41642.5), COleDateTime(41000.25), COleDateTime::Null()},
+                               .owner = "bob"});
+        model::CArchiveWriter expected;
+        expected.WriteString(platform::NameToQString(name));
+        expected.WriteU64(0x0102030405060708ull);
+        expected.WriteU64(0x1000);
+        expected.WriteDate(COleDateTime(41642.5));
+        expected.WriteU8(ITEMATTR_ARCHIVE);
+        expected.WriteI32(0x800);
+        expected.WriteString(QStringLiteral("bob"));
+        expected.WriteDate(COleDateTime(41000.25));
+        expected.WriteDate(COleDateTime::Null());
+
+        model::CArchiveWriter out;
+        model::SaveFile(out, *file);
+        EXPECT_EQ(HexOf(out.Data()), HexOf(expected.Data()));
+        model::CArchiveWriter nameOnly;
+        nameOnly.WriteNameString(name);
+        EXPECT_EQ(HexOf(nameOnly.Data()), HexOf(expected.Data().substr(0, nameOnly.Data().size())));
+    }
+}
+
 // ---------------------------------------------------------------- layouts
 
 namespace {
