@@ -15,9 +15,7 @@ CConnectServerDlg::CConnectServerDlg(QWidget* parent, const QStringList& history
     setWindowTitle(QStringLiteral("サーバーへ接続"));
     auto* label = new QLabel(QStringLiteral("サーバーのアドレス(&A):"), this);
     m_Box = SetControlId(new QComboBox(this), IDC_ADDRESS);
-    m_Box->setEditable(true);
-    m_Box->setInsertPolicy(QComboBox::NoInsert);
-    m_Box->setCompleter(nullptr); // an address the user did not type is never used
+    MakeHistoryCombo(m_Box); // an address the user did not type is never used
     m_Box->setMinimumContentsLength(36);
     m_Box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_Box->addItems(history);
