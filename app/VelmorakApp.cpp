@@ -183,8 +183,16 @@ int CVelmorakApp::ExitInstance() {
     // No window is left that a measuring thread could be sending to.
     CStatusBarDiskSpaceThread::JoinAll();
     if (m_IniData) {
-        if (!m_IniData->Save())
+        if (!m_IniData->Save()) {
             qWarning("Velmorak: the settings were not saved: %s", qPrintable(m_IniData->m_SaveError));
+            // A file that start-up could not read was already reported then;
+            // any other refusal (a read-only file, a full disk) the user hears
+            // of now, or the changes of this session would vanish unnoticed.
+            if (!m_IniData->m_ReadFailed)
+                AfxMessageBox(LoadResString(IDS_SETTINGS_NOT_SAVED,
+                                            {CIniData::GetIniFilePath(), m_IniData->m_SaveError}),
+                              MB_ICONSTOP);
+        }
         SetIniData(nullptr);
         delete m_IniData;
         m_IniData = nullptr;

@@ -27,7 +27,7 @@ enum : unsigned {
     IDS_DELETE_FAILED_REASON = 1004,
     IDS_SETTINGS_UNREADABLE = 1006, // the settings file at start-up
     IDS_FILES_NOT_DELETED = 1010,   // the file list names the files it could not delete
-    IDS_SETTINGS_NOT_SAVED = 1020,  // an options apply could not write the settings file
+    IDS_SETTINGS_NOT_SAVED = 1020,  // the settings file could not be written (options apply, exit)
     IDS_FAVORITES_KEPT = 1021,      // %s: favorite.dat, %s: where the old one was kept
     IDS_FILE_MANAGER_NOT_STARTED = 1031,
     IDS_TERMINAL_NOT_STARTED = 1032, // %s: the terminal's program

@@ -13,6 +13,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "platform/SingleInstance.h"
+#include "support/DacOverride.h"
 #include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
@@ -78,6 +79,7 @@ private slots:
     void commandLineTarget();
     void missingCommandLineTarget();
     void unreadableSettingsFile();
+    void readOnlySettingsFileIsLeftAndSaidSo();
     void startupActionOpensDriveDialog();
     void placementSavedAndRestored();
     void saveOnExitRule_data();
@@ -240,6 +242,34 @@ void TestStartup::unreadableSettingsFile() {
     struct stat st {};
     QCOMPARE(::lstat(QFile::encodeName(IniPath()).constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));
+}
+
+// A settings file the user made read-only is not replaced at exit (the
+// folder would allow the rename), and the user is told.
+void TestStartup::readOnlySettingsFileIsLeftAndSaidSo() {
+    const QByteArray kept = "[Bar]\r\nTool=0\r\n";
+    WriteText(IniPath(), kept);
+    QVERIFY(QFile::setPermissions(IniPath(),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QString text;
+    {
+        CVelmorakApp app(RunFolder());
+        const Argv args({QStringLiteral("velmorak")});
+        QVERIFY(app.InitInstance(args.argc(), args.argv()));
+        app.MainFrame()->ToolBar()->show(); // a change the file would have taken
+        app.MainFrame()->close();
+        // As root, the mode alone keeps nobody out: give up the override on
+        // this thread while the program exits.
+        const dac::ScopedWithout without;
+        QVERIFY(without.Dropped());
+        AnswerNextBox(&text, QStringLiteral("settings_read_only"));
+        app.ExitInstance();
+    }
+    QVERIFY2(text.startsWith(QStringLiteral("設定ファイル[%1]に書き込めませんでした。").arg(IniPath())),
+             qPrintable(text));
+    QFile f(IniPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), kept);
 }
 
 void TestStartup::startupActionOpensDriveDialog() {

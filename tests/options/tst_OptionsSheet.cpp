@@ -337,11 +337,11 @@ void TestOptionsSheet::failedWriteIsReported() {
     QVERIFY(sheet->Apply());
     QVERIFY(box.found);
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY2(
-        box.text.startsWith(
-            QStringLiteral("設定ファイル[%1]に書き込めませんでした。\n変更した設定は、このまま使われます。")
-                .arg(path)),
-        qPrintable(box.text));
+    QVERIFY2(box.text.startsWith(
+                 QStringLiteral(
+                     "設定ファイル[%1]に書き込めませんでした。\n設定の変更はファイルに保存されていません。")
+                     .arg(path)),
+             qPrintable(box.text));
     QCOMPARE(m_Ini->m_DefIcon, 1); // the change stays in effect
     if (readOnly) {
         QFile file(path);
