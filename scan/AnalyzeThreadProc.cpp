@@ -117,6 +117,8 @@ bool OpenStart(CAnalyContext& ctx, CItemFolder* start, const std::string& path, 
     if (dir.Open(path, true) == 0)
         return true;
     ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+    if (start)
+        start->m_Flags |= FOLDERFLAG_UNLISTED;
     return false;
 }
 
@@ -173,6 +175,8 @@ template <class Walker> unsigned Reanalyze(CAnalyContext* context) {
     CItemFolder* start = ctx.m_StartFolder->GetRealFolder();
     const std::string path = start->GetFullPathBytes();
     platform::CDirectory dir;
+    // Listed anew: what kept it from being listed before may be gone.
+    start->m_Flags &= ~FOLDERFLAG_UNLISTED;
     if (!OpenStart<Policy>(ctx, start, path, dir))
         return 0;
     scan::CListedFolder folder;

@@ -10,10 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace scantest;
 
@@ -39,29 +36,6 @@ void ExpectTotals(const CItemFolder* f, const Totals& want, const std::string& w
     EXPECT_EQ(f->m_Size.load(), want.size) << what;
     EXPECT_EQ(f->m_FileCount.load(), want.files) << what;
     EXPECT_EQ(f->m_FolderCount.load(), want.folders) << what;
-}
-
-// Runs fn on a thread that has given up the capabilities that let root read
-// any folder, so that a folder without permissions cannot be opened even when
-// the tests run as root. False when the thread could not drop them.
-template <class Fn> bool RunWithoutDacOverride(Fn fn) {
-    bool dropped = false;
-    std::thread worker([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2]{};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return;
-        for (int bit : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-            data[bit / 32].effective &= ~(1u << (bit % 32));
-        }
-        // Capabilities are per thread: only this one loses them.
-        if (syscall(SYS_capset, &header, data) != 0)
-            return;
-        dropped = true;
-        fn();
-    });
-    worker.join();
-    return dropped;
 }
 
 } // namespace
@@ -103,6 +77,9 @@ TEST(SerialWalk, LevelLimitAndSummary) {
             EXPECT_TRUE(Folder(s.top(), "a")->m_Files.empty());
             EXPECT_EQ(Folder(s.top(), "a")->GetLevel(), 1);
         }
+        // Below the limit without the summary nothing of a folder is known.
+        EXPECT_EQ(Folder(s.top(), "e")->IsListed(), c.options.limit != 1 || c.options.summary);
+        EXPECT_TRUE(s.top()->IsListed());
         ExpectConsistentTotals(s.top(), c.options.summary ? c.options.limit : 0);
     }
 }
@@ -333,7 +310,9 @@ TEST(SerialWalk, LinkCycle) {
         ASSERT_NE(f, nullptr) << loop;
         EXPECT_TRUE(f->IsReparse()) << loop;
         EXPECT_TRUE(f->m_Folders.empty() && f->m_Files.empty()) << loop;
+        EXPECT_FALSE(f->IsListed()) << loop;
     }
+    EXPECT_TRUE(Folder(s.top(), "a")->IsListed());
     EXPECT_EQ(s.top()->m_FileCount.load(), 1u);
     EXPECT_EQ(s.top()->m_FolderCount.load(), 5);
     EXPECT_EQ(s.unlisted, 0);
@@ -350,6 +329,7 @@ TEST(SerialWalk, PseudoFileSystemIsNotEntered) {
     ASSERT_NE(proc, nullptr);
     EXPECT_TRUE(proc->IsReparse());
     EXPECT_TRUE(proc->m_Folders.empty() && proc->m_Files.empty());
+    EXPECT_FALSE(proc->IsListed());
     EXPECT_EQ(s.unlisted, 0);
 }
 
@@ -365,7 +345,7 @@ TEST(SerialWalk, FolderThatCannotBeListed) {
         int unlisted = -1, counted = -1, countUnlisted = -1;
         std::vector<std::string> top;
         uint32_t files = 0;
-        bool closedEmpty = false;
+        bool closedEmpty = false, closedListed = true, openListed = false, topListed = true;
     } r, removed;
     const bool ran = RunWithoutDacOverride([&] {
         const Scanned s = Scan(t.path());
@@ -374,16 +354,21 @@ TEST(SerialWalk, FolderThatCannotBeListed) {
         r.files = s.top()->m_FileCount;
         const CItemFolder* closed = Folder(s.top(), "closed");
         r.closedEmpty = closed && closed->m_Files.empty() && closed->m_Folders.empty();
+        r.closedListed = closed && closed->IsListed();
+        r.openListed = Folder(s.top(), "open")->IsListed();
         r.counted = Count(t.path(), {}, CountFilesThreadProc, &r.countUnlisted);
         const Scanned s2 = Scan(t.path(), {0, 0, 0, 1, {}});
         removed.top = FolderNames(s2.top());
         removed.unlisted = s2.unlisted;
+        removed.topListed = s2.top()->IsListed();
     });
     chmod((t / "closed").c_str(), 0755);
     if (!ran)
         GTEST_SKIP() << "this thread could not give up CAP_DAC_OVERRIDE, so no folder is unreadable to it";
     EXPECT_EQ(r.top, (std::vector<std::string>{"closed", "open"}));
     EXPECT_TRUE(r.closedEmpty);
+    EXPECT_FALSE(r.closedListed); // so it is not taken for an empty folder
+    EXPECT_TRUE(r.openListed);
     EXPECT_EQ(r.files, 1u);
     EXPECT_EQ(r.unlisted, 1);
     EXPECT_EQ(r.counted, 1);
@@ -391,6 +376,8 @@ TEST(SerialWalk, FolderThatCannotBeListed) {
     // With empty-folder removal it goes like any folder without files, but is still counted.
     EXPECT_EQ(removed.top, std::vector<std::string>{"open"});
     EXPECT_EQ(removed.unlisted, 1);
+    // Its mark goes to the folder that is all that is left of it.
+    EXPECT_FALSE(removed.topListed);
 }
 
 // A start folder that cannot be listed gives the start folder alone, with its times.
@@ -399,6 +386,7 @@ TEST(SerialWalk, StartFolderThatCannotBeListed) {
     const Scanned missing = Scan(t / "missing");
     EXPECT_TRUE(missing.top()->m_Folders.empty() && missing.top()->m_Files.empty());
     EXPECT_EQ(missing.unlisted, 1);
+    EXPECT_FALSE(missing.top()->IsListed());
 
     t.write("closed/f", "x");
     ASSERT_EQ(chmod((t / "closed").c_str(), 0), 0);
