@@ -62,7 +62,6 @@ protected:
 private:
     std::vector<CItemFolder*> SelectedFolders() const;
     void OnCommandPrompt();
-    void OnEditTools();
 
     std::vector<CItemFolder*> m_Folders; // the rows in display order; the tree's folders
 };

@@ -57,7 +57,6 @@ CDirRnkInfoView::CDirRnkInfoView(QWidget* parent, CIniData* settings) : CBaseInf
     MapUpdateUI(ID_TOOL_COMMAND_PROMPT, ID_TOOL_COMMAND_PROMPT,
                 [this](CCmdUI* ui) { OnUpdateHasFocusItem(ui); });
     MapExcelExport();
-    MapCommand(ID_EXTTOOL_FOLDER_SETUP, this, &CDirRnkInfoView::OnEditTools);
     MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirRnkInfoView::OnAddToCapacity);
     MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, ID_TOOL_ADD_TO_CAPACITY, [this](CCmdUI* ui) {
         ui->Enable(m_FrameHost && m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY) && CanDrag());
@@ -390,11 +389,6 @@ QStringList CDirRnkInfoView::SelectedPaths() const {
         if (platform::PathEntryExists(folder->GetFullPathBytes()))
             paths << folder->GetFullPath();
     return paths;
-}
-
-void CDirRnkInfoView::OnEditTools() {
-    if (m_FrameHost)
-        m_FrameHost->ShowExternalToolSettings(true);
 }
 
 void CDirRnkInfoView::ShowContextMenu(const QPoint& globalPos) {

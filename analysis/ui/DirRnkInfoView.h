@@ -100,7 +100,6 @@ private:
     void FollowSelection();
     void OnCommandPrompt();
     void OnAddToCapacity();
-    void OnEditTools();
 
     std::vector<CItemFolder*> m_Folders; // the rows in display order; the tree's folders
     std::unordered_map<const CItemFolder*, CSums> m_Sums;

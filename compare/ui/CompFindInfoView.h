@@ -119,7 +119,6 @@ private:
     void OnUpdateCopyFullPathSide(CCmdUI* ui);
     void OnExplorerSide(unsigned id);
     void OnUpdateExplorerSide(CCmdUI* ui);
-    void OnEditTools();
     // The pair of a row; null outside the rows.
     CCompareItemFile* RowPair(int row) const;
     std::vector<CCompareItemFile*> SelectedPairs() const;

@@ -119,6 +119,7 @@ private slots:
     void periodWindowAsksForItsUnitFirst();
     void subFolderTogglesAreStored();
     void closingWhileADialogRuns();
+    void everyListOpensItsToolSettings();
 
 private:
     // A frame of kind with the stand-in lists (the ranking window with its own).
@@ -604,6 +605,38 @@ void TestInfoFrames::closingWhileADialogRuns() {
     QVERIFY(!plain->IsBusy());
     plain->close();
     QTRY_VERIFY(!plain);
+}
+
+// 設定... of the tools sub-menu of every list is on and opens the tools page
+// its menu names, through the main frame: the folder tools from the lists of
+// folders, the file tools from all the others.
+void TestInfoFrames::everyListOpensItsToolSettings() {
+    const struct {
+        AnalysisWindowKind kind;
+        bool lower, folderTools;
+    } cases[] = {
+        {ANALYSIS_EXT, true, false},    {ANALYSIS_PERIOD, true, false},    {ANALYSIS_RNK, false, false},
+        {ANALYSIS_DIRRNK, false, true}, {ANALYSIS_DIRRNK, true, false},    {ANALYSIS_DIREMPTY, false, true},
+        {ANALYSIS_FIND, false, false},  {ANALYSIS_CAPACITY, false, false},
+    };
+    for (const auto& c : cases) {
+        CInfoFrame* frame = Make(c.kind);
+        frame->ShowWindow();
+        if (c.kind == ANALYSIS_CAPACITY)
+            static_cast<CCapacityFrame*>(frame)->SetTitle();
+        else
+            frame->SetFolder(m_Root->m_RootFolder);
+        const QByteArray where = frame->windowTitle().toUtf8() + (c.lower ? " lower" : "");
+        CBaseInfoView* list = c.lower ? frame->LowerList() : frame->UpperList();
+        QVERIFY2(list, where.constData());
+        frame->Router()->SetActiveView(list);
+        const unsigned id = c.folderTools ? ID_EXTTOOL_FOLDER_SETUP : ID_EXTTOOL_FILE_SETUP;
+        QVERIFY2(frame->Router()->IsCommandEnabled(id), where.constData());
+        m_Host.m_ToolSettingsShown.clear();
+        QVERIFY2(frame->Router()->Execute(id), where.constData());
+        QCOMPARE(m_Host.m_ToolSettingsShown, std::vector<bool>{c.folderTools});
+        frame->close();
+    }
 }
 
 QTEST_MAIN(TestInfoFrames)
