@@ -281,6 +281,11 @@ bool CCompFindInfoView::IsDateColumn(int columnId) const {
     return columnId == COL_CFIND_MODIFIED || columnId == COL_CFIND_CREATED || columnId == COL_CFIND_ACCESSED;
 }
 
+void CCompFindInfoView::EditColumns() {
+    if (CCommandRouter* router = CCommandRouter::ForWindow(this))
+        router->Execute(ID_VIEW_FILE_COLUMNS); // the window's chooser of its file columns
+}
+
 bool CCompFindInfoView::Sort() {
     if (m_Rows.empty())
         return false;

@@ -88,6 +88,7 @@ protected:
     // --- The list base's operations ---
     void InsertColumns() override;
     bool IsDateColumn(int columnId) const override;
+    void EditColumns() override;
     bool Sort() override;
     void GetCellData(int row, int columnId, CListCell& cell) const override;
     uint8_t* GetRowStateSlot(int row) override;

@@ -33,6 +33,7 @@
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
+#include "views/ColumnEditDlg.h"
 #include "views/CommentEditDlg.h"
 #include "views/InfoStatusBar.h"
 
@@ -102,6 +103,7 @@ private slots:
     void closingStopsTheSearchFirst();
     void theSavedComparisonsDialog();
     void headerClicksSortTheRowsWithinTheirGroups();
+    void theHeaderMenuChoosesTheColumns();
 
 private:
     CCompFindInfoView* List() const { return m_Frame->List(); }
@@ -366,6 +368,11 @@ void TestCompFind::rowCommandsAndToolsOfAnOpenedComparison() {
     QVERIFY(router->Execute(ID_ITEM_SHOW_IN_MAIN));
     QCOMPARE(m_Host.m_ShownPairs.size(), size_t(1));
     QCOMPARE(m_Host.m_ShownPairs[0], List()->Rows()[0]);
+    // 設定... of its tools opens the file tools' page of the main frame.
+    m_Host.m_ToolSettingsShown.clear();
+    QVERIFY(router->IsCommandEnabled(ID_EXTTOOL_FILE_SETUP));
+    QVERIFY(router->Execute(ID_EXTTOOL_FILE_SETUP));
+    QCOMPARE(m_Host.m_ToolSettingsShown, std::vector<bool>{false});
 }
 
 void TestCompFind::thePropertyDialogOfAPair() {
@@ -570,6 +577,46 @@ void TestCompFind::headerClicksSortTheRowsWithinTheirGroups() {
     dlg.reject();
     QCOMPARE(m_Ini->m_CompOpenDlgSortColumn, int(CFileCompOpenModel::COL_SOURCE));
     QCOMPARE(m_Ini->m_CompOpenDlgSortAsc, 0);
+}
+
+// 表示項目の設定 of the header's menu opens the window's chooser of the
+// file columns; a column it hides leaves the header.
+void TestCompFind::theHeaderMenuChoosesTheColumns() {
+    WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
+    Open();
+    QTRY_VERIFY(!List()->Dialog());
+    QVERIFY(List()->FindColumnById(COL_CFIND_FOLDER) >= 0);
+    const int shown = List()->header()->count();
+    bool menuFound = false, chooserFound = false;
+    int mode = -1;
+    QString title;
+    WhenPopupMenu(
+        [](QMenu* menu) {
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("表示項目の設定"))
+                    a->trigger();
+            menu->close();
+        },
+        &menuFound);
+    WhenModal<CColumnEditDlg>(
+        [&](CColumnEditDlg* dlg) {
+            mode = dlg->m_Mode;
+            title = dlg->windowTitle();
+            for (int i = 0; i < dlg->List()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = dlg->List()->topLevelItem(i);
+                if (item->data(0, Qt::UserRole).toInt() == COL_CFIND_FOLDER)
+                    item->setCheckState(0, Qt::Unchecked);
+            }
+            dlg->accept();
+        },
+        &chooserFound);
+    emit List()->header()->customContextMenuRequested(QPoint(10, 5));
+    QTRY_VERIFY(chooserFound);
+    QVERIFY(menuFound);
+    QCOMPARE(mode, int(COLSET_COMP_FIND));
+    QCOMPARE(title, QStringLiteral("ファイル表示項目"));
+    QTRY_COMPARE(List()->header()->count(), shown - 1);
+    QCOMPARE(List()->FindColumnById(COL_CFIND_FOLDER), -1);
 }
 
 QTEST_MAIN(TestCompFind)
