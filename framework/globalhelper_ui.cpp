@@ -348,8 +348,11 @@ void ShowSortArrow(QHeaderView* header, int section, int flags) {
     header->setProperty(kSortSection, section);
     header->setProperty(kSortFlags, flags);
     header->setSortIndicatorShown(true);
-    // One indicator per header: moving it clears the old section. Section -1 shows none.
-    header->setSortIndicator(section, flags == HDF_SORTDOWN ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // One indicator per header: moving it clears the old section. Section -1
+    // shows none. A header draws Qt's ascending order as an arrow pointing
+    // down and the descending order as one pointing up: HDF_SORTUP (the
+    // ascending sort, drawn ▲) is Qt's descending order.
+    header->setSortIndicator(section, flags == HDF_SORTUP ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 } // namespace

@@ -71,8 +71,9 @@ void PumpPaintMessages();
 // Sort arrows of a list header. One section carries the arrow at a time.
 // A click on section: when that section shows the arrow it flips; otherwise the
 // arrow moves there, pointing down when downFirst, else up. Returns HDF_SORTDOWN
-// or HDF_SORTUP, the new state of section (HDF_SORTUP shows as Qt::AscendingOrder,
-// HDF_SORTDOWN as Qt::DescendingOrder). Call it from QHeaderView::sectionClicked
+// or HDF_SORTUP, the new state of section: HDF_SORTUP (ascending) draws ▲,
+// HDF_SORTDOWN (descending) ▼, so Qt's indicator holds the opposite order
+// (Qt draws its ascending order pointing down). Call it from QHeaderView::sectionClicked
 // (or directly).
 // The state is kept on the header by these functions, not read from Qt's
 // indicator: QHeaderView moves its own indicator on every click before it emits

@@ -106,6 +106,10 @@ public:
     void MakeChildren(HTREEITEM item) final;
     // Removes the item and everything below it (the top item: every item).
     void RemoveItem(HTREEITEM item);
+    // The node of item lost a subfolder that had no item yet (its children
+    // were never made): the view asks again whether it has any, so that its
+    // expander goes with its last subfolder.
+    void ChildrenChanged(HTREEITEM item);
     // A fresh item for the same node in the same place, its children made
     // again on its next expansion; the new handle (0 for a dead one).
     HTREEITEM ReplaceItem(HTREEITEM item);

@@ -116,8 +116,10 @@ void CCapacityView::BeginAdd() {
         return;
     if (m_DlgBar)
         m_DlgBar->SetReading(true);
-    setUpdatesEnabled(false);
-    // Nothing stays selected but what this add names.
+    // The list keeps painting while the add reads (the window may be new,
+    // or grow meanwhile): it shows the rows it had, whose count stays until
+    // EndAdd, and no row is sorted before that. Nothing stays selected but
+    // what this add names.
     ResetRows(GetItemCount());
     m_Sel = {};
     m_AddStopped = false;
@@ -153,7 +155,6 @@ void CCapacityView::EndAdd() {
     ResetRows(int(rows));
     RestoreRowStates();
     RecountSelection();
-    setUpdatesEnabled(true);
     if (currentIndex().isValid())
         scrollTo(currentIndex());
     window()->raise();

@@ -261,10 +261,14 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         QCOMPARE(ToolbarIds(frame->ToolBar()), c.toolbar);
         QVERIFY2((frame->Splitter() != nullptr) == c.split, where.constData());
         QVERIFY2(frame->isWindow() && !frame->parentWidget(), "a top-level window of its own");
-        // The first button carries its text; the size unit has its drop-down.
-        const auto* first = qobject_cast<QToolButton*>(
-            frame->ToolBar()->widgetForAction(frame->ToolBar()->actions().first()));
-        QCOMPARE(first->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        // Icons only, their texts as tooltips; the size unit has its drop-down.
+        for (QAction* a : frame->ToolBar()->actions()) {
+            const auto* button = qobject_cast<QToolButton*>(frame->ToolBar()->widgetForAction(a));
+            if (a->isSeparator() || !button)
+                continue;
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QVERIFY2(!button->toolTip().isEmpty(), where.constData());
+        }
         if (c.toolbar.contains(ID_VIEW_SIZE_UNIT)) {
             auto* unit =
                 frame->ToolBar()->findChild<QToolButton*>(QStringLiteral("id%1").arg(ID_VIEW_SIZE_UNIT));

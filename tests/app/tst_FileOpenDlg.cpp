@@ -495,6 +495,7 @@ void TestFileOpenDlg::editAComment() {
     DriveNextDialog<CCommentEditDlg>(
         [&](CCommentEditDlg* edit) {
             QCOMPARE(edit->windowTitle(), QStringLiteral("コメント編集"));
+            QVERIFY(HasFixedDialogFrame(edit));
             auto* box = FindControl<QLineEdit>(edit, CCommentEditDlg::IDC_COMMENT);
             shown = box->text();
             box->setText(QStringLiteral("z 最後"));
