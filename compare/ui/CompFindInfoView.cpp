@@ -71,7 +71,8 @@ public:
         QPainter& p = *painter;
         p.save();
         p.setFont(option.font);
-        p.setPen(cell.color.isValid() ? cell.color : text);
+        // As in the compare lists: the comparison colours on unselected rows only.
+        p.setPen(cell.color.isValid() && !selected ? cell.color : text);
         QRect rect = option.rect;
         if (id == COL_CFIND_NAME) {
             // The icon keeps the window colour, centred over the row.

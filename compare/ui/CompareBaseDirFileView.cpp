@@ -216,7 +216,9 @@ void CCompareBaseDirFileView::PaintPairCell(QPainter& p, const QStyleOptionViewI
 
     p.save();
     p.setFont(option.font);
-    p.setPen(cell.color.value_or(text));
+    // The increase and decrease colours mark unselected rows; on the
+    // selection they would be unreadable, so a selected row has its own.
+    p.setPen(selected ? text : cell.color.value_or(text));
     QRect rect = option.rect;
     const QRect upper = rect.adjusted(0, 0, 0, -kLineInset), lower = rect.adjusted(0, kLineInset, 0, 0);
     switch (cell.kind) {

@@ -104,6 +104,7 @@ private slots:
     void theSavedComparisonsDialog();
     void headerClicksSortTheRowsWithinTheirGroups();
     void theHeaderMenuChoosesTheColumns();
+    void selectedRowsUseTheHighlightText();
 
 private:
     CCompFindInfoView* List() const { return m_Frame->List(); }
@@ -617,6 +618,34 @@ void TestCompFind::theHeaderMenuChoosesTheColumns() {
     QCOMPARE(title, QStringLiteral("ファイル表示項目"));
     QTRY_COMPARE(List()->header()->count(), shown - 1);
     QCOMPARE(List()->FindColumnById(COL_CFIND_FOLDER), -1);
+}
+
+// The comparison colours mark unselected rows only: a selected row draws
+// both sides in the selection's text colour.
+void TestCompFind::selectedRowsUseTheHighlightText() {
+    m_Ini->m_ColCompInc = m_Ini->m_ColCompDec = 0x00FF00; // pure green, far from every row colour
+    WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
+    Open();
+    QTRY_VERIFY(!List()->Dialog());
+    List()->ShowResults({Pair("big.bin"), Pair("shrunk.log")}, CFIND_SHOW_BOTH);
+    List()->setFocus();
+    auto greenIn = [&](int row) {
+        const QImage shot = List()->viewport()->grab().toImage();
+        const QRect cell =
+            List()->visualRect(List()->model()->index(row, List()->FindColumnById(COL_CFIND_SIZE)));
+        int green = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                green += c.green() > 200 && c.red() < 80 && c.blue() < 80 ? 1 : 0;
+            }
+        return green;
+    };
+    QVERIFY(greenIn(0) > 0 && greenIn(1) > 0);
+    SelectRows(List(), {1});
+    QCoreApplication::processEvents();
+    QVERIFY(greenIn(0) > 0);
+    QCOMPARE(greenIn(1), 0);
 }
 
 QTEST_MAIN(TestCompFind)
