@@ -147,11 +147,13 @@ int CopyTextToClipboard(const QString& text) {
 int CopyLinesToClipboard(const QStringList& lines) {
     if (lines.isEmpty())
         return 0;
+    // A line stays one line whatever names it holds (their line breaks and
+    // other control characters become symbols); the tabs between columns stay.
     if (lines.size() == 1)
-        return CopyTextToClipboard(lines.front());
+        return CopyTextToClipboard(platform::DisplayName(lines.front(), true));
     QString text;
     for (const QString& line : lines) {
-        text += line;
+        text += platform::DisplayName(line, true);
         text += QLatin1String("\r\n");
     }
     return CopyTextToClipboard(text);

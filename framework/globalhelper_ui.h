@@ -19,7 +19,9 @@ constexpr int HDF_SORTUP = 0x400;
 // Clipboard. 0 for an empty text or when there is no clipboard (no QGuiApplication).
 int CopyTextToClipboard(const QString& text);
 // One line goes alone; two or more are each followed by "\r\n" (the last too),
-// as the Windows programs the users paste into expect. 0 for no lines.
+// as the Windows programs the users paste into expect. Each line as
+// platform::DisplayName shows it, its tabs kept, so a name with a line break
+// stays on its line. 0 for no lines.
 int CopyLinesToClipboard(const QStringList& lines);
 
 // Desktop. The file manager helpers return 0 (and start nothing) when path does

@@ -9,6 +9,7 @@
 #include "framework/WindowPlacement.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
+#include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "views/BaseInfoView.h"
@@ -131,7 +132,7 @@ void CInfoFrame::ShowWindow() {
 void CInfoFrame::SetCaptionFor(const CItemFolder* folder) {
     setWindowTitle(QStringLiteral("%1 - %2[%3]")
                        .arg(LoadResString(AFX_IDS_APP_TITLE), LoadResString(m_Desc.titleId),
-                            folder ? folder->GetFullPath() : QString()));
+                            folder ? platform::DisplayName(folder->GetFullPath()) : QString()));
 }
 
 void CInfoFrame::SetFolder(CItemFolder* folder) {

@@ -49,8 +49,9 @@ public:
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
 
-    // A name cut to at most 259 UTF-16 units (a surrogate pair is never cut
-    // in two), as the tree's labels are.
+    // The label of a name: as platform::DisplayName shows it (a line break
+    // or tab as its symbol), cut to at most 259 UTF-16 units (a surrogate
+    // pair is never cut in two).
     static QString CutLabel(QString name);
 
 protected:

@@ -319,6 +319,10 @@ bool CCapacityView::IsDateColumn(int id) const {
     return id == COL_FILEX_MODIFIED || id == COL_FILEX_CREATED || id == COL_FILEX_ACCESSED;
 }
 
+bool CCapacityView::IsPathColumn(int columnId) const {
+    return columnId == COL_FILEX_FOLDER;
+}
+
 void CCapacityView::EditColumns() {
     if (CCommandRouter* router = CCommandRouter::ForWindow(this))
         router->Execute(ID_VIEW_FILE_COLUMNS);

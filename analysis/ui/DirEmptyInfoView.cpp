@@ -114,6 +114,10 @@ bool CDirEmptyInfoView::IsDateColumn(int id) const {
     return id == COL_EMPTY_MODIFIED || id == COL_EMPTY_CREATED || id == COL_EMPTY_ACCESSED;
 }
 
+bool CDirEmptyInfoView::IsPathColumn(int columnId) const {
+    return columnId == COL_EMPTY_NAME;
+}
+
 void CDirEmptyInfoView::EditColumns() {
     if (CCommandRouter* router = CCommandRouter::ForWindow(this))
         router->Execute(ID_VIEW_FOLDER_COLUMNS);

@@ -251,6 +251,10 @@ bool CDirRnkInfoView::IsDateColumn(int id) const {
     return id == COL_DIRRNK_MODIFIED || id == COL_DIRRNK_CREATED || id == COL_DIRRNK_ACCESSED;
 }
 
+bool CDirRnkInfoView::IsPathColumn(int columnId) const {
+    return columnId == COL_DIRRNK_NAME;
+}
+
 void CDirRnkInfoView::EditColumns() {
     if (CCommandRouter* router = CCommandRouter::ForWindow(this))
         router->Execute(ID_VIEW_FOLDER_COLUMNS);

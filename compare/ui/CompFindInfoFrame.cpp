@@ -5,6 +5,7 @@
 #include "framework/CommandRouter.h"
 #include "model/ColumnIds.h"
 #include "model/IniData.h"
+#include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 #include "views/InfoStatusBar.h"
@@ -43,7 +44,8 @@ void CCompFindInfoFrame::SetFolder(CCompareItemFolder* pair) {
     if (!pair || !List() || List()->IsDetached())
         return;
     setWindowTitle(QStringLiteral("%1 - %2[%3]")
-                       .arg(LoadResString(AFX_IDS_APP_TITLE), LoadResString(179), pair->GetFullPath()));
+                       .arg(LoadResString(AFX_IDS_APP_TITLE), LoadResString(179),
+                            platform::DisplayName(pair->GetFullPath())));
     List()->SetCompareFolder(pair);
     OnUpdateStatus(3, 0);
     Router()->RequestUpdate();

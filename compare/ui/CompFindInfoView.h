@@ -54,6 +54,9 @@ public:
     void Detach() override;
     bool IsWorking() const override;
     bool OnSettingsChanged() override;
+    // The count of the selection; before the first search the pane's own
+    // title, as the size pane keeps its own while nothing is selected.
+    QString GetSelectedCountText() const override;
     QString GetSelectedSizeText() const override;
 
     // The criteria dialog, and the results of an accepted search shown.
@@ -80,6 +83,8 @@ public:
     // Type-ahead: the first row from start on, then from the top, whose name
     // begins with text ignoring case; -1 for none.
     int OnFindItem(const QString& text, int start) override;
+    // The folder column, cut in the middle.
+    bool IsPathColumn(int columnId) const override;
 
     QColor m_ColAltBack, m_ColInc, m_ColDec;
     QIcon m_RowIcon; // every row's, before its name

@@ -9,6 +9,7 @@
 // sub-folder toggles; and a window closed while its modal dialog runs (a
 // picture of the ranking window when VELMORAK_SHOTS is set).
 #include "analysis/ui/CapacityFrame.h"
+#include "analysis/ui/CapacityView.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
 #include "analysis/ui/DirRnkInfoFrame.h"
 #include "analysis/ui/ExtInfoFrame.h"
@@ -120,6 +121,8 @@ private slots:
     void subFolderTogglesAreStored();
     void closingWhileADialogRuns();
     void everyListOpensItsToolSettings();
+    void pathColumnsAreCutInTheMiddle();
+    void captionShowsControlCharactersAsSymbols();
 
 private:
     // A frame of kind with the stand-in lists (the ranking window with its own).
@@ -641,6 +644,49 @@ void TestInfoFrames::everyListOpensItsToolSettings() {
         QCOMPARE(m_Host.m_ToolSettingsShown, std::vector<bool>{c.folderTools});
         frame->close();
     }
+}
+
+// The folder columns of the file lists cut a long path in the middle (its
+// last names stay in view); names and every other text keep their start.
+void TestInfoFrames::pathColumnsAreCutInTheMiddle() {
+    const struct {
+        AnalysisWindowKind kind;
+        int path, other;
+    } cases[] = {
+        {ANALYSIS_RNK, COL_FILEX_FOLDER, COL_FILEX_NAME},
+        {ANALYSIS_CAPACITY, COL_FILEX_FOLDER, COL_FILEX_NAME},
+    };
+    for (const auto& c : cases) {
+        CInfoFrame* frame = Make(c.kind);
+        frame->ShowWindow();
+        CBaseInfoView* list = frame->UpperList();
+        if (auto* capacity = qobject_cast<CCapacityView*>(list)) {
+            capacity->BeginAdd();
+            capacity->AddFolderFiles(m_Root->m_RootFolder, true);
+            capacity->EndAdd();
+        } else {
+            frame->SetFolder(m_Root->m_RootFolder);
+        }
+        QVERIFY2(list->GetItemCount() > 0, qPrintable(frame->windowTitle()));
+        CListCell path, other;
+        list->GetCell(0, c.path, path);
+        list->GetCell(0, c.other, other);
+        QCOMPARE(path.elide, Qt::ElideMiddle);
+        QCOMPARE(other.elide, Qt::ElideRight);
+        frame->close();
+    }
+}
+
+// A tab or line break in the analysed path shows as its symbol in the caption.
+void TestInfoFrames::captionShowsControlCharactersAsSymbols() {
+    CItemRoot odd("/data/tab\there/new\nline");
+    CInfoFrame* frame = Make(ANALYSIS_DIREMPTY);
+    frame->ShowWindow();
+    frame->SetFolder(odd.m_RootFolder);
+    QCOMPARE(frame->windowTitle(),
+             QStringLiteral("Velmorak - 空フォルダ[/data/tab\u2409here/new\u240Aline]"));
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestInfoFrames)

@@ -30,6 +30,7 @@
 #include "model/Units.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/SavedListDlg.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -43,6 +44,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -105,6 +107,7 @@ private slots:
     void headerClicksSortTheRowsWithinTheirGroups();
     void theHeaderMenuChoosesTheColumns();
     void selectedRowsUseTheHighlightText();
+    void firstResultsFitTheFolderColumn();
 
 private:
     CCompFindInfoView* List() const { return m_Frame->List(); }
@@ -193,9 +196,11 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
     clock.start();
     qint64 askedAfter = -1;
     bool found = false;
+    QString countPaneBefore;
     WhenModal<CCompFindDlg>(
         [&](CCompFindDlg* dlg) {
             askedAfter = clock.elapsed();
+            countPaneBefore = Pane(2);
             QCOMPARE(dlg->windowTitle(), QStringLiteral("検索"));
             QCOMPARE(List()->GetItemCount(), 0);
             // The stored criterion (0, added) is on; only a size criterion's inputs take input.
@@ -218,6 +223,9 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
     QCOMPARE(Pane(1), QStringLiteral("検索パターン"));
     QTRY_COMPARE_WITH_TIMEOUT(List()->GetItemCount(), 2, 10000);
     QVERIFY(askedAfter >= 300);
+    // Before the first search the count pane keeps its title; then the count.
+    QCOMPARE(countPaneBefore, QStringLiteral("選択数"));
+    QTRY_COMPARE(Pane(2), QStringLiteral("0"));
     // 1024 bytes more are 1 KB; 0 and 2900 fewer are no increase.
     QCOMPARE(List()->DisplayMode(), int(CFIND_SHOW_BOTH));
     QCOMPARE(Text(List(), 0, COL_CFIND_NAME), QStringLiteral("big.bin"));
@@ -476,6 +484,10 @@ void TestCompFind::theSavedComparisonsDialog() {
             dlg->List()->selectionModel()->select(model->IndexOf(entry), QItemSelectionModel::ClearAndSelect |
                                                                              QItemSelectionModel::Rows);
             QVERIFY(FindControl<QPushButton>(dlg, IDOK)->isEnabled());
+            // At its first size every column shows, the date and the comment whole.
+            QCOMPARE(
+                savedlistdlg::CutColumns(*dlg, CFileCompOpenModel::COL_DATE, CFileCompOpenModel::COL_COMMENT),
+                QString());
             if (testshot::Wanted()) {
                 QTest::qWait(200);
                 testshot::SaveShot(dlg, QStringLiteral("compfind_open_dlg"));
@@ -646,6 +658,27 @@ void TestCompFind::selectedRowsUseTheHighlightText() {
     QCoreApplication::processEvents();
     QVERIFY(greenIn(0) > 0);
     QCOMPARE(greenIn(1), 0);
+}
+
+// The folder column, at its stock width, fits the folders of the first
+// results (cut in the middle where it still must); one the user sized stays.
+void TestCompFind::firstResultsFitTheFolderColumn() {
+    WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
+    Open();
+    QTRY_VERIFY(!List()->Dialog());
+    const int folder = List()->FindColumnById(COL_CFIND_FOLDER);
+    QCOMPARE(List()->header()->sectionSize(folder), 100);
+    List()->ShowResults({Pair("big.bin"), Pair("near.dat")}, CFIND_SHOW_BOTH);
+    const QString path = Text(List(), 0, COL_CFIND_FOLDER).section(u'\n', 0, 0);
+    QCOMPARE(path, m_Dir->path() + QStringLiteral("/S"));
+    const int needed =
+        CPercentBarDelegate::TextWidth(QFontMetricsF(List()->font(), List()->viewport()), path) + 4;
+    QVERIFY2(List()->header()->sectionSize(folder) >= needed, qPrintable(path));
+    QCOMPARE(m_Ini->m_CompFindInfoColumnInfo.m_Width[COL_CFIND_FOLDER],
+             List()->header()->sectionSize(folder));
+    List()->header()->resizeSection(folder, 120);
+    List()->ShowResults({Pair("big.bin")}, CFIND_SHOW_BOTH);
+    QCOMPARE(List()->header()->sectionSize(folder), 120);
 }
 
 QTEST_MAIN(TestCompFind)

@@ -157,6 +157,7 @@ private slots:
     void selectionsAreReportedAndRecorded();
     void removalsAndRefreshNeverReadFreedFolders();
     void aFolderWhoseLastSubfolderWentShowsNoExpander();
+    void labelsShowControlCharactersAsSymbols();
     void handlesOfAnEarlierTreeAreNotUsed();
     void dragCarriesTheFolder();
     void payloadsAreCheckedAgainstTheLiveTree_data();
@@ -518,6 +519,26 @@ void TestDirTreeView::aFolderWhoseLastSubfolderWentShowsNoExpander() {
         QVERIFY2(branches(p) == branches(z), fromTree ? "from the tree" : "from the folder list");
         tree.DeleteAllItems();
     }
+}
+
+// A name with a line break is shown whole on its line, a tab as its symbol,
+// a byte that is not UTF-8 as U+FFFD; what the folder is named stays as it is.
+void TestDirTreeView::labelsShowControlCharactersAsSymbols() {
+    CItemRoot root("/odd");
+    CItemFolder* top = root.m_RootFolder;
+    CItemFolder* lines = AddFolder(top, "new\nline");
+    CItemFolder* tab = AddFolder(top, "tab\there");
+    CItemFolder* bytes = AddFolder(top, "bad\xff");
+    ShowHost();
+    CDirTreeView& tree = *m_Host->m_Tree;
+    tree.SetRoot(&root);
+    tree.SelectFolder(lines);
+    auto label = [&](const CItemFolder* f) { return IndexOf(tree, f).data(Qt::DisplayRole).toString(); };
+    QCOMPARE(label(lines), QStringLiteral("new\u240Aline"));
+    QCOMPARE(label(tab), QStringLiteral("tab\u2409here"));
+    QCOMPARE(label(bytes), QStringLiteral("bad\uFFFD"));
+    QCOMPARE(lines->GetNameBytes(), std::string_view("new\nline"));
+    testshot::SaveShot(&tree, QStringLiteral("tree_control_characters"));
 }
 
 void TestDirTreeView::handlesOfAnEarlierTreeAreNotUsed() {
