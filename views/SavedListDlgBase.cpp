@@ -226,7 +226,7 @@ void CSavedListDlgBase::WidenToShowEveryColumn() {
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
     int width = this->width() + missing;
     if (screen.isValid())
-        width = std::min(width, screen.width() * 9 / 10);
+        width = std::min(width, screen.width());
     resize(std::max(width, this->width()), height());
     // Kept on the screen when it grew past its right edge.
     if (screen.isValid() && isVisible() && frameGeometry().right() > screen.right())

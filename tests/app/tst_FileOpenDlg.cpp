@@ -274,7 +274,11 @@ void TestFileOpenDlg::headerClicksAndTheStoredLayout() {
     m_Ini->m_AnalyOpenDlgSortColumn = 9;
     again.reset();
     auto small = Open();
-    QCOMPARE(small->size(), template_);
+    // As one nobody sized: the template's height, wide enough for every column.
+    QCOMPARE(small->height(), template_.height());
+    QVERIFY(small->width() >= template_.width());
+    QCOMPARE(savedlistdlg::CutColumns(*small, CFileOpenListModel::COL_DATE, CFileOpenListModel::COL_SIZE),
+             QString());
     QCOMPARE(GetHeaderSortArrow(small->List()->header(), 0), HDF_SORTUP);
 }
 
