@@ -29,6 +29,7 @@
 #include "model/ItemRoot.h"
 #include "model/Units.h"
 #include "res/CommandIds.h"
+#include "support/CellPixels.h"
 #include "support/DialogDriver.h"
 #include "support/SavedListDlg.h"
 #include "support/Screenshot.h"
@@ -642,16 +643,8 @@ void TestCompFind::selectedRowsUseTheHighlightText() {
     List()->ShowResults({Pair("big.bin"), Pair("shrunk.log")}, CFIND_SHOW_BOTH);
     List()->setFocus();
     auto greenIn = [&](int row) {
-        const QImage shot = List()->viewport()->grab().toImage();
-        const QRect cell =
-            List()->visualRect(List()->model()->index(row, List()->FindColumnById(COL_CFIND_SIZE)));
-        int green = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                green += c.green() > 200 && c.red() < 80 && c.blue() < 80 ? 1 : 0;
-            }
-        return green;
+        const QModelIndex cell = List()->model()->index(row, List()->FindColumnById(COL_CFIND_SIZE));
+        return cellpixels::Count(List(), cell, cellpixels::IsPureGreen);
     };
     QVERIFY(greenIn(0) > 0 && greenIn(1) > 0);
     SelectRows(List(), {1});

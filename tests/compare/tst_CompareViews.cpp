@@ -22,6 +22,7 @@
 #include "support/TestFrameHost.h"
 
 #include "CompareTestSupport.h"
+#include "support/CellPixels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -599,15 +600,8 @@ void TestCompareViews::selectedRowsUseTheHighlightText() {
     list->ApplyOptions();
     QCOMPARE(Names(list), (QStringList{"keep", "new", "old", "<Files>"}));
     auto greenIn = [&](int row) {
-        const QImage shot = list->viewport()->grab().toImage();
-        const QRect cell = list->visualRect(list->model()->index(row, list->FindColumnById(COL_CDIR_NAME)));
-        int green = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                green += c.green() > 200 && c.red() < 80 && c.blue() < 80 ? 1 : 0;
-            }
-        return green;
+        const QModelIndex cell = list->model()->index(row, list->FindColumnById(COL_CDIR_NAME));
+        return cellpixels::Count(list, cell, cellpixels::IsPureGreen);
     };
     QVERIFY(greenIn(2) > 0); // "old", the saved side's alone, unselected
     for (bool focused : {true, false}) {
