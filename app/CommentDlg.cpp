@@ -23,6 +23,7 @@ CCommentDlg::CCommentDlg(QWidget* parent)
       m_DontAsk(
           SetControlId(new QCheckBox(QStringLiteral("次回からこの確認を表示しない。"), this), IDC_DONT_ASK)) {
     setWindowTitle(QStringLiteral("保存"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIconSave));
     auto* label = new QLabel(QStringLiteral("コメントがあれば入力してください。"), this);
     label->setBuddy(m_Edit);

@@ -105,7 +105,7 @@ LRESULT CMainFrame::OnAnalysisDone(WPARAM, LPARAM) {
 
 void CMainFrame::ShowNewTree(CItemRoot* root, int mode) {
     m_Root = root;
-    SetPaneTextFit(129, GetDriveName(*root->m_RootFolder));
+    SetPaneTextFit(129, platform::DisplayName(GetDriveName(*root->m_RootFolder)));
     StartDiskSpaceThread(RootPath(root));
     m_Mode = mode; // stored directly: the normal views are shown already
     ClearNameFilter();
@@ -263,7 +263,7 @@ void CMainFrame::UpdateTitle() {
     default:
         break;
     }
-    setWindowTitle(FormatCaption(m_Mode, platform::DisplayText(path), date1, date2));
+    setWindowTitle(FormatCaption(m_Mode, platform::DisplayName(path), date1, date2));
 }
 
 // --- Folders asked for by other windows ---
@@ -458,7 +458,7 @@ LRESULT CMainFrame::OnApplyNameFilter(WPARAM, LPARAM lParam) {
         shown = m_FilterRoot;
     }
     m_NameFilterText = text;
-    SetPaneTextFit(129, GetDriveName(*shown->m_RootFolder));
+    SetPaneTextFit(129, platform::DisplayName(GetDriveName(*shown->m_RootFolder)));
     StartDiskSpaceThread(RootPath(shown));
     m_wndTree->SetRoot(shown);
     m_Router->SetActiveView(m_wndTree);

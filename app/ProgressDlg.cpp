@@ -38,7 +38,8 @@ constexpr unsigned IDS_UNLISTED_FOLDERS = 1005;
 // The message line is as wide as the template made it: a long path is
 // shortened in its middle so that the sentence around it stays whole, and
 // the whole text is the tooltip.
-void SetPathText(QLabel* label, const QString& format, const QString& path) {
+void SetPathText(QLabel* label, const QString& format, const QString& analysed) {
+    const QString path = platform::DisplayName(analysed);
     const QFontMetrics metrics = label->fontMetrics();
     const QString sentence = QString(format).remove(QStringLiteral("%s"));
     const int room =

@@ -13,6 +13,11 @@ QString ControlName(int id) {
     return QStringLiteral("id%1").arg(id);
 }
 
+void SetFixedDialogFrame(QWidget* dialog) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+}
+
 COkCancel MakeOkCancel(QDialog* dialog) {
     COkCancel buttons{SetControlId(new QPushButton(QStringLiteral("OK"), dialog), IDOK),
                       SetControlId(new QPushButton(QStringLiteral("キャンセル"), dialog), IDCANCEL)};

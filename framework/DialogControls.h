@@ -39,6 +39,11 @@ QHBoxLayout* OkCancelRow(const COkCancel& buttons);
 // through here.
 void MakeHistoryCombo(QComboBox* combo);
 
+// The frame of a small dialog of fixed size: a title and a close button, no
+// minimise or maximise button (a window manager offers those unless the
+// window asks for its buttons itself). Call before the dialog is shown.
+void SetFixedDialogFrame(QWidget* dialog);
+
 class QTreeWidget;
 // The row of a flat list's first selected item, -1 when none is selected.
 int SelectedTopLevelRow(const QTreeWidget* list);

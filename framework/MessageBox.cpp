@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 
+#include "framework/DialogControls.h"
 #include "res/StringTable.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     if (!owner)
         owner = AfxGetMainWnd();
     QMessageBox box(IconOf(type), caption, text, QMessageBox::NoButton, owner);
+    SetFixedDialogFrame(&box);
     box.setTextFormat(Qt::PlainText);
     const std::vector<Button> buttons = ButtonsOf(type);
     for (const Button& b : buttons)

@@ -7,11 +7,13 @@
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
 #include "model/IniData.h"
+#include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -264,6 +266,8 @@ void COwnerDataListView::ApplyColumnOrder() {
 
 void COwnerDataListView::GetCell(int row, int columnId, CListCell& cell) const {
     GetCellData(row, columnId, cell);
+    if (cell.kind == CListCell::Text && IsPathColumn(columnId))
+        cell.elide = Qt::ElideMiddle;
     if (cell.kind != CListCell::Bar)
         return;
     cell.barFrame = ColorFromRef(m_BarFrame);
@@ -347,7 +351,7 @@ QString COwnerDataListView::GetCopyText(int row, int columnId) const {
 
 void COwnerDataListView::CalcColumnWidths() {
     ResetColumnWidths();
-    const QFontMetrics fm(font());
+    const QFontMetricsF fm(font(), viewport());
     const int rows = GetItemCount(), columns = int(m_Widths.size());
     for (int row = 0; row < rows; ++row)
         for (int id = 0; id < columns; ++id) {
@@ -356,7 +360,8 @@ void COwnerDataListView::CalcColumnWidths() {
             CListCell cell;
             GetCellData(row, id, cell);
             if (cell.kind != CListCell::Bar && !cell.text.isEmpty())
-                m_Widths[size_t(id)] = std::max(m_Widths[size_t(id)], fm.horizontalAdvance(cell.text));
+                m_Widths[size_t(id)] =
+                    std::max(m_Widths[size_t(id)], CPercentBarDelegate::TextWidth(fm, cell.text));
         }
     if (columns > 0)
         m_Widths[0] += 24;
@@ -400,6 +405,10 @@ void COwnerDataListView::InsertRecordColumns(const QStringList& titles, Qt::Alig
 }
 
 bool COwnerDataListView::IsDateColumn(int) const {
+    return false;
+}
+
+bool COwnerDataListView::IsPathColumn(int) const {
     return false;
 }
 
@@ -480,8 +489,10 @@ QStringList COwnerDataListView::GetCopyLines(const std::vector<int>& rows, bool 
     }
     for (int row : rows) {
         QString line;
+        // Each cell as it is shown: a tab or line break of a name cannot
+        // break the row's columns or lines.
         for (int id : ids)
-            line += GetCopyText(row, id) + u'\t';
+            line += platform::DisplayName(GetCopyText(row, id)) + u'\t';
         lines << finish(line);
     }
     return lines;
@@ -533,12 +544,30 @@ void COwnerDataListView::OnHeaderDividerDblClick(int section) {
     const std::vector<int>& widths = GetColumnWidths();
     if (id < 0 || id >= int(widths.size()))
         return;
-    const int width = widths[size_t(id)];
-    if (m_ColumnInfo && id < m_ColumnInfo->m_Count && id < int(m_ColumnInfo->m_Width.size()))
+    SetColumnWidthKept(section, widths[size_t(id)]);
+}
+
+void COwnerDataListView::SetColumnWidthKept(int section, int width) {
+    const int id = ColumnIdOf(section);
+    if (m_ColumnInfo && id >= 0 && id < m_ColumnInfo->m_Count && id < int(m_ColumnInfo->m_Width.size()))
         m_ColumnInfo->m_Width[size_t(id)] = width;
     m_LayoutChanging = true;
     setColumnWidth(section, width);
     m_LayoutChanging = false;
+}
+
+void COwnerDataListView::FitStockWidthColumns(std::initializer_list<int> ids, int maxWidth) {
+    for (int id : ids) {
+        const int section = FindColumnById(id);
+        if (section < 0 || header()->sectionSize(section) != kStockColumnWidth)
+            continue;
+        const std::vector<int>& widths = GetColumnWidths();
+        if (id >= int(widths.size()))
+            continue;
+        const int width = std::min(widths[size_t(id)], maxWidth);
+        if (width > kStockColumnWidth)
+            SetColumnWidthKept(section, width);
+    }
 }
 
 void COwnerDataListView::OnHeaderRightClick(const QPoint& globalPos) {

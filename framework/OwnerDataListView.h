@@ -36,6 +36,7 @@
 #include <QTreeView>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CCmdUI;
@@ -93,9 +94,12 @@ public:
     int FindColumnById(int id) const;
     int ColumnIdOf(int section) const;
 
-    // CListCellSource: the derived list's cell with the list's bar colours and
-    // the record's value-text flag.
+    // CListCellSource: the derived list's cell with the list's bar colours,
+    // the record's value-text flag, and the middle cut of a path column.
     void GetCell(int row, int columnId, CListCell& cell) const override;
+    // Columns that show a path: a text too long for its cell keeps its start
+    // and its last names, cut in the middle. None by default.
+    virtual bool IsPathColumn(int columnId) const;
 
     COwnerDataListModel* ListModel() const { return m_Model; }
 
@@ -105,13 +109,19 @@ public:
 
     // The lines of the copy command for rows (in the order given): with
     // withHeader first the shown columns' titles, then one line per row; the
-    // cells (GetCopyText) in display order, each followed by a TAB, the
-    // trailing TABs removed. The graph column only when its value text is on.
+    // cells (GetCopyText, as platform::DisplayName shows them) in display
+    // order, each followed by a TAB, the trailing TABs removed. The graph
+    // column only when its value text is on.
     QStringList GetCopyLines(const std::vector<int>& rows, bool withHeader) const;
 
     // The widths array, measured now when the rows or their texts changed
     // since it last was (CalcColumnWidths).
     const std::vector<int>& GetColumnWidths();
+    // The columns of ids that still have the settings' stock width (nobody
+    // sized them, and it suits shorter texts than most rows have) widen to
+    // the width a divider double click gives, at most maxWidth; the record
+    // keeps it.
+    void FitStockWidthColumns(std::initializer_list<int> ids, int maxWidth);
 
     // The size unit of the size columns (SIZEDISP_*): m_SizeColumn and
     // m_DiskSizeColumn retitled where shown, the widths stale, repainted.
@@ -191,7 +201,8 @@ protected:
     // (a bar: its share as "12.50 %").
     virtual QString GetCopyText(int row, int columnId) const;
     // Raises m_Widths (reset first) to the widest text of each column over
-    // every row, in the list's font, then adds 24 to column 0 (its icon) and
+    // every row as it is drawn (CPercentBarDelegate::TextWidth in the list's
+    // font), then adds 24 to column 0 (its icon) and
     // 12 to every other column but the graph, which keeps its least width.
     // Measuring a long list takes a while, so the base calls it only when the
     // widths are asked for and stale.
@@ -246,6 +257,8 @@ protected:
 
 private:
     void ShowToolTip(QHelpEvent* event);
+    // The section's width, kept in the record.
+    void SetColumnWidthKept(int section, int width);
     void ApplyColumnOrder();
     // Whether the record's value-text flag is set for columnId.
     bool HasGraphText(int columnId) const;

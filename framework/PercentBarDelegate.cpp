@@ -3,8 +3,10 @@
 #include "framework/ListColumns.h"
 #include "framework/globalhelper_ui.h"
 #include "model/Format.h"
+#include "platform/NameBytes.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -17,12 +19,12 @@ bool OutsideClip(const QPainter& p, const QRect& cell) {
     return p.hasClipping() && !p.clipBoundingRect().intersects(QRectF(cell));
 }
 
-void DrawLeft(QPainter& p, const QString& text, const QRect& cell) {
+void DrawLeft(QPainter& p, const QString& shown, const QRect& cell, Qt::TextElideMode elide) {
     const QRect r = cell.adjusted(2, 0, -2, 0);
     if (r.width() <= 0)
         return;
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               p.fontMetrics().elidedText(text, Qt::ElideRight, r.width()));
+               p.fontMetrics().elidedText(shown, elide, r.width()));
 }
 
 } // namespace
@@ -35,11 +37,11 @@ CPercentBarDelegate::CPercentBarDelegate(const CListCellSource* source, QObject*
     : QStyledItemDelegate(parent), m_Source(source) {}
 
 void CPercentBarDelegate::DrawCellText(QPainter& p, const QString& text, const QRect& cell,
-                                       const QColor& background) {
+                                       const QColor& background, Qt::TextElideMode elide) {
     if (OutsideClip(p, cell))
         return;
     p.fillRect(cell, background);
-    DrawLeft(p, text, cell);
+    DrawLeft(p, platform::DisplayName(text), cell, elide);
 }
 
 void CPercentBarDelegate::DrawCellTextRight(QPainter& p, const QString& text, const QRect& cell,
@@ -47,12 +49,19 @@ void CPercentBarDelegate::DrawCellTextRight(QPainter& p, const QString& text, co
     if (OutsideClip(p, cell))
         return;
     p.fillRect(cell, background);
+    const QString shown = platform::DisplayName(text);
     const QRect r = cell.adjusted(2, 0, -3, 0);
-    if (r.width() < p.fontMetrics().horizontalAdvance(text)) {
-        DrawLeft(p, text, cell);
+    if (r.width() < TextWidth(QFontMetricsF(p.fontMetrics()), shown)) {
+        DrawLeft(p, shown, cell, Qt::ElideRight);
         return;
     }
-    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p.drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+int CPercentBarDelegate::TextWidth(const QFontMetricsF& metrics, const QString& text) {
+    // Rounded up: a column as wide as the rounded width would cut a text
+    // whose width ends in a part of a pixel below one half.
+    return int(std::ceil(metrics.horizontalAdvance(platform::DisplayName(text)) - 1e-6));
 }
 
 int CPercentBarDelegate::BarFillRight(int left, int right, double percent) {
@@ -134,7 +143,7 @@ void CPercentBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                 Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
             rect.setLeft(iconCell.right() + 1);
         }
-        DrawCellText(p, cell.text, rect, background);
+        DrawCellText(p, cell.text, rect, background, cell.elide);
         break;
     case CListCell::TextRight:
         DrawCellTextRight(p, cell.text, rect, background);

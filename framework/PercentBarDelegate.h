@@ -8,21 +8,29 @@
 // Row colours: a selected row of the focused list has the highlight behind the
 // highlighted text, a selected row of a list without focus the button face
 // behind the window text, every other row the base colour behind the text.
+//
+// Texts are drawn as platform::DisplayName shows them (a name's control
+// characters as visible symbols), and measured the same way: TextWidth is the
+// width the painters need, so that a column made that wide cuts nothing.
 #include <QColor>
 #include <QIcon>
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QFontMetricsF;
 class QPainter;
 
 struct CListCell {
     enum Kind { Empty, Text, TextRight, Bar };
     Kind kind = Empty;
-    QString text;         // Text, TextRight; Bar: its value text, when the list has its own
-                          // (else the share with two decimals, "12.50 %")
-    double percent = 0;   // Bar: the share in percent
-    QIcon icon;           // drawn at the left of a Text cell, when not null
-    QColor textColor;     // when valid, the text's colour whatever the row's state
+    QString text;       // Text, TextRight; Bar: its value text, when the list has its own
+                        // (else the share with two decimals, "12.50 %")
+    double percent = 0; // Bar: the share in percent
+    QIcon icon;         // drawn at the left of a Text cell, when not null
+    QColor textColor;   // when valid, the text's colour whatever the row's state
+    // Where a Text cell too narrow for its text cuts it: a path keeps its
+    // start and its last names (ElideMiddle), anything else its start.
+    Qt::TextElideMode elide = Qt::ElideRight;
     bool barText = false; // Bar: also draw the share as text ("12.50 %")
     QColor barFrame = Qt::black;
     QColor barFill = Qt::green;
@@ -52,8 +60,10 @@ public:
     // The painters, in the painter's current font and pen, each filling its
     // whole cell with background first; a cell outside the painter's clip is
     // not painted.
-    // Left-aligned text, 2 pixels in from each side, cut with "..." when too long.
-    static void DrawCellText(QPainter& p, const QString& text, const QRect& cell, const QColor& background);
+    // Left-aligned text, 2 pixels in from each side, cut with "..." when too
+    // long (at the end, or in the middle with ElideMiddle).
+    static void DrawCellText(QPainter& p, const QString& text, const QRect& cell, const QColor& background,
+                             Qt::TextElideMode elide = Qt::ElideRight);
     // Right-aligned text (2 pixels in on the left, 3 on the right); a text
     // wider than that is drawn as DrawCellText draws it.
     static void DrawCellTextRight(QPainter& p, const QString& text, const QRect& cell,
@@ -70,6 +80,10 @@ public:
     // (exclusive): left + (right - left) x percent / 100 + 0.5, truncated; the
     // share is taken as 0 to 100 so that the fill never leaves its frame.
     static int BarFillRight(int left, int right, double percent);
+    // The width text takes as the painters draw it in a font of metrics
+    // (its display form, with the font's fallbacks, a part of a pixel
+    // counted whole), without the cell's margins.
+    static int TextWidth(const QFontMetricsF& metrics, const QString& text);
 
 private:
     const CListCellSource* m_Source;

@@ -233,7 +233,6 @@ void CToolBarBase::Rebuild() {
         delete own;
     m_OwnActions.clear();
     QSet<int> shown;
-    const int labelled = m_Res.labelFirst && !m_Res.table.empty() ? int(m_Res.table.front()) : -1;
     for (const CToolBarButton& b : m_Buttons) {
         if (b.IsSeparator()) {
             m_OwnActions.push_back(addSeparator());
@@ -257,8 +256,6 @@ void CToolBarBase::Rebuild() {
             button->setObjectName(IdName(id));
         if (!FindInfo(b.idCommand))
             button->setToolTip(ButtonText(b));
-        if (b.idCommand == labelled)
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         if (b.IsDropDown()) {
             if (QMenu* menu = m_DropDownMenus.value(id)) {
                 button->setMenu(menu);

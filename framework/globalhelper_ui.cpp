@@ -148,11 +148,13 @@ int CopyTextToClipboard(const QString& text) {
 int CopyLinesToClipboard(const QStringList& lines) {
     if (lines.isEmpty())
         return 0;
+    // A line stays one line whatever names it holds (their line breaks and
+    // other control characters become symbols); the tabs between columns stay.
     if (lines.size() == 1)
-        return CopyTextToClipboard(lines.front());
+        return CopyTextToClipboard(platform::DisplayName(lines.front(), true));
     QString text;
     for (const QString& line : lines) {
-        text += line;
+        text += platform::DisplayName(line, true);
         text += QLatin1String("\r\n");
     }
     return CopyTextToClipboard(text);
@@ -357,8 +359,11 @@ void ShowSortArrow(QHeaderView* header, int section, int flags) {
     header->setProperty(kSortSection, section);
     header->setProperty(kSortFlags, flags);
     header->setSortIndicatorShown(true);
-    // One indicator per header: moving it clears the old section. Section -1 shows none.
-    header->setSortIndicator(section, flags == HDF_SORTDOWN ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // One indicator per header: moving it clears the old section. Section -1
+    // shows none. A header draws Qt's ascending order as an arrow pointing
+    // down and the descending order as one pointing up: HDF_SORTUP (the
+    // ascending sort, drawn ▲) is Qt's descending order.
+    header->setSortIndicator(section, flags == HDF_SORTUP ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 } // namespace

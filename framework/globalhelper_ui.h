@@ -19,7 +19,9 @@ constexpr int HDF_SORTUP = 0x400;
 // Clipboard. 0 for an empty text or when there is no clipboard (no QGuiApplication).
 int CopyTextToClipboard(const QString& text);
 // One line goes alone; two or more are each followed by "\r\n" (the last too),
-// as the Windows programs the users paste into expect. 0 for no lines.
+// as the Windows programs the users paste into expect. Each line as
+// platform::DisplayName shows it, its tabs kept, so a name with a line break
+// stays on its line. 0 for no lines.
 int CopyLinesToClipboard(const QStringList& lines);
 
 // Desktop. The file manager helpers return 0 (and start nothing) when path does
@@ -76,8 +78,9 @@ void PumpPaintMessages();
 // Sort arrows of a list header. One section carries the arrow at a time.
 // A click on section: when that section shows the arrow it flips; otherwise the
 // arrow moves there, pointing down when downFirst, else up. Returns HDF_SORTDOWN
-// or HDF_SORTUP, the new state of section (HDF_SORTUP shows as Qt::AscendingOrder,
-// HDF_SORTDOWN as Qt::DescendingOrder). Call it from QHeaderView::sectionClicked
+// or HDF_SORTUP, the new state of section: HDF_SORTUP (ascending) draws ▲,
+// HDF_SORTDOWN (descending) ▼, so Qt's indicator holds the opposite order
+// (Qt draws its ascending order pointing down). Call it from QHeaderView::sectionClicked
 // (or directly).
 // The state is kept on the header by these functions, not read from Qt's
 // indicator: QHeaderView moves its own indicator on every click before it emits

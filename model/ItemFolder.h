@@ -29,6 +29,12 @@ class CItemFile;
 
 constexpr int FOLDERFLAG_LEVEL_MASK = 0xFFFF;
 constexpr int FOLDERFLAG_REPARSE = 0x10000; // the folder itself is a link or a mount point
+// The walk did not list the folder, or not all of it (it could not be opened
+// or read, a link or mount point it did not enter, below the level limit, a
+// cancel): what the node holds is not all the folder holds. Result files keep
+// the whole flags word, so an opened analysis keeps the mark; readers that
+// know only the level and the reparse mark pass over it.
+constexpr int FOLDERFLAG_UNLISTED = 0x20000;
 
 class CItemFolder {
 public:
@@ -67,6 +73,9 @@ public:
 
     int GetLevel() const { return m_Flags & FOLDERFLAG_LEVEL_MASK; }
     bool IsReparse() const { return (m_Flags & FOLDERFLAG_REPARSE) != 0; }
+    // Whether the walk listed the whole folder (the mark of the real folder
+    // for a mirror of the name filter).
+    bool IsListed() const { return (GetRealFolder()->m_Flags & FOLDERFLAG_UNLISTED) == 0; }
 
     COleDateTime GetTime(int kind) const { return m_Times.Get(kind, m_TimeStatus); }
     void SetTime(int kind, const COleDateTime& t) { m_Times.Set(kind, t, m_TimeStatus); }

@@ -169,4 +169,36 @@ QString DisplayText(const QString& text) {
     return out;
 }
 
+QString DisplayName(const QString& text, bool keepTab) {
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    auto special = [&](qsizetype i) {
+        const char16_t c = in[i].unicode();
+        if (c < 0x20)
+            return !(keepTab && c == u'\t');
+        if (c == 0x7F)
+            return true;
+        if (QChar::isHighSurrogate(c))
+            return i + 1 >= n || !QChar::isLowSurrogate(in[i + 1].unicode());
+        // A low surrogate that does not follow a high one.
+        return QChar::isLowSurrogate(c) && (i == 0 || !QChar::isHighSurrogate(in[i - 1].unicode()));
+    };
+    qsizetype first = 0;
+    while (first < n && !special(first))
+        ++first;
+    if (first == n)
+        return text;
+    QString out = text;
+    QChar* d = out.data();
+    for (qsizetype i = first; i < n; ++i) {
+        if (!special(i))
+            continue;
+        const char16_t c = in[i].unicode();
+        d[i] = c < 0x20    ? QChar(char16_t(0x2400 + c))
+               : c == 0x7F ? QChar(char16_t(0x2421))
+                           : QChar(char16_t(0xFFFD));
+    }
+    return out;
+}
+
 } // namespace platform

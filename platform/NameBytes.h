@@ -25,4 +25,13 @@ std::string QStringToName(const QString& text);
 // returned as it is (shared, not copied).
 QString DisplayText(const QString& text);
 
+// A name (or a path, or any text that holds one) as every view shows and
+// copies it: each control character U+0000..U+001F as its symbol U+2400 +
+// code (a tab as U+2409, a line feed as U+240A) and U+007F as U+2421, so that
+// a name stays one visible line of its own width; each byte that is not
+// UTF-8 (a lone surrogate of NameToQString) as U+FFFD. With keepTab, a tab
+// stays a tab (lines whose columns tabs separate). Texts without either come
+// back unchanged, without a copy.
+QString DisplayName(const QString& text, bool keepTab = false);
+
 } // namespace platform

@@ -175,15 +175,15 @@ static_assert(std::size(kMainTable) == 44 && std::size(kMainDialog) == 44,
 static_assert(std::size(kMainDefaults) == 20);
 
 const std::array<CToolBarRes, kToolBarKindCount> kToolBars = {{
-    {ToolBarKind::Main, "Main", kMainTable, kMainDialog, kMainDefaults, false},
-    {ToolBarKind::Ext, "Ext", kExtTable, kExtTable, kSubfoldersDefaults, true},
-    {ToolBarKind::Period, "Period", kPeriodTable, kPeriodTable, kPeriodDefaults, true},
-    {ToolBarKind::Rnk, "Rnk", kRnkTable, kRnkTable, kSubfoldersDefaults, true},
-    {ToolBarKind::DirRnk, "DirRnk", kDirRnkTable, kDirRnkTable, kDirRnkDefaults, true},
-    {ToolBarKind::DirEmpty, "DirEmpty", kDirEmptyTable, kDirEmptyTable, kDirEmptyDefaults, true},
-    {ToolBarKind::Find, "Find", kFindTable, kFindTable, kFindDefaults, true},
-    {ToolBarKind::CompFind, "CompFind", kFindTable, kFindTable, kFindDefaults, true},
-    {ToolBarKind::Capacity, "Capacity", kCapacityTable, kCapacityTable, kCapacityDefaults, true},
+    {ToolBarKind::Main, "Main", kMainTable, kMainDialog, kMainDefaults},
+    {ToolBarKind::Ext, "Ext", kExtTable, kExtTable, kSubfoldersDefaults},
+    {ToolBarKind::Period, "Period", kPeriodTable, kPeriodTable, kPeriodDefaults},
+    {ToolBarKind::Rnk, "Rnk", kRnkTable, kRnkTable, kSubfoldersDefaults},
+    {ToolBarKind::DirRnk, "DirRnk", kDirRnkTable, kDirRnkTable, kDirRnkDefaults},
+    {ToolBarKind::DirEmpty, "DirEmpty", kDirEmptyTable, kDirEmptyTable, kDirEmptyDefaults},
+    {ToolBarKind::Find, "Find", kFindTable, kFindTable, kFindDefaults},
+    {ToolBarKind::CompFind, "CompFind", kFindTable, kFindTable, kFindDefaults},
+    {ToolBarKind::Capacity, "Capacity", kCapacityTable, kCapacityTable, kCapacityDefaults},
 }};
 
 } // namespace

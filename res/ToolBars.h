@@ -17,9 +17,6 @@ struct CToolBarRes {
     std::span<const unsigned> table;    // the command table, in image and string order
     std::span<const unsigned> dialog;   // the available buttons in the customise dialog's order
     std::span<const unsigned> defaults; // the default arrangement; 0 stands for a separator
-    // The analysis windows' toolbars show the text of their table's first
-    // command beside its icon; the main toolbar shows none.
-    bool labelFirst;
 };
 
 // The row of a kind; every kind has one.

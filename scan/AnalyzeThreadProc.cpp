@@ -53,8 +53,12 @@ void Walk(CAnalyContext& context, platform::CDirectory& dir, const std::string& 
     // as the walk did and leaves it empty. Only the folder itself is looked
     // up: a folder above it that was entered may have left it to this one.
     if (start.belowLink &&
-        walk->Bound().EnterBelowLink(dir.Dev(), dir.Ino()) != scan::CLinkBound::Verdict::Enter)
+        walk->Bound().EnterBelowLink(dir.Dev(), dir.Ino()) != scan::CLinkBound::Verdict::Enter) {
+        // Not listed here, so not known to be empty either.
+        if (start.node)
+            start.node->m_Flags |= FOLDERFLAG_UNLISTED;
         return;
+    }
     walk->Run(dir, path, start);
 }
 
@@ -134,6 +138,8 @@ bool OpenStart(CAnalyContext& ctx, CItemFolder* start, const std::string& path, 
     if (dir.Open(path, true) == 0)
         return true;
     ctx.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed);
+    if (start)
+        start->m_Flags |= FOLDERFLAG_UNLISTED;
     return false;
 }
 
@@ -191,6 +197,8 @@ template <class Walker> unsigned Reanalyze(CAnalyContext* context) {
     CItemFolder* start = ctx.m_StartFolder->GetRealFolder();
     const std::string path = start->GetFullPathBytes();
     platform::CDirectory dir;
+    // Listed anew: what kept it from being listed before may be gone.
+    start->m_Flags &= ~FOLDERFLAG_UNLISTED;
     if (!OpenStart<Policy>(ctx, start, path, dir))
         return 0;
     scan::CListedFolder folder;

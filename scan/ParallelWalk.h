@@ -37,7 +37,8 @@
 // entered, nor one the walk's bound keeps out (LinkBound.h: one bound for all
 // tasks, so of two links that race for one target one enters it), and a
 // folder at the deepest level a node can hold is not listed. A subfolder
-// gone by the time its task opens it is dropped, as in the serial walk.
+// gone by the time its task opens it is dropped, as in the serial walk, and
+// the folders it does not list whole carry the same unlisted mark.
 //
 // Failures. Nothing a task throws leaves it: the task undoes what it cannot
 // finish (a node whose listing broke off keeps the totals of the files it
@@ -281,6 +282,7 @@ private:
         Worker* worker = Cancelled() ? nullptr : LocalWorker();
         if (!worker) {
             // Cancelled (or failed) before it started: no node.
+            m_Shared.MarkUnlisted(parent->listed.node);
             GiveBackFd(parent, 1);
             CountOff(parent, 1);
             return;
@@ -294,6 +296,8 @@ private:
     void Feed(Folder* folder, tbb::feeder<Item>& feeder) {
         const uint32_t n = uint32_t(folder->records.size());
         const uint32_t left = n - FeedItems(feeder, n, folder, nullptr) + 1;
+        if (left > 1)
+            m_Shared.MarkUnlisted(folder->listed.node); // subfolders left out after a cancel
         GiveBackFd(folder, left);
         CountOff(folder, left);
     }
@@ -322,6 +326,7 @@ private:
                 child.node = m_Shared.CreateNode(record, nullptr, level);
             } catch (...) {
                 Fail();
+                m_Shared.MarkUnlisted(parent->listed.node);
                 GiveBackFd(parent, 1);
                 CountOff(parent, 1);
                 return;
@@ -329,6 +334,7 @@ private:
         }
         if (mode == FolderMode::NotListed) {
             // Stays, empty, and is never removed.
+            m_Shared.MarkUnlisted(child.node);
             GiveBackFd(parent, 1);
             Attach(parent, child.node);
             CountOff(parent, 1);
@@ -336,6 +342,7 @@ private:
         }
         if (!m_Shared.MayEnter(record, parent->listed, level) ||
             (record.m_ReparsePoint && OnPath(parent, record))) {
+            m_Shared.MarkUnlisted(child.node);
             GiveBackFd(parent, 1);
             Finish(parent, Attach(parent, child.node));
             return;
@@ -367,6 +374,7 @@ private:
         }
         if (stays) {
             w.lister.Close();
+            m_Shared.MarkUnlisted(child.node);
             Finish(parent, Attach(parent, child.node));
             return;
         }
@@ -400,6 +408,7 @@ private:
             // What it found is kept, its subfolders are left out.
             if (child.node && !child.summaryOnly)
                 ForgetFilesNotListed(0, child.node);
+            m_Shared.MarkUnlisted(child.node);
             pending.clear();
         }
         CItemFolder* node = Attach(parent, child.node);
@@ -508,17 +517,18 @@ private:
         const std::unique_ptr<Listing> l(listing);
         std::vector<CFolderData> pending;
         bool listed = false;
-        bool incomplete = l->incomplete;
+        bool incomplete = l->incomplete, cut = false;
         if (Worker* w = LocalWorker()) {
             try {
                 listed = true;
-                for (size_t i = 0; i < l->entries.size(); ++i) {
-                    if (l->errors[i] == kNotStatted)
-                        break; // cancelled, or failed: the rest is left out
+                for (size_t i = 0; i < l->entries.size() && !cut; ++i) {
+                    if (l->errors[i] == kNotStatted) {
+                        cut = true; // cancelled, or failed: the rest is left out
+                        break;
+                    }
                     incomplete |= w->steps.TakeEntry(l->errors[i], l->entries[i], l->tested[i], l->child,
                                                      l->path, pending);
-                    if (Cancelled())
-                        break;
+                    cut = Cancelled() && i + 1 < l->entries.size();
                 }
             } catch (...) {
                 Fail();
@@ -527,6 +537,8 @@ private:
         }
         if (incomplete)
             m_Shared.CountUnlisted();
+        if (incomplete || cut)
+            m_Shared.MarkUnlisted(l->child.node);
         Continue(l->parent, l->index, l->child, listed, std::move(l->fd), pending, l->path, feeder);
     }
 
@@ -542,8 +554,11 @@ private:
                 return -gone;
             if (const int err = Reopen(w, parent, chain)) {
                 const int why = err > 0 ? err : EIO;
-                if (parent->unreachable.exchange(why, std::memory_order_relaxed) == 0 && !IsGoneError(why))
-                    m_Shared.CountUnlisted();
+                if (parent->unreachable.exchange(why, std::memory_order_relaxed) == 0) {
+                    m_Shared.MarkUnlisted(parent->listed.node); // the rest of it is left out
+                    if (!IsGoneError(why))
+                        m_Shared.CountUnlisted();
+                }
                 return -why;
             }
             parentFd = chain.Fd();

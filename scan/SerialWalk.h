@@ -23,6 +23,9 @@
 // second mount of one folder); its node stays, empty, with the reparse mark.
 // Below a link target the bound is asked about plain folders too: one that
 // another link entered already stays empty there.
+// Every folder the walk does not list whole (those, one it cannot open or
+// read, one below the level limit, the rest of one after a cancel) carries
+// the unlisted mark, so that nothing takes it for an empty folder.
 // Plain folders cannot form a cycle (no hard links to folders), so only
 // reparse points are checked. (The chain and the outer ancestors:
 // FolderChain.h.)
@@ -99,9 +102,13 @@ private:
     void Loop() {
         for (;;) {
             Frame& top = m_Frames.back();
-            if (top.next < top.end && !m_Steps.Cancelled()) {
-                Descend();
-                continue;
+            if (top.next < top.end) {
+                if (!m_Steps.Cancelled()) {
+                    Descend();
+                    continue;
+                }
+                m_Steps.MarkUnlisted(top.folder.node); // cancelled: the rest of it is left out
+                top.next = top.end;
             }
             if (m_Frames.size() == 1)
                 return; // the start folder: done
@@ -129,9 +136,12 @@ private:
             child = CWalkSteps<P>::ChildOf(parent, record, level, mode);
             if constexpr (!P::kCountOnly)
                 child.node = m_Steps.CreateNode(record, parent.node, level);
-            if (mode == FolderMode::NotListed)
+            if (mode == FolderMode::NotListed) {
+                m_Steps.MarkUnlisted(child.node);
                 return; // stays, empty, and is never removed
+            }
             if (!m_Steps.MayEnter(record, parent, level) || (record.m_ReparsePoint && OnPath(record))) {
+                m_Steps.MarkUnlisted(child.node);
                 Finished(m_Frames[parentIndex], child.node);
                 return;
             }
@@ -150,11 +160,13 @@ private:
         if (err != 0) {
             if (parentFd >= 0)
                 m_Steps.CountUnlisted();
+            m_Steps.MarkUnlisted(child.node);
             Finished(m_Frames[parentIndex], child.node);
             return;
         }
         if (!m_Steps.EnterFolder(m_Bound, record, child, m_Lister.Fd())) {
             m_Lister.Close();
+            m_Steps.MarkUnlisted(child.node);
             Finished(m_Frames[parentIndex], child.node);
             return;
         }
@@ -224,6 +236,7 @@ private:
             // another folder: what is left of it is left out.
             if (!IsGoneError(err))
                 m_Steps.CountUnlisted();
+            m_Steps.MarkUnlisted(frame.folder.node);
             frame.next = frame.end;
             return -err;
         }

@@ -166,7 +166,7 @@ public:
     // could not be read, is counted as left out.
     void ListFolder(platform::CDirectory& dir, const CListedFolder& folder, std::string_view path,
                     std::vector<CFolderData>& pending) {
-        bool incomplete = false;
+        bool incomplete = false, cut = false;
         const char* name;
         unsigned char type;
         int rc;
@@ -176,13 +176,17 @@ public:
                 const int err = platform::StatEntry(dir.Fd(), name, dir.Dev(), m_Entry);
                 incomplete |= TakeEntry(err, m_Entry, tested, folder, path, pending);
             }
-            if (Cancelled())
+            if (Cancelled()) {
+                cut = true;
                 break;
+            }
         }
         if (rc < 0)
             incomplete = true;
         if (incomplete)
             CountUnlisted();
+        if (incomplete || cut)
+            MarkUnlisted(folder.node);
     }
 
     // ListFolder in its three steps, for a walk that stats the entries of a
@@ -228,8 +232,13 @@ public:
         } else {
             if (!child)
                 return;
-            if (!P::kReanalyze && m_Context.m_NoEmptyFolder &&
-                child->m_FileCount.load(std::memory_order_relaxed) == 0) {
+            const bool noFiles = !P::kReanalyze && m_Context.m_NoEmptyFolder &&
+                                 child->m_FileCount.load(std::memory_order_relaxed) == 0;
+            // What the child's mark said of it now holds for the parent,
+            // which is all that is left of it.
+            if ((noFiles || parentSummaryOnly) && !child->IsListed())
+                MarkUnlisted(parent);
+            if (noFiles) {
                 // It holds no file, so no size either: only its folders leave the totals.
                 parent->SubtractTotals(m_LockFlag, child->m_FolderCount.load(std::memory_order_relaxed) + 1,
                                        0, child->m_Size.load(std::memory_order_relaxed),
@@ -244,6 +253,21 @@ public:
     }
 
     void CountUnlisted() { m_Context.m_UnlistedFolders.fetch_add(1, std::memory_order_relaxed); }
+
+    // The walk does not know all that node holds (FOLDERFLAG_UNLISTED): it was
+    // not listed, or not all of it, or some subfolders of it were left out.
+    // In a parallel walk other tasks may append to a linked node meanwhile:
+    // its own lock guards the change. A count pass has no node (null).
+    void MarkUnlisted(CItemFolder* node) {
+        if (!node)
+            return;
+        if (m_LockFlag) {
+            std::lock_guard<model::CFolderLock> guard(node->m_Lock);
+            node->m_Flags |= FOLDERFLAG_UNLISTED;
+        } else {
+            node->m_Flags |= FOLDERFLAG_UNLISTED;
+        }
+    }
 
     // A subfolder that was gone when the walk came to open it: its node
     // (linked into parent and counted in every ancestor) leaves the tree

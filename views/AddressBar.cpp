@@ -9,6 +9,7 @@
 #include "framework/globalhelper_ui.h"
 #include "model/ItemFolder.h"
 #include "model/TreeQueries.h"
+#include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 
@@ -205,7 +206,7 @@ void CAddressDlgBar::SetEntries(const std::vector<CAddressEntry>& entries, bool 
     m_Address->setUpdatesEnabled(false);
     m_Address->clear();
     for (size_t i = 0; i < m_Entries.size(); ++i) {
-        m_Address->addItem(m_Entries[i].icon, m_Entries[i].name);
+        m_Address->addItem(m_Entries[i].icon, platform::DisplayName(m_Entries[i].name));
         m_Address->setItemData(int(i), m_Entries[i].depth, kDepthRole);
     }
     if (!m_Entries.empty())

@@ -1,6 +1,7 @@
 #include "views/BaseInfoView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/globalhelper_ui.h"
@@ -46,6 +47,12 @@ CBaseInfoView::CBaseInfoView(QWidget* parent, CIniData* settings) : COwnerDataLi
         MapUpdateUI(id, this, &CBaseInfoView::OnUpdateHasFocusItem);
     MapCommandRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CBaseInfoView::OnRunTool);
     MapUpdateUIRange(ID_EXTTOOL_FIRST, ID_EXTTOOL_LAST, this, &CBaseInfoView::OnUpdateNeedSelection);
+    // 設定... of the tools sub-menus: the file tools, or the folder tools of
+    // the lists of folders, whichever the menu names.
+    for (unsigned id : {ID_EXTTOOL_FILE_SETUP, ID_EXTTOOL_FOLDER_SETUP}) {
+        MapCommand(id, id, [this](unsigned command) { OnEditTools(command); });
+        MapUpdateUI(id, this, &CBaseInfoView::OnUpdateEditTools);
+    }
     // Always offered: a list without rows writes the header line alone.
     MapCommand(ID_FILE_EXPORT_TEXT, this, &CBaseInfoView::OnExportText);
 }
@@ -274,6 +281,15 @@ void CBaseInfoView::OnRunTool(unsigned id) {
         RunTool(command, options);
     else
         StartExternalTool(command, options, {});
+}
+
+void CBaseInfoView::OnEditTools(unsigned id) {
+    if (m_FrameHost)
+        m_FrameHost->ShowExternalToolSettings(id == ID_EXTTOOL_FOLDER_SETUP);
+}
+
+void CBaseInfoView::OnUpdateEditTools(CCmdUI* ui) {
+    ui->Enable(m_FrameHost != nullptr); // the settings page is the main frame's
 }
 
 void CBaseInfoView::TrackInfoContextMenu(unsigned menuId, unsigned defaultId, const QPoint& globalPos) {

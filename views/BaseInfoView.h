@@ -158,6 +158,10 @@ protected:
     void OnCopyName();
     void OnCopyFullPath();
     void OnRunTool(unsigned id);
+    // The tools' settings page, through the main frame: the folder tools for
+    // ID_EXTTOOL_FOLDER_SETUP, else the file tools.
+    void OnEditTools(unsigned id);
+    void OnUpdateEditTools(CCmdUI* ui);
     void OnExportText();
     void OnExportExcel();
     void OnProperties();

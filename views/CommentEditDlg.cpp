@@ -19,6 +19,7 @@ constexpr int kTemplateWidth = 246;
 CCommentEditDlg::CCommentEditDlg(QWidget* parent)
     : QDialog(parent ? parent : AfxGetMainWnd()), m_Edit(SetControlId(new QLineEdit(this), IDC_COMMENT)) {
     setWindowTitle(QStringLiteral("コメント編集"));
+    SetFixedDialogFrame(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_Edit);
     layout->addSpacing(6);

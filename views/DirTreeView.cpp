@@ -207,7 +207,13 @@ void CDirTreeView::DeleteSelectedItem() {
 
 void CDirTreeView::DeleteChildItem(CItemFolder* folder) {
     // Wherever its item is: the folder is about to be freed.
-    RemoveItem(m_Model->GetItem(folder));
+    if (const HTREEITEM item = m_Model->GetItem(folder)) {
+        RemoveItem(item);
+        return;
+    }
+    // It had none, its folder never opened: that folder may have no subfolder left.
+    if (folder && folder->m_Parent)
+        m_Model->ChildrenChanged(m_Model->GetItem(folder->m_Parent));
 }
 
 void CDirTreeView::PrepareRefresh(CItemFolder* folder) {

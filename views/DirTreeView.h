@@ -16,7 +16,8 @@
 //   GetSelectedFolder()      the selected folder, null when none
 //   DeleteAllItems()         forgets the analysis shown (before it is freed)
 //   DeleteSelectedItem()     the selected folder is about to be freed: a neighbour is selected
-//   DeleteChildItem(folder)  a folder (a child of the selection) is about to be freed
+//   DeleteChildItem(folder)  a folder (a child of the selection), out of its parent's
+//                            subfolders already, is about to be freed
 //   PrepareRefresh(folder)   the folder's contents are about to be freed and
 //                            rebuilt by a worker: its items below go, and its
 //                            children are not read until RefreshFolderItem

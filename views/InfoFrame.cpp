@@ -132,7 +132,7 @@ void CInfoFrame::ShowWindow() {
 void CInfoFrame::SetCaptionFor(const CItemFolder* folder) {
     setWindowTitle(QStringLiteral("%1 - %2[%3]")
                        .arg(LoadResString(AFX_IDS_APP_TITLE), LoadResString(m_Desc.titleId),
-                            folder ? platform::DisplayText(folder->GetFullPath()) : QString()));
+                            folder ? platform::DisplayName(folder->GetFullPath()) : QString()));
 }
 
 void CInfoFrame::SetFolder(CItemFolder* folder) {

@@ -1,6 +1,7 @@
 #include "views/LazyTreeModel.h"
 
 #include "framework/IconCache.h"
+#include "platform/NameBytes.h"
 #include "views/ListIcons.h"
 
 namespace {
@@ -19,6 +20,7 @@ int CLazyTreeModelBase::columnCount(const QModelIndex&) const {
 }
 
 QString CLazyTreeModelBase::CutLabel(QString name) {
+    name = platform::DisplayName(name);
     if (name.size() > kMaxLabel)
         name.truncate(name.at(kMaxLabel - 1).isHighSurrogate() ? kMaxLabel - 1 : kMaxLabel);
     return name;

@@ -49,8 +49,9 @@ public:
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
 
-    // A name cut to at most 259 UTF-16 units (a surrogate pair is never cut
-    // in two), as the tree's labels are.
+    // The label of a name: as platform::DisplayName shows it (a line break
+    // or tab as its symbol), cut to at most 259 UTF-16 units (a surrogate
+    // pair is never cut in two).
     static QString CutLabel(QString name);
 
 protected:
@@ -106,6 +107,10 @@ public:
     void MakeChildren(HTREEITEM item) final;
     // Removes the item and everything below it (the top item: every item).
     void RemoveItem(HTREEITEM item);
+    // The node of item lost a subfolder that had no item yet (its children
+    // were never made): the view asks again whether it has any, so that its
+    // expander goes with its last subfolder.
+    void ChildrenChanged(HTREEITEM item);
     // A fresh item for the same node in the same place, its children made
     // again on its next expansion; the new handle (0 for a dead one).
     HTREEITEM ReplaceItem(HTREEITEM item);

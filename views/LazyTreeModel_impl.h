@@ -193,6 +193,17 @@ template <class Node> void CLazyTreeModel<Node>::RemoveItem(HTREEITEM item) {
     endRemoveRows();
 }
 
+template <class Node> void CLazyTreeModel<Node>::ChildrenChanged(HTREEITEM item) {
+    const uint32_t slot = SlotOf(item);
+    if (slot == kNone || m_Items[slot].childrenMade)
+        return; // made children left with rows removed, which the view follows
+    // No row changes, so no signal would tell: a layout change has the view
+    // ask hasChildren again. Nothing moves, so no persistent index changes.
+    const QList<QPersistentModelIndex> parents{QPersistentModelIndex(IndexOfSlot(slot))};
+    emit layoutAboutToBeChanged(parents);
+    emit layoutChanged(parents);
+}
+
 template <class Node> HTREEITEM CLazyTreeModel<Node>::ReplaceItem(HTREEITEM item) {
     const uint32_t slot = SlotOf(item);
     if (slot == kNone)

@@ -5,6 +5,7 @@
 #include "framework/DlgLayout.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
+#include "framework/PercentBarDelegate.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowMessage.h"
 #include "framework/globalhelper_ui.h"
@@ -14,10 +15,11 @@
 #include "views/DeleteQuestion.h"
 
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
@@ -193,7 +195,7 @@ void CSavedListDlgBase::FitColumnsOnce() {
     // The default widths suit a narrower font than most desktops have: a
     // column that nobody has sized yet shows its texts whole.
     m_Fitted = true;
-    const QFontMetrics metrics(m_List->font());
+    const QFontMetricsF metrics(m_List->font(), m_List->viewport());
     for (int c = m_ListLayout.fitFirst; c <= m_ListLayout.fitLast; ++c) {
         const int byDefault = m_ListLayout.defaultWidths[c];
         if (m_List->columnWidth(c) != byDefault)
@@ -203,11 +205,32 @@ void CSavedListDlgBase::FitColumnsOnce() {
             const QModelIndex group = m_ItemModel->index(g, 0);
             for (int r = 0; r < m_ItemModel->rowCount(group); ++r) {
                 const QString text = m_ItemModel->data(m_ItemModel->index(r, c, group)).toString();
-                width = std::max(width, metrics.horizontalAdvance(text) + kTextMargin);
+                width = std::max(width, CPercentBarDelegate::TextWidth(metrics, text) + kTextMargin);
             }
         }
-        m_List->setColumnWidth(c, width);
+        // A long comment takes no more than twice its default width.
+        m_List->setColumnWidth(c, std::min(width, 2 * byDefault));
     }
+    // A dialog nobody has widened yet shows every column whole.
+    if (*m_ListLayout.width <= m_Layout->TemplateSize().width())
+        WidenToShowEveryColumn();
+}
+
+void CSavedListDlgBase::WidenToShowEveryColumn() {
+    int columns = 0;
+    for (int c = 0; c < m_ListLayout.columnCount; ++c)
+        columns += m_List->columnWidth(c);
+    const int missing = columns - m_List->viewport()->width();
+    if (missing <= 0)
+        return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    int width = this->width() + missing;
+    if (screen.isValid())
+        width = std::min(width, screen.width());
+    resize(std::max(width, this->width()), height());
+    // Kept on the screen when it grew past its right edge.
+    if (screen.isValid() && isVisible() && frameGeometry().right() > screen.right())
+        move(std::max(screen.left(), x() - (frameGeometry().right() - screen.right())), y());
 }
 
 CSavedListDlgBase::CScroll CSavedListDlgBase::BeginRebuild() {

@@ -109,8 +109,11 @@ protected:
     // without an arrow.
     void SortState(int& column, bool& ascending) const;
     // Once: the columns from fitFirst to fitLast that still have their
-    // default widths widen to their longest text.
+    // default widths widen to their longest text (twice the default at
+    // most); a dialog not made wider than its template then widens until
+    // every column shows.
     void FitColumnsOnce();
+    void WidenToShowEveryColumn();
     // What a rebuild of the rows keeps of the view: the scroll position; with
     // EndRebuild the groups open and their headers span the row.
     struct CScroll {

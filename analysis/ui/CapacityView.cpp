@@ -115,8 +115,10 @@ void CCapacityView::BeginAdd() {
         return;
     if (m_DlgBar)
         m_DlgBar->SetReading(true);
-    setUpdatesEnabled(false);
-    // Nothing stays selected but what this add names.
+    // The list keeps painting while the add reads (the window may be new,
+    // or grow meanwhile): it shows the rows it had, whose count stays until
+    // EndAdd, and no row is sorted before that. Nothing stays selected but
+    // what this add names.
     ResetRows(GetItemCount());
     m_Sel = {};
     m_AddStopped = false;
@@ -152,7 +154,6 @@ void CCapacityView::EndAdd() {
     ResetRows(int(rows));
     RestoreRowStates();
     RecountSelection();
-    setUpdatesEnabled(true);
     if (currentIndex().isValid())
         scrollTo(currentIndex());
     window()->raise();
@@ -315,6 +316,10 @@ void CCapacityView::InsertColumns() {
 
 bool CCapacityView::IsDateColumn(int id) const {
     return id == COL_FILEX_MODIFIED || id == COL_FILEX_CREATED || id == COL_FILEX_ACCESSED;
+}
+
+bool CCapacityView::IsPathColumn(int columnId) const {
+    return columnId == COL_FILEX_FOLDER;
 }
 
 void CCapacityView::EditColumns() {

@@ -78,6 +78,7 @@ protected:
     int OnFindItem(const QString& text, int start) override;
     void InsertColumns() override;
     bool IsDateColumn(int columnId) const override;
+    bool IsPathColumn(int columnId) const override;
     void EditColumns() override;
     bool Sort() override;
     void GetCellData(int row, int columnId, CListCell& cell) const override;

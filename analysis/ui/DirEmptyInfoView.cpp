@@ -45,7 +45,6 @@ CDirEmptyInfoView::CDirEmptyInfoView(QWidget* parent, CIniData* settings) : CBas
     MapUpdateUI(ID_TOOL_COMMAND_PROMPT, ID_TOOL_COMMAND_PROMPT,
                 [this](CCmdUI* ui) { OnUpdateHasFocusItem(ui); });
     MapExcelExport();
-    MapCommand(ID_EXTTOOL_FOLDER_SETUP, this, &CDirEmptyInfoView::OnEditTools);
     MapProperties();
 }
 
@@ -113,6 +112,10 @@ void CDirEmptyInfoView::InsertColumns() {
 
 bool CDirEmptyInfoView::IsDateColumn(int id) const {
     return id == COL_EMPTY_MODIFIED || id == COL_EMPTY_CREATED || id == COL_EMPTY_ACCESSED;
+}
+
+bool CDirEmptyInfoView::IsPathColumn(int columnId) const {
+    return columnId == COL_EMPTY_NAME;
 }
 
 void CDirEmptyInfoView::EditColumns() {
@@ -233,11 +236,6 @@ QStringList CDirEmptyInfoView::SelectedPaths() const {
         if (platform::PathEntryExists(folder->GetFullPathBytes()))
             paths << folder->GetFullPath();
     return paths;
-}
-
-void CDirEmptyInfoView::OnEditTools() {
-    if (m_FrameHost)
-        m_FrameHost->ShowExternalToolSettings(true);
 }
 
 void CDirEmptyInfoView::ShowContextMenu(const QPoint& globalPos) {

@@ -38,6 +38,7 @@ protected:
     int OnFindItem(const QString& text, int start) override;
     void InsertColumns() override;
     bool IsDateColumn(int columnId) const override;
+    bool IsPathColumn(int columnId) const override;
     void EditColumns() override;
     bool Sort() override;
     void GetCellData(int row, int columnId, CListCell& cell) const override;
@@ -62,7 +63,6 @@ protected:
 private:
     std::vector<CItemFolder*> SelectedFolders() const;
     void OnCommandPrompt();
-    void OnEditTools();
 
     std::vector<CItemFolder*> m_Folders; // the rows in display order; the tree's folders
 };

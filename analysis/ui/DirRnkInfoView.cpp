@@ -57,7 +57,6 @@ CDirRnkInfoView::CDirRnkInfoView(QWidget* parent, CIniData* settings) : CBaseInf
     MapUpdateUI(ID_TOOL_COMMAND_PROMPT, ID_TOOL_COMMAND_PROMPT,
                 [this](CCmdUI* ui) { OnUpdateHasFocusItem(ui); });
     MapExcelExport();
-    MapCommand(ID_EXTTOOL_FOLDER_SETUP, this, &CDirRnkInfoView::OnEditTools);
     MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CDirRnkInfoView::OnAddToCapacity);
     MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, ID_TOOL_ADD_TO_CAPACITY, [this](CCmdUI* ui) {
         ui->Enable(m_FrameHost && m_FrameHost->CanOpenAnalysisWindow(ANALYSIS_CAPACITY) && CanDrag());
@@ -252,6 +251,10 @@ bool CDirRnkInfoView::IsDateColumn(int id) const {
     return id == COL_DIRRNK_MODIFIED || id == COL_DIRRNK_CREATED || id == COL_DIRRNK_ACCESSED;
 }
 
+bool CDirRnkInfoView::IsPathColumn(int columnId) const {
+    return columnId == COL_DIRRNK_NAME;
+}
+
 void CDirRnkInfoView::EditColumns() {
     if (CCommandRouter* router = CCommandRouter::ForWindow(this))
         router->Execute(ID_VIEW_FOLDER_COLUMNS);
@@ -390,11 +393,6 @@ QStringList CDirRnkInfoView::SelectedPaths() const {
         if (platform::PathEntryExists(folder->GetFullPathBytes()))
             paths << folder->GetFullPath();
     return paths;
-}
-
-void CDirRnkInfoView::OnEditTools() {
-    if (m_FrameHost)
-        m_FrameHost->ShowExternalToolSettings(true);
 }
 
 void CDirRnkInfoView::ShowContextMenu(const QPoint& globalPos) {

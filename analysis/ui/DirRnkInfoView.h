@@ -62,6 +62,7 @@ protected:
     int OnFindItem(const QString& text, int start) override;
     void InsertColumns() override;
     bool IsDateColumn(int columnId) const override;
+    bool IsPathColumn(int columnId) const override;
     void EditColumns() override;
     bool Sort() override;
     void GetCellData(int row, int columnId, CListCell& cell) const override;
@@ -100,7 +101,6 @@ private:
     void FollowSelection();
     void OnCommandPrompt();
     void OnAddToCapacity();
-    void OnEditTools();
 
     std::vector<CItemFolder*> m_Folders; // the rows in display order; the tree's folders
     std::unordered_map<const CItemFolder*, CSums> m_Sums;

@@ -50,7 +50,6 @@ CDirRnkInfoViewD::CDirRnkInfoViewD(QWidget* parent, CIniData* settings) : CFileL
         return excel.ExportDirRnkFile(rows, path);
     };
     MapExcelExport();
-    MapCommand(ID_EXTTOOL_FILE_SETUP, this, &CDirRnkInfoViewD::OnEditTools);
 }
 
 void CDirRnkInfoViewD::OnInitialUpdate() {
@@ -100,9 +99,4 @@ void CDirRnkInfoViewD::GetCellData(int row, int id, CListCell& cell) const {
 void CDirRnkInfoViewD::OnSizeUnitChanged(unsigned id) {
     if (m_Upper)
         m_Upper->SetSizeUnitCommand(id);
-}
-
-void CDirRnkInfoViewD::OnEditTools() {
-    if (m_FrameHost)
-        m_FrameHost->ShowExternalToolSettings(false);
 }

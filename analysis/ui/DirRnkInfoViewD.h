@@ -40,8 +40,6 @@ protected:
     void OnSizeUnitChanged(unsigned id) override;
 
 private:
-    void OnEditTools();
-
     CItemFolder* m_ShownFolder = nullptr; // not owned
     CDirRnkInfoView* m_Upper = nullptr;
 };

@@ -182,6 +182,10 @@ bool CFileListView::IsDateColumn(int id) const {
     return id == COL_FILEX_MODIFIED || id == COL_FILEX_CREATED || id == COL_FILEX_ACCESSED;
 }
 
+bool CFileListView::IsPathColumn(int columnId) const {
+    return columnId == COL_FILEX_FOLDER;
+}
+
 void CFileListView::EditColumns() {
     if (CCommandRouter* router = CCommandRouter::ForWindow(this))
         router->Execute(ID_VIEW_FILE_COLUMNS);

@@ -43,7 +43,6 @@ CFindInfoView::CFindInfoView(QWidget* parent, CIniData* settings)
     connect(m_Timer, &QTimer::timeout, this, &CFindInfoView::OnFind);
     MapCommand(ID_EDIT_FIND, this, &CFindInfoView::OnFind);
     MapUpdateUI(ID_EDIT_FIND, this, &CFindInfoView::OnUpdateFind);
-    MapCommand(ID_EXTTOOL_FILE_SETUP, this, &CFindInfoView::OnEditTools);
 }
 
 CFindInfoView::~CFindInfoView() {
@@ -111,9 +110,4 @@ void CFindInfoView::OnFind() {
 
 void CFindInfoView::ShowContextMenu(const QPoint& globalPos) {
     TrackInfoContextMenu(IDR_POPUP_FIND, ID_ITEM_SHOW_IN_MAIN, globalPos);
-}
-
-void CFindInfoView::OnEditTools() {
-    if (m_FrameHost)
-        m_FrameHost->ShowExternalToolSettings(false);
 }

@@ -47,7 +47,6 @@ protected:
 
 private:
     void OnUpdateFind(CCmdUI* ui);
-    void OnEditTools();
 
     QTimer* m_Timer;
     QPointer<CFindDlg> m_Dialog;

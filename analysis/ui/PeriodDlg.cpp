@@ -27,6 +27,7 @@ int InRange(int value, int fallback) {
 
 CPeriodDlg::CPeriodDlg(QWidget* parent) : QDialog(parent), m_Units(new QButtonGroup(this)) {
     setWindowTitle(QStringLiteral("期間別サイズ"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIcon));
 
     auto* units = new QGroupBox(this);

@@ -45,7 +45,7 @@ void CCompFindInfoFrame::SetFolder(CCompareItemFolder* pair) {
         return;
     setWindowTitle(QStringLiteral("%1 - %2[%3]")
                        .arg(LoadResString(AFX_IDS_APP_TITLE), LoadResString(179),
-                            platform::DisplayText(pair->GetFullPath())));
+                            platform::DisplayName(pair->GetFullPath())));
     List()->SetCompareFolder(pair);
     OnUpdateStatus(3, 0);
     Router()->RequestUpdate();

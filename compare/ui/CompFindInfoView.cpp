@@ -21,7 +21,7 @@
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
@@ -31,7 +31,8 @@ namespace {
 constexpr int kDialogDelay = 350; // ms after the list has its folder pair
 constexpr int kIconSize = 16;
 constexpr unsigned kRowIcon = 171;
-constexpr unsigned IDS_SIZE_DIFF_TITLE = 206; // "サイズ/差分"
+constexpr unsigned IDS_SIZE_DIFF_TITLE = 206;     // "サイズ/差分"
+constexpr unsigned IDS_SELECTED_COUNT_PANE = 153; // "選択数"
 
 Qt::Alignment Alignment(int id) {
     const bool right = id == COL_CFIND_SIZE || id == COL_CFIND_DISKSIZE;
@@ -71,7 +72,8 @@ public:
         QPainter& p = *painter;
         p.save();
         p.setFont(option.font);
-        p.setPen(cell.color.isValid() ? cell.color : text);
+        // As in the compare lists: the comparison colours on unselected rows only.
+        p.setPen(cell.color.isValid() && !selected ? cell.color : text);
         QRect rect = option.rect;
         if (id == COL_CFIND_NAME) {
             // The icon keeps the window colour, centred over the row.
@@ -82,11 +84,13 @@ public:
                 Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
             rect.setLeft(iconCell.right() + 1);
         }
+        // The folder is a path: cut in the middle, its last names kept.
+        const Qt::TextElideMode elide = m_View->IsPathColumn(id) ? Qt::ElideMiddle : Qt::ElideRight;
         if (!cell.twoLines) {
             if (cell.right)
                 DrawCellTextRight(p, cell.upper, rect, background);
             else
-                DrawCellText(p, cell.upper, rect, background);
+                DrawCellText(p, cell.upper, rect, background, elide);
         } else {
             // The two lines overlap: the row is filled once.
             p.fillRect(rect, background);
@@ -96,8 +100,8 @@ public:
                 DrawCellTextRight(p, cell.upper, upper, Qt::transparent);
                 DrawCellTextRight(p, cell.lower, lower, Qt::transparent);
             } else {
-                DrawCellText(p, cell.upper, upper, Qt::transparent);
-                DrawCellText(p, cell.lower, lower, Qt::transparent);
+                DrawCellText(p, cell.upper, upper, Qt::transparent, elide);
+                DrawCellText(p, cell.lower, lower, Qt::transparent, elide);
             }
         }
         p.restore();
@@ -208,6 +212,9 @@ void CCompFindInfoView::ShowResults(std::vector<CCompareItemFile*> rows, int dis
     m_DisplayMode = displayMode;
     m_Rows = std::move(rows);
     Refresh();
+    // The stock widths cut most names and every folder: fitted, a third of
+    // the list at most each, until the user sizes them.
+    FitStockWidthColumns({COL_CFIND_NAME, COL_CFIND_FOLDER}, std::max(viewport()->width() / 3, 100));
     setUpdatesEnabled(true);
 }
 
@@ -279,6 +286,15 @@ void CCompFindInfoView::InsertColumns() {
 
 bool CCompFindInfoView::IsDateColumn(int columnId) const {
     return columnId == COL_CFIND_MODIFIED || columnId == COL_CFIND_CREATED || columnId == COL_CFIND_ACCESSED;
+}
+
+bool CCompFindInfoView::IsPathColumn(int columnId) const {
+    return columnId == COL_CFIND_FOLDER;
+}
+
+void CCompFindInfoView::EditColumns() {
+    if (CCommandRouter* router = CCommandRouter::ForWindow(this))
+        router->Execute(ID_VIEW_FILE_COLUMNS); // the window's chooser of its file columns
 }
 
 bool CCompFindInfoView::Sort() {
@@ -387,16 +403,16 @@ void CCompFindInfoView::GetCellData(int row, int columnId, CListCell& cell) cons
 
 void CCompFindInfoView::CalcColumnWidths() {
     ResetColumnWidths();
-    const QFontMetrics fm(font());
+    const QFontMetricsF fm(font(), viewport());
     const int rows = int(m_Rows.size());
     for (int row = 0; row < rows; ++row)
         for (int id = 0; id < COL_CFIND_COUNT; ++id) {
             const CellLines cell = GetCellLines(row, id);
-            int width = fm.horizontalAdvance(cell.upper);
+            int width = CPercentBarDelegate::TextWidth(fm, cell.upper);
             // Both lines where the sizes and attributes stand, else the source's.
             if (cell.twoLines &&
                 (id == COL_CFIND_SIZE || id == COL_CFIND_DISKSIZE || id == COL_CFIND_ATTRIBUTE))
-                width = std::max(width, fm.horizontalAdvance(cell.lower));
+                width = std::max(width, CPercentBarDelegate::TextWidth(fm, cell.lower));
             m_Widths[size_t(id)] = std::max(m_Widths[size_t(id)], width);
         }
     m_Widths[0] += 24;
@@ -441,6 +457,12 @@ void CCompFindInfoView::OnOdStateChanged(int, int, bool) {
 }
 
 // --- Status texts ---
+
+QString CCompFindInfoView::GetSelectedCountText() const {
+    if (m_DisplayMode == CFIND_SHOW_NONE)
+        return LoadResString(IDS_SELECTED_COUNT_PANE);
+    return CBaseInfoView::GetSelectedCountText();
+}
 
 QString CCompFindInfoView::GetSelectedSizeText() const {
     const std::vector<CCompareItemFile*> pairs = SelectedPairs();

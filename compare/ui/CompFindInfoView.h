@@ -54,6 +54,9 @@ public:
     void Detach() override;
     bool IsWorking() const override;
     bool OnSettingsChanged() override;
+    // The count of the selection; before the first search the pane's own
+    // title, as the size pane keeps its own while nothing is selected.
+    QString GetSelectedCountText() const override;
     QString GetSelectedSizeText() const override;
 
     // The criteria dialog, and the results of an accepted search shown.
@@ -80,6 +83,8 @@ public:
     // Type-ahead: the first row from start on, then from the top, whose name
     // begins with text ignoring case; -1 for none.
     int OnFindItem(const QString& text, int start) override;
+    // The folder column, cut in the middle.
+    bool IsPathColumn(int columnId) const override;
 
     QColor m_ColAltBack, m_ColInc, m_ColDec;
     QIcon m_RowIcon; // every row's, before its name
@@ -88,6 +93,7 @@ protected:
     // --- The list base's operations ---
     void InsertColumns() override;
     bool IsDateColumn(int columnId) const override;
+    void EditColumns() override;
     bool Sort() override;
     void GetCellData(int row, int columnId, CListCell& cell) const override;
     uint8_t* GetRowStateSlot(int row) override;
@@ -119,7 +125,6 @@ private:
     void OnUpdateCopyFullPathSide(CCmdUI* ui);
     void OnExplorerSide(unsigned id);
     void OnUpdateExplorerSide(CCmdUI* ui);
-    void OnEditTools();
     // The pair of a row; null outside the rows.
     CCompareItemFile* RowPair(int row) const;
     std::vector<CCompareItemFile*> SelectedPairs() const;

@@ -60,7 +60,6 @@ void CCompFindInfoView::MapCommands() {
         MapUpdateUI(id, this, &CCompFindInfoView::OnUpdateExplorerSide);
     }
     MapProperties();
-    MapCommand(ID_EXTTOOL_FILE_SETUP, this, &CCompFindInfoView::OnEditTools);
     MapExcelExport();
 }
 
@@ -167,11 +166,6 @@ void CCompFindInfoView::RunTool(const QString& command, const QString& options) 
     for (const CCompareItemFile* pair : SelectedPairs())
         if (pair->m_Source && Exists(*pair->m_Source))
             StartExternalTool(command, options, {pair->m_Source->GetFullPath()});
-}
-
-void CCompFindInfoView::OnEditTools() {
-    if (m_FrameHost)
-        m_FrameHost->ShowExternalToolSettings(false);
 }
 
 // --- Properties ---

@@ -8,6 +8,7 @@
 #include "model/IniData.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -101,7 +102,8 @@ void CCompareBaseDirFileView::ApplyColors(int barIndex) {
 
 void CCompareBaseDirFileView::MeasurePairColumns(int count, int graphId, int nameId, int firstPadded) {
     ResetColumnWidths();
-    const QFontMetrics fm(font());
+    const QFontMetricsF fm(font(), viewport());
+    auto width = [&fm](const QString& text) { return CPercentBarDelegate::TextWidth(fm, text); };
     const int rows = RowCount();
     for (int row = 0; row < rows; ++row)
         for (int id = 0; id < count; ++id) {
@@ -109,11 +111,11 @@ void CCompareBaseDirFileView::MeasurePairColumns(int count, int graphId, int nam
                 continue;
             CPairCell cell;
             GetPairCell(row, id, cell);
-            int& width = m_Widths[size_t(id)];
+            int& widest = m_Widths[size_t(id)];
             if (cell.twoLines)
-                width = std::max({width, fm.horizontalAdvance(cell.upper), fm.horizontalAdvance(cell.lower)});
+                widest = std::max({widest, width(cell.upper), width(cell.lower)});
             else if (!cell.text.isEmpty())
-                width = std::max(width, fm.horizontalAdvance(cell.text));
+                widest = std::max(widest, width(cell.text));
         }
     m_Widths[size_t(nameId)] += 24;
     for (int id = firstPadded; id < count; ++id)
@@ -216,7 +218,9 @@ void CCompareBaseDirFileView::PaintPairCell(QPainter& p, const QStyleOptionViewI
 
     p.save();
     p.setFont(option.font);
-    p.setPen(cell.color.value_or(text));
+    // The increase and decrease colours mark unselected rows; on the
+    // selection they would be unreadable, so a selected row has its own.
+    p.setPen(selected ? text : cell.color.value_or(text));
     QRect rect = option.rect;
     const QRect upper = rect.adjusted(0, 0, 0, -kLineInset), lower = rect.adjusted(0, kLineInset, 0, 0);
     switch (cell.kind) {

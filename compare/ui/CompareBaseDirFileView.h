@@ -15,7 +15,8 @@
 // A value is drawn in the increase colour ([Option2] ColCompInc) for a
 // source-only entry or a larger (later) source value, in the decrease colour
 // (ColCompDec) for a target-only entry or a larger target value, and in the
-// row's own colour for equal values; bars keep the bar colours and carry no
+// row's own colour for equal values and on a selected row (the colours would
+// be unreadable on the selection); bars keep the bar colours and carry no
 // value text. Every unselected odd row has the background ColComp2Back.
 //
 // What the base adds to the owner-data list base (framework/OwnerDataListView.h,

@@ -111,7 +111,7 @@ CCompareOpenDlg::CCompareOpenDlg(QWidget* parent, CIniData* settings) : CSavedLi
         StoredLayout(ini.m_CompareOpenDlgWidth, ini.m_CompareOpenDlgHeight, ini.m_CompareOpenDlgColumnWidth,
                      ini.m_CompareOpenDlgSortColumn, ini.m_CompareOpenDlgSortAsc, kDefaultWidths);
     layout.fitFirst = CFileOpenListModel::COL_DATE;
-    layout.fitLast = CFileOpenListModel::COL_SIZE;
+    layout.fitLast = CFileOpenListModel::COL_COMMENT;
     // A saved column outside the list shows no arrow: the rows keep no
     // defined order until a header is clicked (the path order is as good).
     layout.unsortedColumn = CFileOpenListModel::COL_PATH;

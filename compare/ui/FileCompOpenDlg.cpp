@@ -21,8 +21,10 @@ CFileCompOpenDlg::CFileCompOpenDlg(QWidget* parent, CIniData* settings) : CSaved
     CListLayout layout =
         StoredLayout(ini.m_CompOpenDlgWidth, ini.m_CompOpenDlgHeight, ini.m_CompOpenDlgColumnWidth,
                      ini.m_CompOpenDlgSortColumn, ini.m_CompOpenDlgSortAsc, kDefaultWidths);
-    // No column is fitted to its texts; without an arrow every row compares
-    // equal, so the rows keep the catalogue's order.
+    // The date and the comment fit their texts; without an arrow every row
+    // compares equal, so the rows keep the catalogue's order.
+    layout.fitFirst = CFileCompOpenModel::COL_DATE;
+    layout.fitLast = CFileCompOpenModel::COL_COMMENT;
     layout.unsortedColumn = -1;
     RestoreLayout(layout, kTemplateWidth, kTemplateHeight);
     UpdateControls();

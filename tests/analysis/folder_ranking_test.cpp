@@ -4,16 +4,23 @@
 // greater path at the cut and in the order, the count (0, larger than the
 // folders, negative), the total of every folder ranked or not, stopping, and
 // the display sorts with their keys made once agreeing with the predicates;
-// the two empty-folder rules.
+// the two empty-folder rules, and that only folders the walk listed and found
+// empty are empty folders.
 #include "analysis/EmptyFolders.h"
 #include "analysis/FolderRanking.h"
 #include "analysis/SortComparators.h"
 #include "model/ColumnIds.h"
+#include "model/FilterItemFolder.h"
+#include "model/ResultFile.h"
+#include "scan/ScanTestSupport.h"
+#include "support/TempDir.h"
 #include "views/SortTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace sorttest;
 
@@ -213,4 +220,91 @@ TEST(EmptyFolders, AVeryDeepChainNeedsNoRecursion) {
     EXPECT_EQ(found.front(), f);
     EXPECT_EQ(CollectEmptyFolders(*root.m_RootFolder, true), std::vector<CItemFolder*>{root.m_RootFolder});
     EXPECT_EQ(RankFolders(*root.m_RootFolder, 5).m_Folders.size(), size_t(5));
+}
+
+// What the walk did not list whole is not known to be empty: not itself, and
+// by the second rule not a folder above it either (its other subfolders
+// still are); a folder listed for the summary only holds counts, not its
+// contents. The mirror of a name filter takes its real folder's mark.
+TEST(EmptyFolders, FoldersNotListedWholeAreNotKnownEmpty) {
+    CItemRoot root("/r");
+    CItemFolder* r = root.m_RootFolder;
+    AddFile(r, "z", 5);
+    // closed/ could not be read; links/ holds a link the walk did not enter
+    // and a truly empty folder; summed/ kept only its counts.
+    auto* closed = AddFolder(r, "closed", {.flags = FOLDERFLAG_UNLISTED});
+    auto* links = AddFolder(r, "links");
+    AddFolder(links, "x11", {.flags = FOLDERFLAG_REPARSE | FOLDERFLAG_UNLISTED});
+    auto* quiet = AddFolder(links, "quiet");
+    auto* summed = AddFolder(r, "summed");
+    summed->m_FolderCount = 2;
+    auto* empty = AddFolder(r, "empty");
+
+    const struct {
+        bool noFileBelow;
+        std::vector<CItemFolder*> want;
+    } cases[] = {
+        {false, {quiet, empty}},
+        {true, {quiet, summed, empty}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Paths(CollectEmptyFolders(*r, c.noFileBelow)), Paths(c.want)) << c.noFileBelow;
+    EXPECT_TRUE(CollectEmptyFolders(*closed, true).empty());
+
+    std::unique_ptr<CItemRoot> mirror(BuildFilterMirror(root, QStringLiteral("*.none")));
+    std::vector<std::string> mirrored;
+    for (const CItemFolder* f : CollectEmptyFolders(*mirror->m_RootFolder, false))
+        mirrored.push_back(f->GetFullPathBytes());
+    EXPECT_EQ(mirrored, Paths({quiet, empty}));
+}
+
+// Over a real walk, serial and parallel: a folder that cannot be read (it
+// holds a file), a link into the analysed folder (as /usr/bin/X11 is one to
+// /usr/bin) and a link that leads back above itself all stay as empty nodes,
+// but only the folders listed and found empty are empty folders; an opened
+// result file gives the same answer. Below the level limit nothing is known.
+TEST(EmptyFolders, OnlyWhatTheWalkListedAndFoundEmpty) {
+    TempDir t;
+    t.write("bin/tool", "x");
+    t.symlink(t / "bin", "bin/X11");
+    t.symlink("..", "bin/up");
+    t.mkdir("empty");
+    t.mkdir("outer/inner");
+    t.write("closed/secret", "xyz");
+    ASSERT_EQ(chmod((t / "closed").c_str(), 0), 0);
+    const std::string base = t.path();
+    auto found = [&](CItemFolder* top, bool noFileBelow) {
+        std::vector<std::string> paths;
+        for (const CItemFolder* f : CollectEmptyFolders(*top, noFileBelow))
+            paths.push_back(f->GetFullPathBytes().substr(base.size()));
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    const std::vector<std::string> off{"/empty", "/outer/inner"}, on{"/empty", "/outer"};
+    for (ScanThreadProc entry : {AnalyzeThreadProc, AnalyzeParallelThreadProc}) {
+        SCOPED_TRACE(entry == AnalyzeThreadProc ? "serial" : "parallel");
+        scantest::Scanned s;
+        const bool ran = scantest::RunWithoutDacOverride([&] { s = scantest::Scan(base, {}, entry); });
+        if (!ran) {
+            chmod((t / "closed").c_str(), 0755);
+            GTEST_SKIP()
+                << "this thread could not give up CAP_DAC_OVERRIDE, so no folder is unreadable to it";
+        }
+        CItemFolder* top = s.root->m_RootFolder;
+        ASSERT_TRUE(scantest::Folder(top, "closed") && scantest::Folder(top, "bin/X11"));
+        EXPECT_EQ(found(top, false), off);
+        EXPECT_EQ(found(top, true), on);
+
+        const QString saved = QString::fromStdString(t / "saved.dat");
+        ASSERT_TRUE(s.root->SaveAs(QString(), saved));
+        std::unique_ptr<CItemRoot> opened(model::LoadResultFile(saved, nullptr));
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(found(opened->m_RootFolder, false), off);
+        EXPECT_EQ(found(opened->m_RootFolder, true), on);
+
+        const scantest::Scanned limited = scantest::Scan(base, {1, 0, 0, 0, {}}, entry);
+        EXPECT_TRUE(found(limited.root->m_RootFolder, false).empty());
+        EXPECT_TRUE(found(limited.root->m_RootFolder, true).empty());
+    }
+    chmod((t / "closed").c_str(), 0755);
 }

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,6 +204,20 @@ void TestCapacityView::addsSelectOnlyTheirRowsAndListEachFileOnce() {
     QCOMPARE(Panes(), (QStringList{"2", "4.98 KB", "12.00 KB"}));
     QCOMPARE(List()->Estimate().TotalSize(), uint64_t(10397));
     QCOMPARE(Bar()->m_Graph->m_UsedSize, 24 * KiB);
+    // While an add reads, the list keeps painting the rows it has, also
+    // where the window grew meanwhile: nothing of it is left unpainted.
+    List()->BeginAdd();
+    QVERIFY(List()->updatesEnabled());
+    m_Frame->resize(m_Frame->width() + 120, m_Frame->height() + 80);
+    QCoreApplication::processEvents();
+    const QRect listArea(List()->viewport()->mapTo(m_Frame, QPoint(0, 0)), List()->viewport()->size());
+    const QImage reading = m_Frame->screen()->grabWindow(m_Frame->winId()).toImage().copy(listArea);
+    testshot::SaveShot(reading, QStringLiteral("capacity_reading"));
+    QCOMPARE(reading.pixelColor(reading.width() - 2, reading.height() - 2),
+             List()->palette().color(QPalette::Base));
+    List()->AddFolderFiles(m_Empty, true);
+    List()->EndAdd();
+    QVERIFY(List()->updatesEnabled());
     // An empty folder adds nothing and leaves nothing selected.
     Add({m_Empty});
     QCOMPARE(List()->GetItemCount(), 4);

@@ -130,6 +130,12 @@ void TestDirEmptyInfoView::rowsOfEitherRule() {
     QCOMPARE(m_Frame->StatusBar()->GetPaneText(2), QStringLiteral("0"));
     SelectRows(List(), {0, 2}, 0);
     QCOMPARE(m_Frame->StatusBar()->GetPaneText(2), QStringLiteral("2"));
+    // A path too long for its column is cut in the middle: its last names show.
+    CListCell path, owner;
+    List()->GetCell(0, COL_EMPTY_NAME, path);
+    QCOMPARE(path.elide, Qt::ElideMiddle);
+    List()->GetCell(0, COL_EMPTY_OWNER, owner);
+    QCOMPARE(owner.elide, Qt::ElideRight);
     // The window has no size unit.
     QStringList view;
     for (QAction* a : m_Frame->menuBar()->actions().last()->menu()->actions())

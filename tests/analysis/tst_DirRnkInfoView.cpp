@@ -148,6 +148,12 @@ void TestDirRnkInfoView::ranksByOwnFilesWithTheirShares() {
     // By own files: empty/ ranks by nothing of its own, big/ without deep/.
     const std::vector<CItemFolder*> ranked{m_Sub, m_Big, m_Docs, m_Deep, m_Empty};
     QCOMPARE(Upper()->Folders(), ranked);
+    // The path column cuts a long path in the middle, keeping its last names.
+    CListCell path, owner;
+    Upper()->GetCell(0, COL_DIRRNK_NAME, path);
+    Upper()->GetCell(0, COL_DIRRNK_OWNER, owner);
+    QCOMPARE(path.elide, Qt::ElideMiddle);
+    QCOMPARE(owner.elide, Qt::ElideRight);
     QCOMPARE(Upper()->m_Total, uint64_t(1950 * KiB));
     QCOMPARE(Cell(Upper(), 0, COL_DIRRNK_NAME), QStringLiteral("/nowhere/R/empty/sub"));
     QCOMPARE(Cell(Upper(), 0, COL_DIRRNK_PERCENT), QStringLiteral("51.28 %"));

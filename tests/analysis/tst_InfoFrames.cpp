@@ -9,6 +9,7 @@
 // sub-folder toggles; and a window closed while its modal dialog runs (a
 // picture of the ranking window when VELMORAK_SHOTS is set).
 #include "analysis/ui/CapacityFrame.h"
+#include "analysis/ui/CapacityView.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
 #include "analysis/ui/DirRnkInfoFrame.h"
 #include "analysis/ui/ExtInfoFrame.h"
@@ -120,6 +121,9 @@ private slots:
     void periodWindowAsksForItsUnitFirst();
     void subFolderTogglesAreStored();
     void closingWhileADialogRuns();
+    void everyListOpensItsToolSettings();
+    void pathColumnsAreCutInTheMiddle();
+    void captionShowsControlCharactersAsSymbols();
 
 private:
     // A frame of kind with the stand-in lists (the ranking window with its own).
@@ -261,10 +265,14 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
         QCOMPARE(ToolbarIds(frame->ToolBar()), c.toolbar);
         QVERIFY2((frame->Splitter() != nullptr) == c.split, where.constData());
         QVERIFY2(frame->isWindow() && !frame->parentWidget(), "a top-level window of its own");
-        // The first button carries its text; the size unit has its drop-down.
-        const auto* first = qobject_cast<QToolButton*>(
-            frame->ToolBar()->widgetForAction(frame->ToolBar()->actions().first()));
-        QCOMPARE(first->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        // Icons only, their texts as tooltips; the size unit has its drop-down.
+        for (QAction* a : frame->ToolBar()->actions()) {
+            const auto* button = qobject_cast<QToolButton*>(frame->ToolBar()->widgetForAction(a));
+            if (a->isSeparator() || !button)
+                continue;
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QVERIFY2(!button->toolTip().isEmpty(), where.constData());
+        }
         if (c.toolbar.contains(ID_VIEW_SIZE_UNIT)) {
             auto* unit =
                 frame->ToolBar()->findChild<QToolButton*>(QStringLiteral("id%1").arg(ID_VIEW_SIZE_UNIT));
@@ -617,6 +625,81 @@ void TestInfoFrames::closingWhileADialogRuns() {
     QVERIFY(!plain->IsBusy());
     plain->close();
     QTRY_VERIFY(!plain);
+}
+
+// 設定... of the tools sub-menu of every list is on and opens the tools page
+// its menu names, through the main frame: the folder tools from the lists of
+// folders, the file tools from all the others.
+void TestInfoFrames::everyListOpensItsToolSettings() {
+    const struct {
+        AnalysisWindowKind kind;
+        bool lower, folderTools;
+    } cases[] = {
+        {ANALYSIS_EXT, true, false},    {ANALYSIS_PERIOD, true, false},    {ANALYSIS_RNK, false, false},
+        {ANALYSIS_DIRRNK, false, true}, {ANALYSIS_DIRRNK, true, false},    {ANALYSIS_DIREMPTY, false, true},
+        {ANALYSIS_FIND, false, false},  {ANALYSIS_CAPACITY, false, false},
+    };
+    for (const auto& c : cases) {
+        CInfoFrame* frame = Make(c.kind);
+        frame->ShowWindow();
+        if (c.kind == ANALYSIS_CAPACITY)
+            static_cast<CCapacityFrame*>(frame)->SetTitle();
+        else
+            frame->SetFolder(m_Root->m_RootFolder);
+        const QByteArray where = frame->windowTitle().toUtf8() + (c.lower ? " lower" : "");
+        CBaseInfoView* list = c.lower ? frame->LowerList() : frame->UpperList();
+        QVERIFY2(list, where.constData());
+        frame->Router()->SetActiveView(list);
+        const unsigned id = c.folderTools ? ID_EXTTOOL_FOLDER_SETUP : ID_EXTTOOL_FILE_SETUP;
+        QVERIFY2(frame->Router()->IsCommandEnabled(id), where.constData());
+        m_Host.m_ToolSettingsShown.clear();
+        QVERIFY2(frame->Router()->Execute(id), where.constData());
+        QCOMPARE(m_Host.m_ToolSettingsShown, std::vector<bool>{c.folderTools});
+        frame->close();
+    }
+}
+
+// The folder columns of the file lists cut a long path in the middle (its
+// last names stay in view); names and every other text keep their start.
+void TestInfoFrames::pathColumnsAreCutInTheMiddle() {
+    const struct {
+        AnalysisWindowKind kind;
+        int path, other;
+    } cases[] = {
+        {ANALYSIS_RNK, COL_FILEX_FOLDER, COL_FILEX_NAME},
+        {ANALYSIS_CAPACITY, COL_FILEX_FOLDER, COL_FILEX_NAME},
+    };
+    for (const auto& c : cases) {
+        CInfoFrame* frame = Make(c.kind);
+        frame->ShowWindow();
+        CBaseInfoView* list = frame->UpperList();
+        if (auto* capacity = qobject_cast<CCapacityView*>(list)) {
+            capacity->BeginAdd();
+            capacity->AddFolderFiles(m_Root->m_RootFolder, true);
+            capacity->EndAdd();
+        } else {
+            frame->SetFolder(m_Root->m_RootFolder);
+        }
+        QVERIFY2(list->GetItemCount() > 0, qPrintable(frame->windowTitle()));
+        CListCell path, other;
+        list->GetCell(0, c.path, path);
+        list->GetCell(0, c.other, other);
+        QCOMPARE(path.elide, Qt::ElideMiddle);
+        QCOMPARE(other.elide, Qt::ElideRight);
+        frame->close();
+    }
+}
+
+// A tab or line break in the analysed path shows as its symbol in the caption.
+void TestInfoFrames::captionShowsControlCharactersAsSymbols() {
+    CItemRoot odd("/data/tab\there/new\nline");
+    CInfoFrame* frame = Make(ANALYSIS_DIREMPTY);
+    frame->ShowWindow();
+    frame->SetFolder(odd.m_RootFolder);
+    QCOMPARE(frame->windowTitle(),
+             QStringLiteral("Velmorak - 空フォルダ[/data/tab\u2409here/new\u240Aline]"));
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestInfoFrames)

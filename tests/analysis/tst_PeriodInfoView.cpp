@@ -67,6 +67,7 @@ struct SeenUnitDlg {
     QStringList radios; // checked one marked with "*"
     QStringList targets;
     int target = -1;
+    bool fixedFrame = false;
 };
 
 // Answers the next unit dialog: unit radio (1101 ..) and target index, OK;
@@ -75,6 +76,7 @@ void AnswerUnitDlg(SeenUnitDlg* seen, int radio, int target) {
     dialogdriver::WhenModal<CPeriodDlg>(
         [seen, radio, target](CPeriodDlg* dlg) {
             seen->title = dlg->windowTitle();
+            seen->fixedFrame = dialogdriver::HasFixedDialogFrame(dlg);
             for (int id : {CPeriodDlg::IDC_BY_DAY, CPeriodDlg::IDC_BY_MONTH, CPeriodDlg::IDC_BY_YEAR}) {
                 auto* b = dlg->findChild<QRadioButton*>(QStringLiteral("id%1").arg(id));
                 seen->radios << (b ? b->text() + (b->isChecked() ? QStringLiteral("*") : QString())
@@ -183,6 +185,7 @@ void TestPeriodInfoView::dialogChoosesAndStores() {
     SeenUnitDlg seen;
     Open(CPeriodDlg::IDC_BY_DAY, 0, &seen);
     QCOMPARE(seen.title, QStringLiteral("期間別サイズ"));
+    QVERIFY(seen.fixedFrame);
     QCOMPARE(seen.radios, (QStringList{"日別", "月別*", "年別"}));
     QCOMPARE(seen.targets, (QStringList{"更新日時", "作成日時", "アクセス日時"}));
     QCOMPARE(seen.target, 2);

@@ -274,7 +274,11 @@ void TestFileOpenDlg::headerClicksAndTheStoredLayout() {
     m_Ini->m_AnalyOpenDlgSortColumn = 9;
     again.reset();
     auto small = Open();
-    QCOMPARE(small->size(), template_);
+    // As one nobody sized: the template's height, wide enough for every column.
+    QCOMPARE(small->height(), template_.height());
+    QVERIFY(small->width() >= template_.width());
+    QCOMPARE(savedlistdlg::CutColumns(*small, CFileOpenListModel::COL_DATE, CFileOpenListModel::COL_SIZE),
+             QString());
     QCOMPARE(GetHeaderSortArrow(small->List()->header(), 0), HDF_SORTUP);
 }
 
@@ -500,6 +504,7 @@ void TestFileOpenDlg::editAComment() {
     DriveNextDialog<CCommentEditDlg>(
         [&](CCommentEditDlg* edit) {
             QCOMPARE(edit->windowTitle(), QStringLiteral("コメント編集"));
+            QVERIFY(HasFixedDialogFrame(edit));
             auto* box = FindControl<QLineEdit>(edit, CCommentEditDlg::IDC_COMMENT);
             shown = box->text();
             box->setText(QStringLiteral("z 最後"));

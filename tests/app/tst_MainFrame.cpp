@@ -225,6 +225,13 @@ void TestMainFrame::modeTable() {
         QCOMPARE(m_Frame->GetPaneText(129), QStringLiteral("/"));
         QCOMPARE(m_Frame->GetPaneText(133), QStringLiteral("使用率 42.00%"));
     }
+    // Tabs and line breaks of the analysed path show as their symbols.
+    const std::string plain(root->m_RootFolder->GetNameBytes());
+    root->m_RootFolder->SetName("/odd\tname\nhere");
+    m_Frame->SetMode(MODE_ANALYZED);
+    m_Frame->UpdateTitle();
+    QCOMPARE(m_Frame->windowTitle(), QStringLiteral("Velmorak - /odd\u2409name\u240Ahere"));
+    root->m_RootFolder->SetName(plain);
     // A disabled command does not run, also from its key.
     m_Frame->SetMode(MODE_OPENED);
     QVERIFY(!router->Execute(ID_FILE_SAVE_RESULT));

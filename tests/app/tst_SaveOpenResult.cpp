@@ -152,6 +152,7 @@ void TestSaveOpenResult::commentQuestion() {
         DriveNextDialog<CCommentDlg>(
             [&](CCommentDlg* dlg) {
                 caption = dlg->windowTitle();
+                QVERIFY(HasFixedDialogFrame(dlg));
                 auto* edit = FindControl<QLineEdit>(dlg, CCommentDlg::IDC_COMMENT);
                 auto* check = FindControl<QCheckBox>(dlg, CCommentDlg::IDC_DONT_ASK);
                 QVERIFY(edit->text().isEmpty() && !check->isChecked());

@@ -29,10 +29,13 @@
 #include "model/ItemRoot.h"
 #include "model/Units.h"
 #include "res/CommandIds.h"
+#include "support/CellPixels.h"
 #include "support/DialogDriver.h"
+#include "support/SavedListDlg.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
+#include "views/ColumnEditDlg.h"
 #include "views/CommentEditDlg.h"
 #include "views/InfoStatusBar.h"
 
@@ -42,6 +45,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -102,6 +106,9 @@ private slots:
     void closingStopsTheSearchFirst();
     void theSavedComparisonsDialog();
     void headerClicksSortTheRowsWithinTheirGroups();
+    void theHeaderMenuChoosesTheColumns();
+    void selectedRowsUseTheHighlightText();
+    void firstResultsFitTheFolderColumn();
 
 private:
     CCompFindInfoView* List() const { return m_Frame->List(); }
@@ -190,9 +197,11 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
     clock.start();
     qint64 askedAfter = -1;
     bool found = false;
+    QString countPaneBefore;
     WhenModal<CCompFindDlg>(
         [&](CCompFindDlg* dlg) {
             askedAfter = clock.elapsed();
+            countPaneBefore = Pane(2);
             QCOMPARE(dlg->windowTitle(), QStringLiteral("検索"));
             QCOMPARE(List()->GetItemCount(), 0);
             // The stored criterion (0, added) is on; only a size criterion's inputs take input.
@@ -215,6 +224,9 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
     QCOMPARE(Pane(1), QStringLiteral("検索パターン"));
     QTRY_COMPARE_WITH_TIMEOUT(List()->GetItemCount(), 2, 10000);
     QVERIFY(askedAfter >= 300);
+    // Before the first search the count pane keeps its title; then the count.
+    QCOMPARE(countPaneBefore, QStringLiteral("選択数"));
+    QTRY_COMPARE(Pane(2), QStringLiteral("0"));
     // 1024 bytes more are 1 KB; 0 and 2900 fewer are no increase.
     QCOMPARE(List()->DisplayMode(), int(CFIND_SHOW_BOTH));
     QCOMPARE(Text(List(), 0, COL_CFIND_NAME), QStringLiteral("big.bin"));
@@ -366,6 +378,11 @@ void TestCompFind::rowCommandsAndToolsOfAnOpenedComparison() {
     QVERIFY(router->Execute(ID_ITEM_SHOW_IN_MAIN));
     QCOMPARE(m_Host.m_ShownPairs.size(), size_t(1));
     QCOMPARE(m_Host.m_ShownPairs[0], List()->Rows()[0]);
+    // 設定... of its tools opens the file tools' page of the main frame.
+    m_Host.m_ToolSettingsShown.clear();
+    QVERIFY(router->IsCommandEnabled(ID_EXTTOOL_FILE_SETUP));
+    QVERIFY(router->Execute(ID_EXTTOOL_FILE_SETUP));
+    QCOMPARE(m_Host.m_ToolSettingsShown, std::vector<bool>{false});
 }
 
 void TestCompFind::thePropertyDialogOfAPair() {
@@ -468,6 +485,10 @@ void TestCompFind::theSavedComparisonsDialog() {
             dlg->List()->selectionModel()->select(model->IndexOf(entry), QItemSelectionModel::ClearAndSelect |
                                                                              QItemSelectionModel::Rows);
             QVERIFY(FindControl<QPushButton>(dlg, IDOK)->isEnabled());
+            // At its first size every column shows, the date and the comment whole.
+            QCOMPARE(
+                savedlistdlg::CutColumns(*dlg, CFileCompOpenModel::COL_DATE, CFileCompOpenModel::COL_COMMENT),
+                QString());
             if (testshot::Wanted()) {
                 QTest::qWait(200);
                 testshot::SaveShot(dlg, QStringLiteral("compfind_open_dlg"));
@@ -572,6 +593,87 @@ void TestCompFind::headerClicksSortTheRowsWithinTheirGroups() {
     dlg.reject();
     QCOMPARE(m_Ini->m_CompOpenDlgSortColumn, int(CFileCompOpenModel::COL_SOURCE));
     QCOMPARE(m_Ini->m_CompOpenDlgSortAsc, 0);
+}
+
+// 表示項目の設定 of the header's menu opens the window's chooser of the
+// file columns; a column it hides leaves the header.
+void TestCompFind::theHeaderMenuChoosesTheColumns() {
+    WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
+    Open();
+    QTRY_VERIFY(!List()->Dialog());
+    QVERIFY(List()->FindColumnById(COL_CFIND_FOLDER) >= 0);
+    const int shown = List()->header()->count();
+    bool menuFound = false, chooserFound = false;
+    int mode = -1;
+    QString title;
+    WhenPopupMenu(
+        [](QMenu* menu) {
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("表示項目の設定"))
+                    a->trigger();
+            menu->close();
+        },
+        &menuFound);
+    WhenModal<CColumnEditDlg>(
+        [&](CColumnEditDlg* dlg) {
+            mode = dlg->m_Mode;
+            title = dlg->windowTitle();
+            for (int i = 0; i < dlg->List()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = dlg->List()->topLevelItem(i);
+                if (item->data(0, Qt::UserRole).toInt() == COL_CFIND_FOLDER)
+                    item->setCheckState(0, Qt::Unchecked);
+            }
+            dlg->accept();
+        },
+        &chooserFound);
+    emit List()->header()->customContextMenuRequested(QPoint(10, 5));
+    QTRY_VERIFY(chooserFound);
+    QVERIFY(menuFound);
+    QCOMPARE(mode, int(COLSET_COMP_FIND));
+    QCOMPARE(title, QStringLiteral("ファイル表示項目"));
+    QTRY_COMPARE(List()->header()->count(), shown - 1);
+    QCOMPARE(List()->FindColumnById(COL_CFIND_FOLDER), -1);
+}
+
+// The comparison colours mark unselected rows only: a selected row draws
+// both sides in the selection's text colour.
+void TestCompFind::selectedRowsUseTheHighlightText() {
+    m_Ini->m_ColCompInc = m_Ini->m_ColCompDec = 0x00FF00; // pure green, far from every row colour
+    WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
+    Open();
+    QTRY_VERIFY(!List()->Dialog());
+    List()->ShowResults({Pair("big.bin"), Pair("shrunk.log")}, CFIND_SHOW_BOTH);
+    List()->setFocus();
+    auto greenIn = [&](int row) {
+        const QModelIndex cell = List()->model()->index(row, List()->FindColumnById(COL_CFIND_SIZE));
+        return cellpixels::Count(List(), cell, cellpixels::IsPureGreen);
+    };
+    QVERIFY(greenIn(0) > 0 && greenIn(1) > 0);
+    SelectRows(List(), {1});
+    QCoreApplication::processEvents();
+    QVERIFY(greenIn(0) > 0);
+    QCOMPARE(greenIn(1), 0);
+}
+
+// The folder column, at its stock width, fits the folders of the first
+// results (cut in the middle where it still must); one the user sized stays.
+void TestCompFind::firstResultsFitTheFolderColumn() {
+    WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
+    Open();
+    QTRY_VERIFY(!List()->Dialog());
+    const int folder = List()->FindColumnById(COL_CFIND_FOLDER);
+    QCOMPARE(List()->header()->sectionSize(folder), 100);
+    List()->ShowResults({Pair("big.bin"), Pair("near.dat")}, CFIND_SHOW_BOTH);
+    const QString path = Text(List(), 0, COL_CFIND_FOLDER).section(u'\n', 0, 0);
+    QCOMPARE(path, m_Dir->path() + QStringLiteral("/S"));
+    const int needed =
+        CPercentBarDelegate::TextWidth(QFontMetricsF(List()->font(), List()->viewport()), path) + 4;
+    QVERIFY2(List()->header()->sectionSize(folder) >= needed, qPrintable(path));
+    QCOMPARE(m_Ini->m_CompFindInfoColumnInfo.m_Width[COL_CFIND_FOLDER],
+             List()->header()->sectionSize(folder));
+    List()->header()->resizeSection(folder, 120);
+    List()->ShowResults({Pair("big.bin")}, CFIND_SHOW_BOTH);
+    QCOMPARE(List()->header()->sectionSize(folder), 120);
 }
 
 QTEST_MAIN(TestCompFind)

@@ -37,6 +37,7 @@
 
 using namespace dialogdriver;
 
+using savedlistdlg::CutColumns;
 using savedlistdlg::EntryOf;
 using savedlistdlg::Names;
 using savedlistdlg::Select;
@@ -157,6 +158,8 @@ void TestCompareOpenDlg::eachModeListsItsAnalyses() {
     QCOMPARE(dlg->Model()->GroupCount(), 4);
     Select(*dlg, m_Unrelated);
     QCOMPARE(target->text(), QStringLiteral("/home"));
+    // At its first size every column shows, and date, count, size and comment whole.
+    QCOMPARE(CutColumns(*dlg, CFileOpenListModel::COL_DATE, CFileOpenListModel::COL_COMMENT), QString());
     testshot::SaveShot(dlg.get(), QStringLiteral("compare_open_dialog"));
     dlg->reject();
     QCOMPARE(g_CompareMode, int(COMPARE_SAME_PATH)); // Cancel keeps the mode

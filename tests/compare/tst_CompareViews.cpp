@@ -24,6 +24,7 @@
 #include "support/TestFrameHost.h"
 
 #include "CompareTestSupport.h"
+#include "support/CellPixels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -145,6 +146,7 @@ private slots:
     void treeMarksPresenceAndMakesItemsOnTheWay();
     void propertiesTitleReadsAsItsPath();
     void picturesOfBothDisplays();
+    void selectedRowsUseTheHighlightText();
 
 private:
     CCompareItemFolder* Top() const { return m_Pairs.get(); }
@@ -614,6 +616,30 @@ void TestCompareViews::picturesOfBothDisplays() {
     }
     QTest::qWait(100);
     testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_differences"));
+}
+
+// The comparison colours mark unselected rows; a selected row, focused or
+// not, draws every value in the selection's text colour, readable on it.
+void TestCompareViews::selectedRowsUseTheHighlightText() {
+    m_Ini->m_ColCompDec = 0x00FF00; // pure green: no blend of the row colours comes near it
+    ShowTop();
+    CCompDirInfoView* list = m_Host->m_DirList;
+    list->ApplyOptions();
+    QCOMPARE(Names(list), (QStringList{"keep", "new", "old", "<Files>"}));
+    auto greenIn = [&](int row) {
+        const QModelIndex cell = list->model()->index(row, list->FindColumnById(COL_CDIR_NAME));
+        return cellpixels::Count(list, cell, cellpixels::IsPureGreen);
+    };
+    QVERIFY(greenIn(2) > 0); // "old", the saved side's alone, unselected
+    for (bool focused : {true, false}) {
+        if (focused)
+            list->setFocus();
+        else
+            m_Host->m_FileList->setFocus();
+        SelectRows(list, {2}, 2);
+        QCoreApplication::processEvents();
+        QVERIFY2(greenIn(2) == 0, focused ? "focused" : "without focus");
+    }
 }
 
 QTEST_MAIN(TestCompareViews)

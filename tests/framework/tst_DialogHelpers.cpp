@@ -154,7 +154,9 @@ void TestDialogHelpers::messageBoxShowsTextAsPlainTextWithOwnCaption() {
     // Plain text: the label shows the angle brackets instead of bold text.
     SeenBox again;
     dialogdriver::WhenModal<QMessageBox>([&again, &owner](QMessageBox* box) {
-        again.found = box->textFormat() == Qt::PlainText && box->parentWidget() == &owner;
+        // No minimise or maximise button on a box.
+        again.found = box->textFormat() == Qt::PlainText && box->parentWidget() == &owner &&
+                      dialogdriver::HasFixedDialogFrame(box);
         box->button(QMessageBox::Ok)->click();
     });
     AfxMessageBox(text, MB_OK, &owner);

@@ -22,13 +22,16 @@
 #include "support/Screenshot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -134,6 +137,7 @@ public:
     uint64_t m_SelectedSize = 0;
     int m_EditColumnsCalls = 0;
     int m_SortCalls = 0;
+    QIcon m_RowIcon; // before every name; none by default
 
 protected:
     void InsertColumns() override { InsertRecordColumns(Titles(), Alignment); }
@@ -157,6 +161,7 @@ protected:
         switch (id) {
         case COL_NAME:
             cell.text = r.name;
+            cell.icon = m_RowIcon;
             break;
         case COL_SIZE:
         case COL_DISK:
@@ -246,7 +251,9 @@ private slots:
     void hiddenSortColumnFallsBackToColumnZero();
     void tooltipsOnEveryCellOfALongList();
     void copyLinesInDisplayOrder();
+    void controlCharactersOfNamesShowAsSymbols();
     void dividerGivesTheMeasuredWidths();
+    void dividerFitsEveryTextAsItIsDrawn();
     void sizeUnitRetitlesTheSizeColumns();
     void barFillEndsAtTheShare_data();
     void barFillEndsAtTheShare();
@@ -457,15 +464,50 @@ void TestOwnerDataListView::copyLinesInDisplayOrder() {
     QCOMPARE(list->GetCopyLines({}, true), QStringList());
 }
 
+// A tab or a line break in a name is drawn as its symbol, as wide as that
+// symbol (the cell looks as that of a name written with the symbols), and a
+// copy keeps every row on one line with its columns; the widths measure the
+// symbols too.
+void TestOwnerDataListView::controlCharactersOfNamesShowAsSymbols() {
+    CTestList* list = m_List.get();
+    std::vector<CTestRow> rows = SevenRows();
+    rows[0].name = QStringLiteral("tab\there");
+    rows[1].name = QStringLiteral("tab\u2409here");
+    rows[2].name = QStringLiteral("new\nline\r");
+    rows[3].name = QStringLiteral("new\u240Aline\u240D");
+    list->SetRows(rows);
+    const int section = list->FindColumnById(COL_NAME);
+    const QImage shot = list->viewport()->grab().toImage();
+    auto cellImage = [&](const QString& name) {
+        const QRect cell = list->visualRect(list->model()->index(list->RowOf(name), section));
+        return shot.copy(cell);
+    };
+    QVERIFY(cellImage(QStringLiteral("tab\there")) == cellImage(QStringLiteral("tab\u2409here")));
+    QVERIFY(cellImage(QStringLiteral("new\nline\r")) == cellImage(QStringLiteral("new\u240Aline\u240D")));
+    const QFontMetricsF fm(list->font(), list->viewport());
+    QCOMPARE(CPercentBarDelegate::TextWidth(fm, QStringLiteral("tab\there")),
+             CPercentBarDelegate::TextWidth(fm, QStringLiteral("tab\u2409here")));
+
+    const int tab = list->RowOf(QStringLiteral("tab\there")), br = list->RowOf(QStringLiteral("new\nline\r"));
+    const QStringList lines = list->GetCopyLines({tab, br}, false);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("tab\u2409here\t")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("new\u240Aline\u240D\t")), qPrintable(lines[1]));
+    QCOMPARE(lines[0].count(u'\t'), lines[1].count(u'\t'));
+    // Lines handed to the clipboard stay lines, whoever made them.
+    CopyLinesToClipboard({QStringLiteral("a\nb\tc"), QStringLiteral("d")});
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a\u240Ab\tc\r\nd\r\n"));
+}
+
 void TestOwnerDataListView::dividerGivesTheMeasuredWidths() {
     CTestList* list = m_List.get();
-    const QFontMetrics fm(list->font());
+    const QFontMetricsF fm(list->font(), list->viewport());
     auto widest = [&](int id) {
         int w = 16;
         for (int row = 0; row < list->GetItemCount(); ++row) {
             CListCell cell;
             list->GetCell(row, id, cell);
-            w = std::max(w, fm.horizontalAdvance(cell.text));
+            w = std::max(w, CPercentBarDelegate::TextWidth(fm, cell.text));
         }
         return w;
     };
@@ -484,6 +526,47 @@ void TestOwnerDataListView::dividerGivesTheMeasuredWidths() {
     const int owner = list->FindColumnById(COL_OWNER);
     emit list->header()->sectionHandleDoubleClicked(owner);
     QCOMPARE(list->header()->sectionSize(owner), widest(COL_OWNER) + 12);
+}
+
+// After a divider double click no text of the column is cut: each cell is
+// drawn as it is in a column far wider (Japanese names take a fallback font,
+// whose advances are not whole pixels).
+void TestOwnerDataListView::dividerFitsEveryTextAsItIsDrawn() {
+    CTestList* list = m_List.get();
+    // Unhinted, at a size between pixels, as many desktops draw: advances
+    // that are not whole pixels.
+    QFont font = list->font();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setPointSizeF(9.3);
+    list->setFont(font);
+    QPixmap icon(16, 16);
+    icon.fill(Qt::darkYellow);
+    list->m_RowIcon = QIcon(icon); // the name's cell: the icon, then the text
+    const QStringList names{QStringLiteral("日本語のファイル名.txt"),
+                            QStringLiteral("ＡＢＣ全角.md"),
+                            QStringLiteral("写真"),
+                            QStringLiteral("東京都庁舎の全景.jpeg"),
+                            QStringLiteral("ﾃﾞｨｽｸ上ｻｲｽﾞ.xlsx"),
+                            QStringLiteral("年度別（改訂）.csv"),
+                            QStringLiteral("mixed 漢字.log")};
+    for (const QString& widest : names) {
+        // Each name in turn the widest of its column, whatever the part of a
+        // pixel its width ends in.
+        std::vector<CTestRow> rows = SevenRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].name = names[qsizetype(i)] == widest ? widest : QStringLiteral("名");
+        list->SetRows(rows);
+        const int section = list->FindColumnById(COL_NAME);
+        emit list->header()->sectionHandleDoubleClicked(section);
+        const int fitted = list->header()->sectionSize(section);
+        const QImage atFit = list->viewport()->grab().toImage();
+        list->header()->resizeSection(section, fitted + 400);
+        const QImage wide = list->viewport()->grab().toImage();
+        const int row = list->RowOf(widest);
+        QRect cell = list->visualRect(list->model()->index(row, section));
+        cell.setWidth(fitted);
+        QVERIFY2(atFit.copy(cell) == wide.copy(cell), qPrintable(widest + QStringLiteral(" cut")));
+    }
 }
 
 void TestOwnerDataListView::sizeUnitRetitlesTheSizeColumns() {

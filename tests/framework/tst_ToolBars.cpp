@@ -134,9 +134,9 @@ void TestToolBars::everyKindStartsWithItsDefaults() {
             QVERIFY2(button, CommandIdName(id));
             QCOMPARE(button->popupMode() == QToolButton::MenuButtonPopup, dropDown);
             QCOMPARE(button->toolTip(), CommandButtonText(id));
-            // The analysis windows show their table's first command with its text.
-            const bool labelled = kind != ToolBarKind::Main && id == res.table.front();
-            QCOMPARE(button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon, labelled);
+            // Icons only, on every toolbar: the text is the tooltip.
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            QVERIFY(!button->icon().isNull());
         }
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));

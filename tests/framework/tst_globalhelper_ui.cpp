@@ -8,6 +8,7 @@
 #include "platform/Volumes.h"
 #include "support/ArgvDump.h"
 #include "support/DialogDriver.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TestEnvironment.h"
 
@@ -173,7 +174,8 @@ private slots:
             QVERIFY2(returned == step.flags, where);
             QVERIFY2(header->isSortIndicatorShown(), where);
             QVERIFY2(header->sortIndicatorSection() == step.section, where);
-            const Qt::SortOrder order = step.flags == HDF_SORTUP ? Qt::AscendingOrder : Qt::DescendingOrder;
+            // Qt draws its descending order as ▲: that is the ascending sort's arrow.
+            const Qt::SortOrder order = step.flags == HDF_SORTUP ? Qt::DescendingOrder : Qt::AscendingOrder;
             QVERIFY2(header->sortIndicatorOrder() == order, where);
             for (int section = 0; section < 3; ++section)
                 QVERIFY2(GetHeaderSortArrow(header, section) == (section == step.section ? step.flags : 0),
@@ -200,7 +202,7 @@ private slots:
 
         SetHeaderSortArrow(header, 2, HDF_SORTDOWN); // as a sort restored from the settings
         QCOMPARE(header->sortIndicatorSection(), 2);
-        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder); // drawn ▼
         QCOMPARE(click(2), HDF_SORTUP);
         QCOMPARE(click(2), HDF_SORTDOWN);
 
@@ -209,6 +211,46 @@ private slots:
             QCOMPARE(GetHeaderSortArrow(header, section), 0);
         QCOMPARE(header->sortIndicatorSection(), -1);
         QCOMPARE(click(2), HDF_SORTDOWN); // downFirst, as on a first click
+    }
+
+    // The arrow as drawn: ▲ for an ascending sort (HDF_SORTUP), ▼ for a
+    // descending one: the widest run of the arrow's dark pixels is its base.
+    void sortArrowsPointUpForAscending() {
+        QStandardItemModel model(2, 2);
+        model.setHorizontalHeaderLabels({QString(), QString()});
+        QTableView view;
+        view.setModel(&model);
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QHeaderView* header = view.horizontalHeader();
+        header->resizeSection(0, 120);
+        // +1: the base at the bottom (▲); -1: at the top (▼); 0: no arrow.
+        auto pointing = [&](int flags) {
+            SetHeaderSortArrow(header, 0, flags);
+            const QImage shot = header->grab(QRect(0, 0, header->sectionSize(0), header->height())).toImage();
+            testshot::SaveShot(shot.scaled(shot.size() * 4),
+                               QStringLiteral("sort_arrow_%1").arg(flags == HDF_SORTUP ? "up" : "down"));
+            int first = -1, last = -1, firstWidth = 0, lastWidth = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                int dark = 0;
+                for (int x = 2; x < shot.width() - 2; ++x)
+                    dark += shot.pixelColor(x, y).lightness() < 140 ? 1 : 0;
+                if (dark == 0)
+                    continue;
+                if (first < 0) {
+                    first = y;
+                    firstWidth = dark;
+                }
+                last = y;
+                lastWidth = dark;
+            }
+            if (first < 0 || first == last)
+                return 0;
+            return lastWidth > firstWidth ? 1 : lastWidth < firstWidth ? -1 : 0;
+        };
+        QCOMPARE(pointing(HDF_SORTUP), 1);
+        QCOMPARE(pointing(HDF_SORTDOWN), -1);
     }
 
     void extIconIndexesAreCachedPerExtension() {

@@ -171,3 +171,31 @@ TEST(NameBytes, AgreesWithQtOnValidText) {
         ASSERT_EQ(NameToQString(bytes), text) << Hex(bytes);
     }
 }
+
+// What a view shows of a name: control characters as their symbols, DEL as
+// U+2421, every byte that is not UTF-8 as U+FFFD; everything else, surrogate
+// pairs included, as it is. keepTab leaves tabs alone.
+TEST(DisplayName, ControlCharactersAndForeignBytesBecomeVisible) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::u16string shown, shownKeepingTabs;
+    } cases[] = {
+        {"plain", "report.txt", u"report.txt", u"report.txt"},
+        {"Japanese and emoji", "写真 😀.jpg", u"写真 😀.jpg", u"写真 😀.jpg"},
+        {"tab", "a\tb", u"a\u2409b", u"a\tb"},
+        {"new line and return", "x\ny\r", u"x\u240Ay\u240D", u"x\u240Ay\u240D"},
+        {"NUL-free C0 ends and DEL", std::string("\x01 \x1f \x7f", 5), u"\u2401 \u241F \u2421",
+         u"\u2401 \u241F \u2421"},
+        {"bytes that are not UTF-8", "d\xff\xfe.bin", u"d\uFFFD\uFFFD.bin", u"d\uFFFD\uFFFD.bin"},
+        {"a tab beside a foreign byte", "\t\x80", u"\u2409\uFFFD", u"\t\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        const QString name = NameToQString(c.bytes);
+        EXPECT_EQ(platform::DisplayName(name).toStdU16String(), c.shown) << c.what;
+        EXPECT_EQ(platform::DisplayName(name, true).toStdU16String(), c.shownKeepingTabs) << c.what;
+    }
+    // Lone surrogates that no name gives are shown the same way.
+    const QString lone = QString(QChar(0xD800)) + u'x' + QChar(0xDC00);
+    EXPECT_EQ(platform::DisplayName(lone).toStdU16String(), std::u16string(u"\uFFFDx\uFFFD"));
+}

@@ -14,9 +14,13 @@
 
 #include <QStringList>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace scantest {
@@ -70,6 +74,30 @@ inline int Count(const std::string& path, const Options& options = {},
     if (unlisted)
         *unlisted = context.m_UnlistedFolders.load();
     return context.m_TotalFiles.load();
+}
+
+// Runs fn on a thread that has given up the capabilities that let root read
+// any folder, so that a folder without permissions cannot be opened even when
+// the tests run as root (threads a parallel walk already had keep theirs).
+// False when the thread could not drop them.
+template <class Fn> bool RunWithoutDacOverride(Fn fn) {
+    bool dropped = false;
+    std::thread worker([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (syscall(SYS_capget, &header, data) != 0)
+            return;
+        for (int bit : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+            data[bit / 32].effective &= ~(1u << (bit % 32));
+        }
+        // Capabilities are per thread: only this one loses them.
+        if (syscall(SYS_capset, &header, data) != 0)
+            return;
+        dropped = true;
+        fn();
+    });
+    worker.join();
+    return dropped;
 }
 
 // The subfolder at relative ("a/b"), or null.

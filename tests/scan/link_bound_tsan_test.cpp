@@ -220,6 +220,21 @@ TEST(LinkBound, OutsideTargetIsEnteredOnce) {
 // the two links the walk meets first: the two links swap their targets, so
 // that both listing orders are met whatever order the file system lists in.
 // Either way out/inner's file is counted once and stays where it was walked.
+// Every folder of the tree that holds nothing: none of this fixture's is
+// really empty, so each must carry the unlisted mark (empty-folder lists
+// would show it otherwise).
+static void ExpectNoListedEmptyFolder(const CItemFolder* top) {
+    std::vector<const CItemFolder*> stack{top};
+    while (!stack.empty()) {
+        const CItemFolder* f = stack.back();
+        stack.pop_back();
+        if (f->m_Files.empty() && f->m_Folders.empty())
+            EXPECT_FALSE(f->IsListed()) << f->GetFullPathBytes();
+        for (const CItemFolder* sub : f->m_Folders)
+            stack.push_back(sub);
+    }
+}
+
 TEST(LinkBound, ATargetBelowAnotherIsWalkedOnceInEitherOrder) {
     for (const Walk& w : kWalks)
         for (const bool swapped : {false, true}) {
@@ -234,6 +249,7 @@ TEST(LinkBound, ATargetBelowAnotherIsWalkedOnceInEitherOrder) {
             EXPECT_EQ(TotalsOf(s.top()), (Totals{1100, 2, 4}));
             EXPECT_EQ(Count(t / "in", {}, w.count), 2);
             ExpectConsistentTotals(s.top());
+            ExpectNoListedEmptyFolder(s.top());
             // A re-analysis of their folder, of the link to out and of the
             // folder below it (which holds the file or was left empty) keeps it so.
             const std::string toOut = swapped ? "a/q" : "a/p";
@@ -241,6 +257,7 @@ TEST(LinkBound, ATargetBelowAnotherIsWalkedOnceInEitherOrder) {
                 SCOPED_TRACE(folder);
                 EXPECT_EQ(Reanalyze(s.root.get(), Mutable(s, folder), w.reanalyze), 0);
                 EXPECT_EQ(TotalsOf(s.top()), (Totals{1100, 2, 4}));
+                ExpectNoListedEmptyFolder(s.top());
             }
         }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 using namespace scantest;
@@ -78,6 +79,9 @@ TEST(SerialWalk, LevelLimitAndSummary) {
             EXPECT_TRUE(Folder(s.top(), "a")->m_Files.empty());
             EXPECT_EQ(Folder(s.top(), "a")->GetLevel(), 1);
         }
+        // Below the limit without the summary nothing of a folder is known.
+        EXPECT_EQ(Folder(s.top(), "e")->IsListed(), c.options.limit != 1 || c.options.summary);
+        EXPECT_TRUE(s.top()->IsListed());
         ExpectConsistentTotals(s.top(), c.options.summary ? c.options.limit : 0);
     }
 }
@@ -308,7 +312,9 @@ TEST(SerialWalk, LinkCycle) {
         ASSERT_NE(f, nullptr) << loop;
         EXPECT_TRUE(f->IsReparse()) << loop;
         EXPECT_TRUE(f->m_Folders.empty() && f->m_Files.empty()) << loop;
+        EXPECT_FALSE(f->IsListed()) << loop;
     }
+    EXPECT_TRUE(Folder(s.top(), "a")->IsListed());
     EXPECT_EQ(s.top()->m_FileCount.load(), 1u);
     EXPECT_EQ(s.top()->m_FolderCount.load(), 5);
     EXPECT_EQ(s.unlisted, 0);
@@ -325,6 +331,7 @@ TEST(SerialWalk, PseudoFileSystemIsNotEntered) {
     ASSERT_NE(proc, nullptr);
     EXPECT_TRUE(proc->IsReparse());
     EXPECT_TRUE(proc->m_Folders.empty() && proc->m_Files.empty());
+    EXPECT_FALSE(proc->IsListed());
     EXPECT_EQ(s.unlisted, 0);
 }
 
@@ -340,7 +347,7 @@ TEST(SerialWalk, FolderThatCannotBeListed) {
         int unlisted = -1, counted = -1, countUnlisted = -1;
         std::vector<std::string> top;
         uint32_t files = 0;
-        bool closedEmpty = false;
+        bool closedEmpty = false, closedListed = true, openListed = false, topListed = true;
     } r, removed;
     const bool ran = dac::RunWithout([&] {
         const Scanned s = Scan(t.path());
@@ -349,16 +356,21 @@ TEST(SerialWalk, FolderThatCannotBeListed) {
         r.files = s.top()->m_FileCount;
         const CItemFolder* closed = Folder(s.top(), "closed");
         r.closedEmpty = closed && closed->m_Files.empty() && closed->m_Folders.empty();
+        r.closedListed = closed && closed->IsListed();
+        r.openListed = Folder(s.top(), "open")->IsListed();
         r.counted = Count(t.path(), {}, CountFilesThreadProc, &r.countUnlisted);
         const Scanned s2 = Scan(t.path(), {0, 0, 0, 1, {}});
         removed.top = FolderNames(s2.top());
         removed.unlisted = s2.unlisted;
+        removed.topListed = s2.top()->IsListed();
     });
     chmod((t / "closed").c_str(), 0755);
     if (!ran)
         GTEST_SKIP() << "this thread could not give up CAP_DAC_OVERRIDE, so no folder is unreadable to it";
     EXPECT_EQ(r.top, (std::vector<std::string>{"closed", "open"}));
     EXPECT_TRUE(r.closedEmpty);
+    EXPECT_FALSE(r.closedListed); // so it is not taken for an empty folder
+    EXPECT_TRUE(r.openListed);
     EXPECT_EQ(r.files, 1u);
     EXPECT_EQ(r.unlisted, 1);
     EXPECT_EQ(r.counted, 1);
@@ -366,6 +378,8 @@ TEST(SerialWalk, FolderThatCannotBeListed) {
     // With empty-folder removal it goes like any folder without files, but is still counted.
     EXPECT_EQ(removed.top, std::vector<std::string>{"open"});
     EXPECT_EQ(removed.unlisted, 1);
+    // Its mark goes to the folder that is all that is left of it.
+    EXPECT_FALSE(removed.topListed);
 }
 
 // A start folder that cannot be listed gives the start folder alone, with its times.
@@ -374,6 +388,7 @@ TEST(SerialWalk, StartFolderThatCannotBeListed) {
     const Scanned missing = Scan(t / "missing");
     EXPECT_TRUE(missing.top()->m_Folders.empty() && missing.top()->m_Files.empty());
     EXPECT_EQ(missing.unlisted, 1);
+    EXPECT_FALSE(missing.top()->IsListed());
 
     t.write("closed/f", "x");
     ASSERT_EQ(chmod((t / "closed").c_str(), 0), 0);

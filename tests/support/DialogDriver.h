@@ -144,6 +144,15 @@ inline void WhenPopupMenu(std::function<void(QMenu*)> act, bool* found = nullptr
     });
 }
 
+// Whether a small dialog of fixed size asks for a title and a close button
+// alone, so that the window manager adds no minimise or maximise button.
+inline bool HasFixedDialogFrame(const QWidget* dialog) {
+    const Qt::WindowFlags f = dialog->windowFlags();
+    return f.testFlag(Qt::CustomizeWindowHint) && f.testFlag(Qt::WindowTitleHint) &&
+           f.testFlag(Qt::WindowCloseButtonHint) && !f.testFlag(Qt::WindowMinimizeButtonHint) &&
+           !f.testFlag(Qt::WindowMaximizeButtonHint);
+}
+
 struct SeenBox {
     bool found = false;
     QString text;

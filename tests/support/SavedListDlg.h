@@ -3,7 +3,9 @@
 // (views/SavedListDlgBase.h): rows named by their file's base name (the
 // 14-digit name of a saved analysis), shown with the catalogue read.
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 #include <QTreeView>
@@ -52,6 +54,29 @@ template <class Dlg> void ShowLoaded(Dlg& dlg) {
         QTest::qWait(10);
     if (!dlg.IsLoaded())
         qWarning("catalogue not loaded");
+}
+
+// What a dialog that nobody has sized shows cut: the columns beyond the
+// list's width, and the texts of columns first..last wider than their cells
+// (with the item's margins, 3 pixels a side); empty when nothing is.
+template <class Dlg> QString CutColumns(const Dlg& dlg, int first, int last) {
+    const QTreeView* list = dlg.List();
+    const QAbstractItemModel* model = list->model();
+    QStringList cut;
+    int right = 0;
+    for (int c = 0; c < model->columnCount(); ++c)
+        right += list->columnWidth(c);
+    if (right > list->viewport()->width() || list->horizontalScrollBar()->maximum() > 0)
+        cut << QStringLiteral("columns %1 wide in %2").arg(right).arg(list->viewport()->width());
+    const QFontMetricsF metrics(list->font(), list->viewport());
+    for (int g = 0; g < model->rowCount(); ++g)
+        for (int r = 0; r < model->rowCount(model->index(g, 0)); ++r)
+            for (int c = first; c <= last; ++c) {
+                const QString text = model->index(r, c, model->index(g, 0)).data().toString();
+                if (metrics.horizontalAdvance(text) + 6 > list->columnWidth(c))
+                    cut << text;
+            }
+    return cut.join(u'|');
 }
 
 } // namespace savedlistdlg

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
@@ -521,17 +522,19 @@ void TestDirInfoView::dividerGivesTheWidestText() {
     CDirInfoView* list = List();
     QHeaderView* h = list->header();
     const int name = list->FindColumnById(COL_DIR_NAME), size = list->FindColumnById(COL_DIR_SIZE);
-    const QFontMetrics fm(list->font());
+    // Measured as the cells draw their texts.
+    const QFontMetricsF fm(list->font(), list->viewport());
+    auto width = [&fm](const QString& text) { return CPercentBarDelegate::TextWidth(fm, text); };
     emit h->sectionHandleDoubleClicked(name);
     // The longest name is the own row's whole path; 24 more for the icon.
-    QCOMPARE(h->sectionSize(name), fm.horizontalAdvance(QString::fromStdString(m_Path)) + 24);
+    QCOMPARE(h->sectionSize(name), width(QString::fromStdString(m_Path)) + 24);
     QCOMPARE(m_Ini->m_DirColumnInfo.m_Width[COL_DIR_NAME], h->sectionSize(name));
     // The widest size over every row, 12 more; measured again after a change of unit.
     for (int unit : {SIZEDISP_BYTE, SIZEDISP_AUTO}) {
         list->SetSizeUnit(unit);
         int widest = 0;
         for (uint64_t bytes : {9700, 8000, 1000, 700, 0})
-            widest = std::max(widest, fm.horizontalAdvance(FormatSize(unit, 1, bytes)));
+            widest = std::max(widest, width(FormatSize(unit, 1, bytes)));
         emit h->sectionHandleDoubleClicked(size);
         QCOMPARE(h->sectionSize(size), widest + 12);
     }

@@ -156,6 +156,8 @@ private slots:
     void labelsCountsAndLinkMark();
     void selectionsAreReportedAndRecorded();
     void removalsAndRefreshNeverReadFreedFolders();
+    void aFolderWhoseLastSubfolderWentShowsNoExpander();
+    void labelsShowControlCharactersAsSymbols();
     void handlesOfAnEarlierTreeAreNotUsed();
     void dragCarriesTheFolder();
     void payloadsAreCheckedAgainstTheLiveTree_data();
@@ -482,6 +484,67 @@ void TestDirTreeView::removalsAndRefreshNeverReadFreedFolders() {
     tree.DeleteSelectedItem();
     QCOMPARE(tree.Model()->GetItemCount(), size_t(0));
     QVERIFY(!tree.GetSelectedFolder());
+}
+
+// When the last subfolder of a folder goes, the folder is drawn as one that
+// never had any: no expander beside it, as beside its sibling; from the tree
+// (the folder open) and from the folder list (the folder never opened, so
+// the gone subfolder had no item).
+void TestDirTreeView::aFolderWhoseLastSubfolderWentShowsNoExpander() {
+    for (bool fromTree : {true, false}) {
+        CItemRoot root("/del");
+        CItemFolder* top = root.m_RootFolder;
+        CItemFolder* p = AddFolder(top, "p");
+        CItemFolder* only = AddFolder(p, "only");
+        CItemFolder* z = AddFolder(top, "z");
+        ShowHost();
+        CDirTreeView& tree = *m_Host->m_Tree;
+        tree.SetRoot(&root);
+        tree.SelectFolder(fromTree ? only : top);
+        QCOMPARE(tree.isExpanded(IndexOf(tree, p)), fromTree);
+        // The branch area in front of a folder's label, with nothing selected there.
+        auto branches = [&](const CItemFolder* f) {
+            tree.SelectFolder(top);
+            QCoreApplication::processEvents();
+            const QImage shot = tree.viewport()->grab().toImage();
+            const QRect label = tree.visualRect(IndexOf(tree, f));
+            return shot.copy(QRect(0, label.top(), label.left(), label.height()));
+        };
+        QVERIFY(branches(p) != branches(z)); // the expander
+        // As the main frame drops it: out of its folder first, then out of the tree.
+        if (fromTree)
+            tree.SelectFolder(only);
+        p->m_Folders.clear();
+        if (fromTree)
+            tree.DeleteSelectedItem();
+        else
+            tree.DeleteChildItem(only);
+        delete only;
+        QVERIFY(!tree.Model()->hasChildren(IndexOf(tree, p)));
+        testshot::SaveShot(&tree, QStringLiteral("tree_last_subfolder_gone_%1").arg(fromTree));
+        QVERIFY2(branches(p) == branches(z), fromTree ? "from the tree" : "from the folder list");
+        tree.DeleteAllItems();
+    }
+}
+
+// A name with a line break is shown whole on its line, a tab as its symbol,
+// a byte that is not UTF-8 as U+FFFD; what the folder is named stays as it is.
+void TestDirTreeView::labelsShowControlCharactersAsSymbols() {
+    CItemRoot root("/odd");
+    CItemFolder* top = root.m_RootFolder;
+    CItemFolder* lines = AddFolder(top, "new\nline");
+    CItemFolder* tab = AddFolder(top, "tab\there");
+    CItemFolder* bytes = AddFolder(top, "bad\xff");
+    ShowHost();
+    CDirTreeView& tree = *m_Host->m_Tree;
+    tree.SetRoot(&root);
+    tree.SelectFolder(lines);
+    auto label = [&](const CItemFolder* f) { return IndexOf(tree, f).data(Qt::DisplayRole).toString(); };
+    QCOMPARE(label(lines), QStringLiteral("new\u240Aline"));
+    QCOMPARE(label(tab), QStringLiteral("tab\u2409here"));
+    QCOMPARE(label(bytes), QStringLiteral("bad\uFFFD"));
+    QCOMPARE(lines->GetNameBytes(), std::string_view("new\nline"));
+    testshot::SaveShot(&tree, QStringLiteral("tree_control_characters"));
 }
 
 void TestDirTreeView::handlesOfAnEarlierTreeAreNotUsed() {
