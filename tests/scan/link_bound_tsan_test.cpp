@@ -228,8 +228,9 @@ static void ExpectNoListedEmptyFolder(const CItemFolder* top) {
     while (!stack.empty()) {
         const CItemFolder* f = stack.back();
         stack.pop_back();
-        if (f->m_Files.empty() && f->m_Folders.empty())
+        if (f->m_Files.empty() && f->m_Folders.empty()) {
             EXPECT_FALSE(f->IsListed()) << f->GetFullPathBytes();
+        }
         for (const CItemFolder* sub : f->m_Folders)
             stack.push_back(sub);
     }
