@@ -1,5 +1,6 @@
 #include "app/AboutDlg.h"
 
+#include "framework/DialogControls.h"
 #include "framework/IconRes.h"
 #include "model/IniData.h"
 #include "res/StringTable.h"
@@ -14,6 +15,7 @@
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("id100"));
     setWindowTitle(QStringLiteral("バージョン情報 Velmorak"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(407));
 
     auto* icon = new QLabel(this);

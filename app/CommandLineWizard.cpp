@@ -62,6 +62,7 @@ void CCommandLineBtn::paintEvent(QPaintEvent*) {
 CCommandLineDlg::CCommandLineDlg(QWidget* parent)
     : QDialog(parent), m_FullProgram(QCoreApplication::applicationFilePath()) {
     setWindowTitle(QStringLiteral("コマンドライン作成ウィザード"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(393));
     setObjectName(QStringLiteral("id353"));
 

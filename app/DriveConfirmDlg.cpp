@@ -24,6 +24,7 @@ CDriveConfirmDlg::CDriveConfirmDlg(QWidget* parent)
       m_DontAsk(new QCheckBox(QStringLiteral("次回からこの確認を表示しない。"), this)),
       m_Message(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Velmorak"));
+    SetFixedDialogFrame(this);
     SetControlId(m_DontAsk, IDC_DONT_ASK);
     SetControlId(m_Message, IDC_MESSAGE);
     auto* icon = SetControlId(new QLabel(this), IDC_ICON);

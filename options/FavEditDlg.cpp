@@ -63,6 +63,7 @@ CFavEditDlg::CFavEditDlg(QWidget* parent)
       m_Name(SetControlId(new QLineEdit(this), IDC_NAME)),
       m_Group(SetControlId(new QComboBox(this), IDC_GROUP)) {
     setWindowTitle(QStringLiteral("お気に入り"));
+    SetFixedDialogFrame(this);
     m_Path->setReadOnly(true);
     m_Path->setMinimumWidth(DialogUnitsToPixels(this, kTemplateWidth, 10).width() * 3 / 4);
     m_Group->setMaxVisibleItems(12);

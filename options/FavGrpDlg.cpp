@@ -12,6 +12,7 @@
 CFavGrpDlg::CFavGrpDlg(QWidget* parent)
     : QDialog(parent ? parent : AfxGetMainWnd()), m_Edit(SetControlId(new QLineEdit(this), IDC_NAME)) {
     setWindowTitle(QStringLiteral("お気に入りグループ"));
+    SetFixedDialogFrame(this);
     m_Edit->setMinimumWidth(DialogUnitsToPixels(this, 170, 10).width());
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("グループ名"), m_Edit);

@@ -19,6 +19,7 @@ constexpr unsigned kIconVersionCheck = 408;
 
 CNoVersionUpDlg::CNoVersionUpDlg(QWidget* parent) : QDialog(parent ? parent : AfxGetMainWnd()) {
     setWindowTitle(QStringLiteral("最新バージョンチェック"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIconVersionCheck));
     auto* icon = SetControlId(new QLabel(this), IDC_ICON);
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

@@ -45,6 +45,7 @@ CPropertyDlg::CPropertyDlg(QWidget* parent, CFrameHost* frameHost, int templateH
       m_LastAccess(MakePropertyField(this, IDC_LAST_ACCESS)), m_OwnerEdit(MakePropertyField(this, IDC_OWNER)),
       m_Chart(SetControlId(new CNSChartCtrl(this), IDC_CHART)) {
     setWindowTitle(QStringLiteral("プロパティ"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIconProperties));
     for (unsigned id = IDS_SIZE_AUTO; id <= IDS_SIZE_AUTO + 5; ++id)
         m_UnitCombo->addItem(LoadResString(id));

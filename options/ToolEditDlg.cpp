@@ -40,6 +40,7 @@ CToolEditDlg::CToolEditDlg(QWidget* parent)
       m_CommandEdit(SetControlId(new CEditBrowse(this), IDC_COMMAND)),
       m_OptionEdit(SetControlId(new QLineEdit(this), IDC_OPTION)) {
     setWindowTitle(QStringLiteral("外部ツール"));
+    SetFixedDialogFrame(this);
     setAcceptDrops(true);
     // Programs carry no extension here: the picker offers every file.
     m_CommandEdit->EnableBrowseButton(true, QStringLiteral("..."));

@@ -1,5 +1,6 @@
 #include "options/VersionCheckDlg.h"
 
+#include "framework/DialogControls.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
@@ -20,6 +21,7 @@ constexpr unsigned kIconVersionCheck = 408;
 CVersionCheckDlg::CVersionCheckDlg(QWidget* parent)
     : QDialog(parent ? parent : AfxGetMainWnd(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("最新バージョンチェック"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIconVersionCheck));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("バージョンをチェック中です。"), this));

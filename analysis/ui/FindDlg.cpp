@@ -56,6 +56,7 @@ COleDateTime ToOleDate(const QDateTime& t) {
 CFindDlg::CFindDlg(QWidget* parent, CIniData* settings)
     : QDialog(parent ? parent : AfxGetMainWnd()), m_IniData(settings ? settings : GetIniData()) {
     setWindowTitle(QStringLiteral("検索"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIconFind));
     // Modal to the find window alone: the main window stays usable meanwhile.
     setWindowModality(Qt::WindowModal);

@@ -46,6 +46,7 @@ CCompFindDlg::CCompFindDlg(QWidget* parent, CIniData* settings)
     : QDialog(parent ? parent : AfxGetMainWnd()), m_IniData(settings ? settings : GetIniData()),
       m_Group(new QButtonGroup(this)) {
     setWindowTitle(QStringLiteral("検索"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIconFind));
     // Modal to the results window alone: the main window stays usable meanwhile.
     setWindowModality(Qt::WindowModal);

@@ -1,5 +1,6 @@
 #include "export/ui/FolderFileDlg.h"
 
+#include "framework/DialogControls.h"
 #include "framework/MessageBox.h"
 
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@ QString IdName(int id) {
 
 CFolderFile::CFolderFile(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("テキストエクスポート"));
+    SetFixedDialogFrame(this);
     m_Folders = new QRadioButton(QStringLiteral("フォルダ情報"), this);
     m_Folders->setObjectName(IdName(IDC_FOLDERS));
     m_Files = new QRadioButton(QStringLiteral("ファイル情報"), this);

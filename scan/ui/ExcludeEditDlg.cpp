@@ -24,6 +24,7 @@ enum : unsigned {
 CExcludeEditDlg::CExcludeEditDlg(QWidget* parent)
     : QDialog(parent ? parent : AfxGetMainWnd()), m_Edit(new CEditBrowse(this)) {
     setWindowTitle(QStringLiteral("除外フォルダ"));
+    SetFixedDialogFrame(this);
     SetControlId(m_Edit, IDC_FOLDER);
     m_Edit->EnableBrowseButton(true, QStringLiteral("..."));
     m_Edit->m_FolderMode = true;

@@ -50,6 +50,7 @@ int WeekdayOf(const QDate& day) {
 CFilterDlg::CFilterDlg(QWidget* parent, CIniData* settings)
     : QDialog(parent ? parent : AfxGetMainWnd()), m_IniData(settings ? settings : GetIniData()) {
     setWindowTitle(QStringLiteral("フィルター"));
+    SetFixedDialogFrame(this);
     setWindowIcon(LoadIconRes(kIconFilter));
 
     m_Pattern = SetControlId(new QComboBox(this), IDC_PATTERN);
