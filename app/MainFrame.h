@@ -44,6 +44,7 @@
 #include "platform/OleDateTime.h"
 #include "platform/Trash.h"
 #include "platform/VolumeTrash.h"
+#include "scan/ScanSequence.h"
 #include "views/Bookmark.h"
 
 #include <QMainWindow>
@@ -186,6 +187,10 @@ public:
     // set), owned until its done message arrives.
     std::unique_ptr<CProgressDlg> m_pProgressDlg;
     std::unique_ptr<CProgressDlg2> m_pProgressDlg2;
+    // Told of each stage of every scan the frame starts, on the scan's
+    // controller thread (tests hold or cancel a run at an exact moment);
+    // empty by default.
+    ScanStageCallback m_ScanStages;
     // The name filter applied last (the filter box's text when it was applied).
     QString m_NameFilterText;
 

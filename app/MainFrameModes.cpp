@@ -85,6 +85,7 @@ bool CMainFrame::StartScan(const QString& path, CItemFolder* folder, int depth, 
     dlg->m_Owner = owner;
     dlg->m_Summary = summary;
     dlg->m_DoneMessage = doneMessage;
+    dlg->m_Stages = m_ScanStages;
     if (!dlg->Create()) {
         DeleteProgressDlg();
         return false;
