@@ -1,6 +1,7 @@
 // CMainFrame: construction, layout and close.
 #include "app/MainFrame.h"
 
+#include "app/AnalysisWindowRegistry.h"
 #include "app/FolderStatusBar.h"
 #include "app/ProgressDlg2.h"
 #include "compare/ui/CompDirInfoView.h"
@@ -50,7 +51,10 @@ const std::vector<unsigned>& CMainFrame::CompareIndicators() {
     return ids;
 }
 
-CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent), m_Settings(settings) {
+CMainFrame::CMainFrame(CIniData* settings, QWidget* parent)
+    : QMainWindow(parent), m_Settings(settings),
+      m_AnalysisWindows(std::make_unique<CAnalysisWindowRegistry>(
+          *this, settings, [this] { return m_CompareRoot != nullptr; })) {
     setObjectName(QStringLiteral("CMainFrame"));
     // The views and commands of the frame; keys work from the start.
     m_Router = new CCommandRouter(this, this, IDR_MAINFRAME);
@@ -79,7 +83,8 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     MapNavigationCommands();
     MapBarCommands();
     MapCompareCommands();
-    MapAnalysisMessages();
+    MapMessage(this, UWM_FILES_DELETED, &CMainFrame::OnFilesDeleted);
+    m_AnalysisWindows->MapCommands(*this);
     MapFrameCommands();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);

@@ -58,6 +58,7 @@
 #include <vector>
 
 class CAddressDlgBar;
+class CAnalysisWindowRegistry;
 class CCapacityFrame;
 class CCommandRouter;
 class CCompareBaseDirFileView;
@@ -133,7 +134,7 @@ public:
     // --- CFrameHost: what the views and analysis windows ask of the frame ---
     int CurrentMode() const override { return m_Mode; }
     CItemRoot* AnalysisRoot() const override { return m_FilterRoot ? m_FilterRoot : m_Root; }
-    // The analysis windows (MainFrameCommands.cpp).
+    // The analysis windows (MainFrameSides.cpp: the registry answers them).
     void RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window) override;
     void CloseAnalysisWindows(AnalysisWindowKind kind) override;
     // Every kind, or every kind but the compare find.
@@ -197,8 +198,9 @@ public:
     static const std::vector<unsigned>& NormalIndicators();
     static const std::vector<unsigned>& CompareIndicators();
 
-    // --- Analysis windows (MainFrameAnalysis.cpp) ---
-    // In modes 1 and 2, for the kinds whose windows exist.
+    // --- Analysis windows (MainFrameSides.cpp) ---
+    // The compare find in a compare mode with a comparison; every other kind
+    // whose window exists in modes 1 and 2.
     bool CanOpenAnalysisWindow(AnalysisWindowKind kind) const override;
     // A new window of kind for folder: created, its saved placement applied,
     // shown and given the folder at once.
@@ -216,24 +218,16 @@ public:
     // always. Returns 0.
     LRESULT OnFilesDeleted(WPARAM, LPARAM files);
 
-    // --- The capacity estimate (MainFrameCapacity.cpp) ---
-    // 容量見積もり... (ID_TOOL_CAPACITY): the open window comes forward, else
-    // a new one opens; in modes 1 and 2.
-    void OnCapacity();
+    // --- The capacity estimate (MainFrameSides.cpp); its command 容量見積もり...
+    // (ID_TOOL_CAPACITY) brings the open window forward or opens one, in
+    // modes 1 and 2 ---
     // The open capacity window; null when there is none.
     CCapacityFrame* CapacityWindow() const;
-    // The window, opened first when there is none; null outside modes 1 and 2.
-    CCapacityFrame* OpenCapacityWindow();
     // One add each, the window opened first when needed (CFrameHost).
     void AddFolderToCapacity(CItemFolder* folder) override;
     void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
                               const std::vector<CItemFolder*>& folderFiles) override;
     void AddFilesToCapacity(const std::vector<CItemFile*>& files) override;
-
-private:
-    void MapAnalysisMessages();
-    void MapCapacityCommands();
-    void OnUpdateCapacity(CCmdUI* ui);
 
 public:
     // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---
@@ -371,7 +365,8 @@ private:
     CFolderStatusBar* m_wndInfoBar = nullptr;
     CFolderStatusBar* m_wndCompareInfoBar = nullptr;
     bool m_NameFilterEnabled = false;
-    std::array<std::vector<QPointer<QWidget>>, ANALYSIS_KIND_COUNT> m_AnalysisWindows;
+    // The analysis windows open and the windows told of settings changes.
+    std::unique_ptr<CAnalysisWindowRegistry> m_AnalysisWindows;
 
     // --- Options (MainFrameOptions.cpp): ツール > オプション, the external-
     // tools settings, and UWM_SETTINGS_CHANGED refreshing the views and every
@@ -384,7 +379,6 @@ private:
     void MapOptionCommands();
     void OnOptions();
     LRESULT OnSettingsChanged(WPARAM, LPARAM);
-    std::vector<QPointer<QWidget>> m_SettingsWindows;
 
     // --- The comparison (MainFrameCompare.cpp, MainFrameCompareViews.cpp):
     // choosing the saved analysis, the compare dialog, the compare views

@@ -1,4 +1,5 @@
-// CMainFrame: command and update-UI handlers, and the analysis windows it keeps.
+// CMainFrame: command and update-UI handlers: saving and opening a result,
+// back and forward.
 //
 // Commands without a handler anywhere on the route are shown disabled by the
 // router: a command is enabled only where a handler for it is mapped, here, in
@@ -38,46 +39,6 @@ void CMainFrame::OnOpenResult() {
     CFileOpenDlg dlg(this, m_Settings);
     if (dlg.exec() == QDialog::Accepted)
         OpenAnalysisResult(dlg.m_FilePath);
-}
-
-void CMainFrame::RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window) {
-    if (kind < 0 || kind >= ANALYSIS_KIND_COUNT || !window)
-        return;
-    auto& list = m_AnalysisWindows[size_t(kind)];
-    std::erase_if(list, [](const QPointer<QWidget>& w) { return w.isNull(); });
-    list.emplace_back(window);
-}
-
-void CMainFrame::CloseAnalysisWindows(AnalysisWindowKind kind) {
-    if (kind < 0 || kind >= ANALYSIS_KIND_COUNT)
-        return;
-    // A copy: closing a window may unregister it.
-    const std::vector<QPointer<QWidget>> windows = m_AnalysisWindows[size_t(kind)];
-    for (const QPointer<QWidget>& w : windows)
-        if (w)
-            w->close();
-    std::erase_if(m_AnalysisWindows[size_t(kind)],
-                  [](const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); });
-}
-
-void CMainFrame::CloseAllAnalysisWindows(bool withCompareFind) {
-    // The order in which the windows have always been closed.
-    static constexpr AnalysisWindowKind kOrder[] = {ANALYSIS_CAPACITY, ANALYSIS_EXT,     ANALYSIS_PERIOD,
-                                                    ANALYSIS_RNK,      ANALYSIS_DIRRNK,  ANALYSIS_DIREMPTY,
-                                                    ANALYSIS_FIND,     ANALYSIS_COMPFIND};
-    for (AnalysisWindowKind kind : kOrder)
-        if (withCompareFind || kind != ANALYSIS_COMPFIND)
-            CloseAnalysisWindows(kind);
-}
-
-int CMainFrame::AnalysisWindowCount(AnalysisWindowKind kind) const {
-    if (kind < 0 || kind >= ANALYSIS_KIND_COUNT)
-        return 0;
-    int n = 0;
-    for (const QPointer<QWidget>& w : m_AnalysisWindows[size_t(kind)])
-        if (w)
-            ++n;
-    return n;
 }
 
 // --- Back and forward ---

@@ -1,0 +1,67 @@
+// CMainFrame: the entries that the views, the analysis windows and the
+// frame's messages reach it by and that the parts it owns answer: the
+// registry of the analysis windows (app/AnalysisWindowRegistry.h).
+#include "app/MainFrame.h"
+
+#include "app/AnalysisWindowRegistry.h"
+#include "framework/UserMessages.h"
+#include "model/ItemFile.h"
+
+// --- The analysis windows ---
+
+void CMainFrame::RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window) {
+    m_AnalysisWindows->Register(kind, window);
+}
+
+void CMainFrame::CloseAnalysisWindows(AnalysisWindowKind kind) {
+    m_AnalysisWindows->Close(kind);
+}
+
+void CMainFrame::CloseAllAnalysisWindows(bool withCompareFind) {
+    m_AnalysisWindows->CloseAll(withCompareFind);
+}
+
+int CMainFrame::AnalysisWindowCount(AnalysisWindowKind kind) const {
+    return m_AnalysisWindows->Count(kind);
+}
+
+bool CMainFrame::CanOpenAnalysisWindow(AnalysisWindowKind kind) const {
+    return m_AnalysisWindows->CanOpen(kind);
+}
+
+void CMainFrame::OpenAnalysisWindow(AnalysisWindowKind kind, CItemFolder* folder) {
+    m_AnalysisWindows->Open(kind, folder);
+}
+
+void CMainFrame::CloseBusyAnalysisWindows() {
+    m_AnalysisWindows->CloseBusy();
+}
+
+LRESULT CMainFrame::OnFilesDeleted(WPARAM, LPARAM lParam) {
+    if (const auto* files = FromLParam<const std::vector<CItemFile*>>(lParam))
+        m_AnalysisWindows->RemoveDeletedFiles(*files, m_FilterRoot != nullptr);
+    return 0;
+}
+
+void CMainFrame::RegisterSettingsWindow(QWidget* window) {
+    m_AnalysisWindows->RegisterSettingsWindow(window);
+}
+
+// --- The capacity estimate ---
+
+CCapacityFrame* CMainFrame::CapacityWindow() const {
+    return m_AnalysisWindows->CapacityWindow();
+}
+
+void CMainFrame::AddFolderToCapacity(CItemFolder* folder) {
+    m_AnalysisWindows->AddFolderToCapacity(folder);
+}
+
+void CMainFrame::AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
+                                      const std::vector<CItemFolder*>& folderFiles) {
+    m_AnalysisWindows->AddFoldersToCapacity(folders, folderFiles);
+}
+
+void CMainFrame::AddFilesToCapacity(const std::vector<CItemFile*>& files) {
+    m_AnalysisWindows->AddFilesToCapacity(files);
+}
