@@ -89,28 +89,28 @@ void CMainFrame::MapHistoryCommands() {
 
 void CMainFrame::OnViewBack() {
     if (IsCompareMode(m_Mode))
-        m_wndCompTree->GoBack();
+        CompTreeView()->GoBack();
     else if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
         m_wndTree->GoBack();
 }
 
 void CMainFrame::OnViewForward() {
     if (IsCompareMode(m_Mode))
-        m_wndCompTree->GoForward();
+        CompTreeView()->GoForward();
     else if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
         m_wndTree->GoForward();
 }
 
 void CMainFrame::OnUpdateViewBack(CCmdUI* ui) {
     if (IsCompareMode(m_Mode))
-        ui->Enable(m_wndCompTree->m_History->CanGoBack());
+        ui->Enable(CompTreeView()->m_History->CanGoBack());
     else
         ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) && m_wndTree->m_History->CanGoBack());
 }
 
 void CMainFrame::OnUpdateViewForward(CCmdUI* ui) {
     if (IsCompareMode(m_Mode))
-        ui->Enable(m_wndCompTree->m_History->CanGoForward());
+        ui->Enable(CompTreeView()->m_History->CanGoForward());
     else
         ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) &&
                    m_wndTree->m_History->CanGoForward());
@@ -122,10 +122,10 @@ void CMainFrame::OnHistoryStep(unsigned id) {
     const bool back = id <= ID_HISTORY_BACK_LAST;
     const int n = int(id - (back ? ID_HISTORY_BACK_FIRST : ID_HISTORY_FORWARD_FIRST)) + 1;
     if (IsCompareMode(m_Mode)) {
-        CHistoryOperation& history = *m_wndCompTree->m_History;
+        CHistoryOperation& history = *CompTreeView()->m_History;
         if (const HTREEITEM item =
-                back ? history.Back(*m_wndCompTree, n) : history.Forward(*m_wndCompTree, n))
-            m_wndCompTree->SelectItem(item);
+                back ? history.Back(*CompTreeView(), n) : history.Forward(*CompTreeView(), n))
+            CompTreeView()->SelectItem(item);
         return;
     }
     if (m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED)
@@ -143,7 +143,7 @@ void CMainFrame::OnUpdateHistoryStep(CCmdUI* ui) {
 // first (entry i is command 6000 + i, or 7000 + i). Mode 0 leaves it alone.
 LRESULT CMainFrame::OnGetBackHistory(WPARAM max, LPARAM list) {
     if (list && IsCompareMode(m_Mode))
-        m_wndCompTree->m_History->GetBackList(*m_wndCompTree, *FromLParam<QStringList>(list), int(max));
+        CompTreeView()->m_History->GetBackList(*CompTreeView(), *FromLParam<QStringList>(list), int(max));
     else if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
         m_wndTree->m_History->GetBackList(*m_wndTree, *FromLParam<QStringList>(list), int(max));
     return 0;
@@ -151,7 +151,7 @@ LRESULT CMainFrame::OnGetBackHistory(WPARAM max, LPARAM list) {
 
 LRESULT CMainFrame::OnGetForwardHistory(WPARAM max, LPARAM list) {
     if (list && IsCompareMode(m_Mode))
-        m_wndCompTree->m_History->GetForwardList(*m_wndCompTree, *FromLParam<QStringList>(list), int(max));
+        CompTreeView()->m_History->GetForwardList(*CompTreeView(), *FromLParam<QStringList>(list), int(max));
     else if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
         m_wndTree->m_History->GetForwardList(*m_wndTree, *FromLParam<QStringList>(list), int(max));
     return 0;

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AnalysisWindowRegistry.h"
+#include "app/MainFrameCompare.h"
 #include "framework/CommandRouter.h"
 #include "framework/UserMessages.h"
 #include "options/OptionsSheet.h"
@@ -39,7 +40,7 @@ LRESULT CMainFrame::OnSettingsChanged(WPARAM, LPARAM) {
     m_wndTree->viewport()->update();
     m_wndDirInfo->ApplyOptions();
     m_wndFileInfo->ApplyOptions();
-    ApplyCompareOptions();
+    m_Compare->ApplyCompareOptions();
     m_Router->UpdateActions();
     OnUpdateStatusPanes(3, 0);
 

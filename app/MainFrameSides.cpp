@@ -1,9 +1,11 @@
 // CMainFrame: the entries that the views, the analysis windows and the
 // frame's messages reach it by and that the parts it owns answer: the
-// registry of the analysis windows (app/AnalysisWindowRegistry.h).
+// registry of the analysis windows (app/AnalysisWindowRegistry.h) and the
+// compare side (app/MainFrameCompare.h).
 #include "app/MainFrame.h"
 
 #include "app/AnalysisWindowRegistry.h"
+#include "app/MainFrameCompare.h"
 #include "framework/UserMessages.h"
 #include "model/ItemFile.h"
 
@@ -64,4 +66,43 @@ void CMainFrame::AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
 
 void CMainFrame::AddFilesToCapacity(const std::vector<CItemFile*>& files) {
     m_AnalysisWindows->AddFilesToCapacity(files);
+}
+
+// --- The comparison ---
+
+void CMainFrame::StartCompare(CItemFolder* folder) {
+    m_Compare->StartCompare(folder);
+}
+
+LRESULT CMainFrame::OnCompareDone(WPARAM, LPARAM) {
+    m_Compare->OnCompareDone();
+    return 0;
+}
+
+CCompDirTreeView* CMainFrame::CompTreeView() const {
+    return m_Compare->TreeView();
+}
+
+CCompDirInfoView* CMainFrame::CompDirInfoView() const {
+    return m_Compare->DirInfoView();
+}
+
+CCompFileInfoView* CMainFrame::CompFileInfoView() const {
+    return m_Compare->FileInfoView();
+}
+
+CCompareDlg* CMainFrame::CompareDlg() const {
+    return m_Compare->CompareDlg();
+}
+
+bool CMainFrame::OpenCompareResult(const QString& path) {
+    return m_Compare->OpenCompareResult(path);
+}
+
+void CMainFrame::OpenCompFindInfo(CCompareItemFolder* pair) {
+    m_AnalysisWindows->OpenCompFind(pair);
+}
+
+void CMainFrame::ShowCompareFile(CCompareItemFile* pair) {
+    m_Compare->ShowCompareFile(pair);
 }
