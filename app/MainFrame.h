@@ -69,7 +69,6 @@ class CAnalysisWindowRegistry;
 class CMainFrameCompare;
 class CCapacityFrame;
 class CCommandRouter;
-class CCompareBaseDirFileView;
 class CCompareDlg;
 class CCompareItemFile;
 class CCompareItemFolder;
@@ -79,7 +78,6 @@ class CCompFileInfoView;
 class CDirInfoView;
 class CDirTreeView;
 class CFavorite;
-class CFavoriteData;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -238,7 +236,6 @@ public:
                               const std::vector<CItemFolder*>& folderFiles) override;
     void AddFilesToCapacity(const std::vector<CItemFile*>& files) override;
 
-public:
     // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---
     CAddressDlgBar* AddressDlgBar() const { return m_AddressDlgBar; }
     // The bookmarks of the folder tree (the compare tree's pairs come with it).
@@ -375,7 +372,8 @@ private:
 
     // --- Options (MainFrameOptions.cpp): ツール > オプション, the external-
     // tools settings, and UWM_SETTINGS_CHANGED refreshing the views and every
-    // open window once per apply ---
+    // open window once per apply (the registry tells the windows; its entry
+    // RegisterSettingsWindow is in MainFrameSides.cpp) ---
 public:
     void RegisterSettingsWindow(QWidget* window) override;
     void ShowExternalToolSettings(bool folderTools) override;

@@ -122,10 +122,10 @@ void CMainFrame::OnHistoryStep(unsigned id) {
     const bool back = id <= ID_HISTORY_BACK_LAST;
     const int n = int(id - (back ? ID_HISTORY_BACK_FIRST : ID_HISTORY_FORWARD_FIRST)) + 1;
     if (IsCompareMode(m_Mode)) {
-        CHistoryOperation& history = *CompTreeView()->m_History;
-        if (const HTREEITEM item =
-                back ? history.Back(*CompTreeView(), n) : history.Forward(*CompTreeView(), n))
-            CompTreeView()->SelectItem(item);
+        CCompDirTreeView& tree = *CompTreeView();
+        CHistoryOperation& history = *tree.m_History;
+        if (const HTREEITEM item = back ? history.Back(tree, n) : history.Forward(tree, n))
+            tree.SelectItem(item);
         return;
     }
     if (m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED)

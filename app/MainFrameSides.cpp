@@ -6,8 +6,6 @@
 
 #include "app/AnalysisWindowRegistry.h"
 #include "app/MainFrameCompare.h"
-#include "framework/UserMessages.h"
-#include "model/ItemFile.h"
 
 // --- The analysis windows ---
 
