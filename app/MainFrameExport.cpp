@@ -31,7 +31,7 @@ void CMainFrame::MapExportCommands() {
 
 void CMainFrame::OnUpdateNeedTreeSelection(CCmdUI* ui) {
     if (IsCompareMode(m_Mode))
-        ui->Enable(m_wndCompTree->GetSelectedFolder() != nullptr);
+        ui->Enable(CompTreeView()->GetSelectedFolder() != nullptr);
     else
         OnUpdateNeedAnalysisTree(ui);
 }
@@ -53,7 +53,7 @@ void CMainFrame::OnExportExcel() {
     if (!AskExcelExportPath(this, m_Settings->m_EXCEL, path))
         return;
     CItemFolder* folder = compare ? nullptr : m_wndTree->GetSelectedFolder();
-    CCompareItemFolder* pair = compare ? m_wndCompTree->GetSelectedFolder() : nullptr;
+    CCompareItemFolder* pair = compare ? CompTreeView()->GetSelectedFolder() : nullptr;
     if (!folder && !pair)
         return;
     FinishExcelExport(this, path, [&](QString& error) {
