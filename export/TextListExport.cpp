@@ -86,7 +86,7 @@ template <class Row, class SizeOf> uint64_t TotalOf(const std::vector<Row*>& row
 } // namespace
 
 bool CText::ExportExt(const std::vector<CItemExt*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TExt, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TExt, path, separatorKind, rows.size()))
         return false;
     const uint64_t total = TotalOf(rows, [](const CItemExt& e) { return e.m_Size; });
     for (const CItemExt* ext : rows) {
@@ -112,7 +112,7 @@ bool CText::ExportExt(const std::vector<CItemExt*>& rows, QString path, int sepa
 }
 
 bool CText::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TPeriod, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TPeriod, path, separatorKind, rows.size()))
         return false;
     const uint64_t total = TotalOf(rows, [](const CItemPeriod& p) { return p.m_Size; });
     for (const CItemPeriod* period : rows) {
@@ -137,7 +137,7 @@ bool CText::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, in
 
 bool CText::ExportFiles(const std::vector<CExportData>& columns, const std::vector<CItemFile*>& rows,
                         const QString& path, int separatorKind) {
-    if (!Begin(columns, path, separatorKind))
+    if (!Begin(columns, path, separatorKind, rows.size()))
         return false;
     const uint64_t total = TotalOf(rows, [](const CItemFile& f) { return f.m_Size; });
     for (const CItemFile* file : rows) {
@@ -174,7 +174,7 @@ bool CText::ExportFind(const std::vector<CItemFile*>& rows, QString path, int se
 }
 
 bool CText::ExportCapacity(const std::vector<CItemFileCapacity*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TCapacity, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TCapacity, path, separatorKind, rows.size()))
         return false;
     // Excluded rows are written too and count in the total.
     const uint64_t total = TotalOf(rows, [](const CItemFileCapacity& r) { return r.m_File->m_Size; });
@@ -193,7 +193,7 @@ bool CText::ExportCapacity(const std::vector<CItemFileCapacity*>& rows, QString 
 }
 
 bool CText::ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TDirRnk, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TDirRnk, path, separatorKind, rows.size()))
         return false;
     // A ranked folder stands for its own files: their sizes, computed once.
     std::vector<std::pair<uint64_t, uint64_t>> sizes;
@@ -233,7 +233,7 @@ bool CText::ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, in
 }
 
 bool CText::ExportDirEmpty(const std::vector<CItemFolder*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TDirEmpty, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TDirEmpty, path, separatorKind, rows.size()))
         return false;
     for (const CItemFolder* folder : rows) {
         const bool ok = WriteRow([folder](int id) {

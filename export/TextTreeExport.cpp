@@ -7,6 +7,7 @@
 #include "model/IniData.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/OwnerTable.h"
 #include "model/ResultFile.h"
 #include "model/TreeQueries.h"
 #include "platform/NameBytes.h"
@@ -18,90 +19,136 @@
 
 namespace {
 
-CTextField Plain(QString text) {
-    return {std::move(text), CTextField::kPlain};
-}
-CTextField Quoted(QString text) {
-    return {std::move(text), CTextField::kQuoted};
-}
+static_assert(kFormatChars <= CTextRow::kFigureChars);
 
 // Ids 1 to 12, shared by both forms: size and size on disk, automatic, then
 // in bytes, KB, MB, GB and TB (odd ids the size, even ids the size on disk).
-CTextField SizeField(int id, uint64_t size, uint64_t diskSize) {
+void SizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize) {
     const uint64_t bytes = id % 2 ? size : diskSize;
-    switch ((id - 1) / 2) {
-    case 0:
-        return Plain(FormatSizeAutoNoSep(bytes));
-    case 1:
-        return Plain(FormatNumberU64NoSep(bytes));
-    case 2:
-        return Plain(FormatSizeKBNoSep(bytes));
-    case 3:
-        return Plain(FormatSizeMBNoSep(bytes));
-    case 4:
-        return Plain(FormatSizeGBNoSep(bytes));
-    default:
-        return Plain(FormatSizeTBNoSep(bytes));
-    }
+    const int form = (id - 1) / 2; // 0 automatic, 1 bytes, 2 KB .. 5 TB
+    row.Figure([&](char* out) {
+        return form == 0
+                   ? WriteSizeAuto(out, bytes, false)
+                   : WriteSizeInUnit(out, form == 1 ? SIZEUNIT_BYTE : SIZEUNIT_KB + (form - 2), bytes, false);
+    });
 }
 
+void TimeField(CTextRow& row, const COleDateTime& t) {
+    row.Figure([&](char* out) { return WriteDateTime(out, t); });
+}
+
+void CountField(CTextRow& row, int64_t count) {
+    row.Figure([&](char* out) { return WriteNumber64(out, count, false); });
+}
+
+// What the rows of one export look up again and again: the owner texts by
+// id, and the path of the folder whose rows are being written.
+class CRowTexts {
+public:
+    const QString& Owner(uint32_t id) {
+        if (id >= m_Owners.size()) {
+            m_Owners.resize(size_t(id) + 1);
+            m_Known.resize(size_t(id) + 1, 0);
+        }
+        if (!m_Known[id]) {
+            m_Owners[id] = model::OwnerText(id);
+            m_Known[id] = 1;
+        }
+        return m_Owners[id];
+    }
+    const std::string& Path(const CItemFolder* folder) {
+        if (folder != m_PathOf) {
+            m_PathOf = folder;
+            m_Path = folder ? folder->GetFullPathBytes() : std::string();
+        }
+        return m_Path;
+    }
+
+private:
+    std::vector<QString> m_Owners;
+    std::vector<uint8_t> m_Known;
+    const CItemFolder* m_PathOf = nullptr;
+    std::string m_Path;
+};
+
 // The folder form's columns (EXPKIND_TEXT_FOLDER).
-CTextField FolderField(const CItemFolder& folder, int id) {
-    if (id >= 1 && id <= 12)
-        return SizeField(id, folder.m_Size.load(std::memory_order_relaxed),
-                         folder.m_DiskSize.load(std::memory_order_relaxed));
+void FolderField(const CItemFolder& folder, int id, CTextRow& row, CRowTexts& texts) {
+    if (id >= 1 && id <= 12) {
+        SizeField(row, id, folder.m_Size.load(std::memory_order_relaxed),
+                  folder.m_DiskSize.load(std::memory_order_relaxed));
+        return;
+    }
     switch (id) {
     case 0:
-        return Quoted(folder.GetFullPath());
+        row.QuotedName(folder.GetFullPathBytes());
+        break;
     case 13:
-        return Plain(FormatNumberNoSep(int32_t(folder.m_Files.size())));
+        CountField(row, int32_t(folder.m_Files.size()));
+        break;
     case 14:
-        return Plain(FormatNumberUNoSep(folder.m_FileCount.load(std::memory_order_relaxed)));
+        CountField(row, folder.m_FileCount.load(std::memory_order_relaxed));
+        break;
     case 15:
-        return Plain(FormatNumberNoSep(int32_t(folder.m_Folders.size())));
+        CountField(row, int32_t(folder.m_Folders.size()));
+        break;
     case 16:
-        return Plain(FormatNumberUNoSep(uint32_t(folder.m_FolderCount.load(std::memory_order_relaxed))));
+        CountField(row, uint32_t(folder.m_FolderCount.load(std::memory_order_relaxed)));
+        break;
     case 17:
-        return Plain(GetLastWriteTimeText(folder));
+        TimeField(row, folder.GetLastWriteTime());
+        break;
     case 18:
-        return Quoted(folder.GetOwner());
+        row.Quoted(texts.Owner(folder.GetOwnerId()));
+        break;
     case 19:
-        return Plain(GetCreationTimeText(folder));
+        TimeField(row, folder.GetCreationTime());
+        break;
     case 20:
-        return Plain(GetLastAccessTimeText(folder));
+        TimeField(row, folder.GetLastAccessTime());
+        break;
     default:
-        return {};
+        break;
     }
 }
 
 // The file form's columns (EXPKIND_TEXT_FILE).
-CTextField FileField(const CItemFile& file, int id) {
-    if (id >= 1 && id <= 12)
-        return SizeField(id, file.m_Size, file.m_DiskSize);
+void FileField(const CItemFile& file, int id, CTextRow& row, CRowTexts& texts) {
+    if (id >= 1 && id <= 12) {
+        SizeField(row, id, file.m_Size, file.m_DiskSize);
+        return;
+    }
     switch (id) {
     case 0:
-        return Quoted(file.GetName());
+        row.QuotedName(file.GetNameBytes());
+        break;
     case 13:
-        return Plain(GetLastWriteTimeText(file));
+        TimeField(row, file.GetLastWriteTime());
+        break;
     case 14:
-        return Plain(GetAttributeText(file));
+        row.Figure([&](char* out) { return WriteAttributeText(out, file); });
+        break;
     case 15:
-        return Quoted(file.GetOwner());
+        row.Quoted(texts.Owner(file.GetOwnerId()));
+        break;
     case 16:
-        return Plain(GetCreationTimeText(file));
+        TimeField(row, file.GetCreationTime());
+        break;
     case 17:
-        return Plain(GetLastAccessTimeText(file));
+        TimeField(row, file.GetLastAccessTime());
+        break;
     case 18:
-        return Quoted(file.GetFolderPath());
+        row.QuotedName(texts.Path(file.m_Parent));
+        break;
     default:
-        return {};
+        break;
     }
 }
 
 } // namespace
 
 bool CText::ExportFolderTree(const CItemFolder* start, QString path, int separatorKind, int levels) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TFolder, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TFolder, path, separatorKind,
+                             m_Progress ? CountTreeRows(start, levels, false) : 0))
         return false;
     if (start && !WriteFolderLines(start, levels))
         return false;
@@ -109,7 +156,8 @@ bool CText::ExportFolderTree(const CItemFolder* start, QString path, int separat
 }
 
 bool CText::ExportFileTree(const CItemFolder* start, QString path, int separatorKind, int levels) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TFile, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TFile, path, separatorKind,
+                             m_Progress ? CountTreeRows(start, levels, true) : 0))
         return false;
     if (start && !WriteFileLines(start, levels))
         return false;
@@ -153,12 +201,23 @@ template <class Lines> bool WalkExportTree(const CItemFolder* start, int levels,
 
 } // namespace
 
+uint64_t CText::CountTreeRows(const CItemFolder* start, int levels, bool files) {
+    uint64_t rows = 0;
+    if (start)
+        WalkExportTree(start, levels, [&rows, files](const CItemFolder* folder) {
+            rows += files ? folder->m_Files.size() : folder->m_Folders.size();
+            return true;
+        });
+    return rows;
+}
+
 // All subfolders of a folder come together, then the lines below each of
 // them, subfolder after subfolder. The start folder gets no line.
 bool CText::WriteFolderLines(const CItemFolder* start, int levels) {
-    return WalkExportTree(start, levels, [this](const CItemFolder* folder) {
+    CRowTexts texts;
+    return WalkExportTree(start, levels, [this, &texts](const CItemFolder* folder) {
         for (const CItemFolder* sub : folder->m_Folders)
-            if (!WriteRow([sub](int id) { return FolderField(*sub, id); }))
+            if (!WriteFields([&](int id, CTextRow& row) { FolderField(*sub, id, row, texts); }))
                 return false;
         return true;
     });
@@ -166,9 +225,10 @@ bool CText::WriteFolderLines(const CItemFolder* start, int levels) {
 
 // A folder's files come before the files of its subfolders, depth first.
 bool CText::WriteFileLines(const CItemFolder* start, int levels) {
-    return WalkExportTree(start, levels, [this](const CItemFolder* folder) {
+    CRowTexts texts;
+    return WalkExportTree(start, levels, [this, &texts](const CItemFolder* folder) {
         for (const CItemFile* file : folder->m_Files)
-            if (!WriteRow([file](int id) { return FileField(*file, id); }))
+            if (!WriteFields([&](int id, CTextRow& row) { FileField(*file, id, row, texts); }))
                 return false;
         return true;
     });
