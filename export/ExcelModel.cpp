@@ -66,23 +66,13 @@ void CRange::SetFontColor(uint32_t colorref) {
 }
 
 void CRange::SetValue2(CCellArray&& values) {
-    if (!m_Sheet || values.Rows() == 0 || values.Columns() == 0)
-        return;
-    CWorksheet::CValueBlock& block = m_Sheet->m_Values.emplace_back();
-    block.top = m_Rect.top;
-    block.left = m_Rect.left;
-    block.sequence = m_Sheet->m_Sequence++;
-    block.cells = std::move(values);
+    if (m_Sheet && values.Rows() > 0 && values.Columns() > 0)
+        m_Sheet->AddBlock(m_Rect).cells = std::move(values);
 }
 
 void CRange::SetValue2(std::unique_ptr<CCellRowSource> rows) {
-    if (!m_Sheet || !rows || rows->Rows() <= 0 || rows->Columns() <= 0)
-        return;
-    CWorksheet::CValueBlock& block = m_Sheet->m_Values.emplace_back();
-    block.top = m_Rect.top;
-    block.left = m_Rect.left;
-    block.sequence = m_Sheet->m_Sequence++;
-    block.source = std::move(rows);
+    if (m_Sheet && rows && rows->Rows() > 0 && rows->Columns() > 0)
+        m_Sheet->AddBlock(m_Rect).source = std::move(rows);
 }
 
 void CRange::SetBorderLineStyle(int edge, int style) {
@@ -130,6 +120,14 @@ CRange CWorksheet::Range(const QString& cell1, const QString& cell2) {
     if (rect.bottom > m_Workbook->Rows() || rect.right > m_Workbook->Columns())
         return {};
     return CRange(this, rect);
+}
+
+CWorksheet::CValueBlock& CWorksheet::AddBlock(const CRect& rect) {
+    CValueBlock& block = m_Values.emplace_back();
+    block.top = rect.top;
+    block.left = rect.left;
+    block.sequence = m_Sequence++;
+    return block;
 }
 
 CRange CWorksheet::Areas(const CRange& range, int rowsPerArea) const {

@@ -246,6 +246,8 @@ public:
 
 private:
     friend class CRange;
+    // A new value block at rect's first cell, after every call so far.
+    CValueBlock& AddBlock(const CRect& rect);
 
     CWorkbook* m_Workbook;
     QString m_Name;

@@ -268,6 +268,18 @@ CFailure WriteWorkbook(const CWorkbook& workbook, const std::string& path, const
     if (!failure)
         if (const int active = workbook.IndexOf(workbook.ActiveSheet()))
             worksheet_activate(sheets[size_t(active - 1)]);
+    if (failure.error == ECANCELED) {
+        // Stopped: the file is not wanted, so it is not put together (which
+        // would compress every row written so far); the row files are closed
+        // here, since freeing a workbook that was never closed leaves them open.
+        for (lxw_worksheet* ws : sheets)
+            if (ws && ws->optimize_tmpfile) {
+                std::fclose(ws->optimize_tmpfile);
+                ws->optimize_tmpfile = nullptr;
+            }
+        lxw_workbook_free(wb);
+        return failure;
+    }
     // Closing also frees the workbook, so it runs after a failure too.
     errno = 0;
     const lxw_error closed = workbook_close(wb);

@@ -11,6 +11,7 @@
 // under /tmp, and are removed afterwards.
 // Last line: rows_per_s=N utf8_rows_per_s=U cp932_rows_per_s=S peak_bytes_per_row=M
 // with N the slower encoding's median, U and S the medians, M the largest peak of all runs.
+#include "bench/PeakMemory.h"
 #include "export/Text.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -32,22 +32,8 @@
 
 namespace {
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-long long StatusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':')
-            return std::atoll(line.c_str() + n + 1) * 1024;
-    return -1;
-}
-
-bool ResetPeak() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return bool(out.flush());
-}
+using bench::ResetPeak;
+using bench::StatusBytes;
 
 std::string Name20(char kind, unsigned serial) {
     char name[32];

@@ -15,6 +15,7 @@
 //   cells_per_s=N peak_bytes_per_cell=M peak_mb_100k=A peak_mb_1m=B peak_ratio=B/A vs_libxlsxwriter=R
 // with N and R (export time / bare time) medians at 1,000,000 files, M the
 // 1,000,000-file peak per cell.
+#include "bench/PeakMemory.h"
 #include "export/Excel.h"
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -29,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,22 +39,8 @@
 
 namespace {
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-long long StatusBytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(in, line))
-        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':')
-            return std::atoll(line.c_str() + n + 1) * 1024;
-    return -1;
-}
-
-bool ResetPeak() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return bool(out.flush());
-}
+using bench::ResetPeak;
+using bench::StatusBytes;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
