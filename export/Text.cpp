@@ -99,6 +99,11 @@ bool CText::Flush() {
     }
     m_BytesWritten += m_Row->Size();
     m_Row->Clear();
+    StartWriteBack();
+    return true;
+}
+
+void CText::StartWriteBack() {
     // The file is synced before it is named; writing it back to the disk as
     // it grows leaves that sync little to wait for.
     if (m_BytesWritten - m_WrittenBack >= kWriteBackSize) {
@@ -106,7 +111,6 @@ bool CText::Flush() {
                           SYNC_FILE_RANGE_WRITE);
         m_WrittenBack = m_BytesWritten;
     }
-    return true;
 }
 
 bool CText::EndRow() {

@@ -22,8 +22,11 @@
 // dialog asked); the unattended run's pair never replaces anything
 // (ExportTreeCsvFiles). Lines are encoded straight into a buffer of about a
 // megabyte (export/TextRow.h), which goes to the file whenever it is full; the
-// whole text is never held in memory. One export per call, on the calling
-// thread, which may be a worker: the tree and the settings are only read.
+// whole text is never held in memory. One export per call, from the calling
+// thread, which may be a worker: the tree and the settings are only read. The
+// main window's two forms format their rows on several threads at once
+// (SetThreads), each a chunk of rows into a buffer of its own, written in
+// their order.
 //
 // With a progress (SetProgress) the export counts its rows there and stops
 // when asked to: it then fails as cancelled (WasCancelled) and leaves the
@@ -88,6 +91,10 @@ public:
     // Counts the rows of the following exports in progress, which must
     // outlive them; null for none.
     void SetProgress(CExportProgress* progress) { m_Progress = progress; }
+    // The threads that format the rows of the main window's two forms: 0
+    // (the default) one a core, at most eight. The file is the same however
+    // many there are; a list of fewer rows than a chunk takes one.
+    void SetThreads(int threads) { m_Threads = threads; }
     // The settings whose column sets the exports follow (the compare-find
     // export, compare/CompFindExport.h, is written from above this layer).
     const CIniData* Settings() const { return m_IniData; }
@@ -171,12 +178,10 @@ private:
     void Fail(int error);
     int Encoding() const;
     int Newline() const;
-    // The rows the two forms write below start, for the progress.
-    static uint64_t CountTreeRows(const CItemFolder* start, int levels, bool files);
+    void StartWriteBack();
 
-    // The two forms' walks below start (depth 1), without recursion.
-    bool WriteFolderLines(const CItemFolder* start, int levels);
-    bool WriteFileLines(const CItemFolder* start, int levels);
+    // The rows of the two forms below start (depth 1), without recursion.
+    bool WriteTreeRows(const CItemFolder* start, int levels, bool files);
 
     const CIniData* m_IniData;
     QString m_Error;
@@ -190,6 +195,7 @@ private:
     bool m_DeferCommit = false;
     std::vector<int> m_Enabled; // the ids of the enabled columns, in their order
     CExportProgress* m_Progress = nullptr;
+    int m_Threads = 0;
     uint64_t m_RowsWritten = 0;
     uint64_t m_BytesWritten = 0; // after the byte-order mark
     uint64_t m_WrittenBack = 0;  // what the system was asked to write back

@@ -9,8 +9,11 @@
 // named (the writer's guarantee); the files of the run before are removed
 // and the disk synced before each run. The files go to $VELMORAK_BENCH_DIR, else a new folder
 // under /tmp, and are removed afterwards.
-// Last line: rows_per_s=N utf8_rows_per_s=U cp932_rows_per_s=S peak_bytes_per_row=M
-// with N the slower encoding's median, U and S the medians, M the largest peak of all runs.
+// Each on one thread (the writer's own speed), and UTF-8 once more on every
+// core (as the unattended run writes). Last line:
+//   rows_per_s=N utf8_rows_per_s=U cp932_rows_per_s=S peak_bytes_per_row=M all_cores_rows_per_s=P
+// with N the slower encoding's median on one thread, U and S those medians, M
+// the largest peak of the one-thread runs, P the median on every core.
 #include "bench/PeakMemory.h"
 #include "export/Text.h"
 #include "model/IniData.h"
@@ -98,17 +101,21 @@ int main() {
 
     CIniData ini(nullptr);
     ini.SetDefaults(); // every column of both sets
+    // One core each encoding (the writer's own speed), and UTF-8 on every
+    // core, as the unattended run writes its files.
     const struct {
         const char* name;
         int code;
-    } encodings[] = {{"utf8", TEXTENC_UTF8}, {"cp932", TEXTENC_SJIS}};
-    std::vector<double> seconds[2];
+        int threads;
+    } cases[] = {{"utf8", TEXTENC_UTF8, 1}, {"cp932", TEXTENC_SJIS, 1}, {"utf8 all cores", TEXTENC_UTF8, 0}};
+    constexpr int kCases = 3;
+    std::vector<double> seconds[kCases];
     long long worstPeak = 0;
     bool ok = true;
     for (int run = 0; run < 3 && ok; ++run) {
-        for (int k = 0; k < 2 && ok; ++k) {
-            const int e = (run % 2) ? 1 - k : k; // alternate which goes first
-            ini.m_TEXTCODE = encodings[e].code;  // CR LF
+        for (int k = 0; k < kCases && ok; ++k) {
+            const int e = (k + run) % kCases; // each goes first once
+            ini.m_TEXTCODE = cases[e].code;   // CR LF
             // The last run's files go first, so that no run pays for freeing them.
             ::unlink(fileCsv.c_str());
             ::unlink(folderCsv.c_str());
@@ -117,6 +124,7 @@ int main() {
             ok = ResetPeak() && before > 0;
             const auto t0 = std::chrono::steady_clock::now();
             CText text(&ini);
+            text.SetThreads(cases[e].threads);
             ok = ok && text.ExportFileTree(start, QString::fromStdString(fileCsv), 1, 0) &&
                  text.ExportFolderTree(start, QString::fromStdString(folderCsv), 1, 0);
             const auto t1 = std::chrono::steady_clock::now();
@@ -132,9 +140,10 @@ int main() {
             ::stat(folderCsv.c_str(), &b);
             const double s = std::chrono::duration<double>(t1 - t0).count();
             seconds[e].push_back(s);
-            worstPeak = std::max(worstPeak, peak - before);
+            if (cases[e].threads == 1)
+                worstPeak = std::max(worstPeak, peak - before);
             std::printf("%s run %d: %.3f s, %.0f rows/s, files %lld + %lld bytes, peak +%lld bytes\n",
-                        encodings[e].name, run + 1, s, double(rows) / s, (long long)a.st_size,
+                        cases[e].name, run + 1, s, double(rows) / s, (long long)a.st_size,
                         (long long)b.st_size, peak - before);
         }
     }
@@ -144,9 +153,11 @@ int main() {
         ::rmdir(dir.c_str());
     if (!ok)
         return 1;
-    const double utf8 = double(rows) / Median(seconds[0]), cp932 = double(rows) / Median(seconds[1]);
+    const double utf8 = double(rows) / Median(seconds[0]), cp932 = double(rows) / Median(seconds[1]),
+                 parallel = double(rows) / Median(seconds[2]);
     std::printf("rows=%llu (files and folders)\n", (unsigned long long)rows);
-    std::printf("rows_per_s=%.0f utf8_rows_per_s=%.0f cp932_rows_per_s=%.0f peak_bytes_per_row=%.1f\n",
-                std::min(utf8, cp932), utf8, cp932, double(worstPeak) / double(rows));
+    std::printf("rows_per_s=%.0f utf8_rows_per_s=%.0f cp932_rows_per_s=%.0f peak_bytes_per_row=%.1f "
+                "all_cores_rows_per_s=%.0f\n",
+                std::min(utf8, cp932), utf8, cp932, double(worstPeak) / double(rows), parallel);
     return 0;
 }

@@ -63,6 +63,8 @@ template <class Export> bool OnWorker(CExportProgress& progress, Export&& export
 
 } // namespace
 
+// The rows cut into chunks that four threads format (sub0's 3,000 files are
+// cut inside the folder) come out as one thread writes them.
 TEST(ExportWorker, TextExportOnAWorkerWritesWhatTheCallingThreadWrites) {
     WideTree tree;
     TempDir dir;
@@ -72,9 +74,11 @@ TEST(ExportWorker, TextExportOnAWorkerWritesWhatTheCallingThreadWrites) {
         SCOPED_TRACE(code);
         ini.m_TEXTCODE = code;
         CText here(&ini);
+        here.SetThreads(1);
         ASSERT_TRUE(
             here.ExportFileTree(tree.root.m_RootFolder, platform::NameToQString(dir / "here.csv"), 1, 0));
         CText there(&ini);
+        there.SetThreads(4);
         CExportProgress progress;
         there.SetProgress(&progress);
         ASSERT_TRUE(OnWorker(
