@@ -1,13 +1,13 @@
 // The main window's text exports: the folders below a start folder, or the
 // files in and below it, each down to a number of levels.
 #include "export/Text.h"
+#include "export/TextFields.h"
 
 #include "model/AtomicFile.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
-#include "model/OwnerTable.h"
 #include "model/ResultFile.h"
 #include "model/TreeQueries.h"
 #include "platform/NameBytes.h"
@@ -25,63 +25,19 @@
 
 namespace {
 
-static_assert(kFormatChars <= CTextRow::kFigureChars);
+using namespace textfields;
 
 // Ids 1 to 12, shared by both forms: size and size on disk, automatic, then
 // in bytes, KB, MB, GB and TB (odd ids the size, even ids the size on disk).
-void SizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize) {
-    const uint64_t bytes = id % 2 ? size : diskSize;
-    const int form = (id - 1) / 2; // 0 automatic, 1 bytes, 2 KB .. 5 TB
-    row.Figure([&](char* out) {
-        return form == 0
-                   ? WriteSizeAuto(out, bytes, false)
-                   : WriteSizeInUnit(out, form == 1 ? SIZEUNIT_BYTE : SIZEUNIT_KB + (form - 2), bytes, false);
-    });
+void TreeSizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize) {
+    SizeField(row, (id - 1) / 2, id % 2 ? size : diskSize);
 }
-
-void TimeField(CTextRow& row, const COleDateTime& t) {
-    row.Figure([&](char* out) { return WriteDateTime(out, t); });
-}
-
-void CountField(CTextRow& row, int64_t count) {
-    row.Figure([&](char* out) { return WriteNumber64(out, count, false); });
-}
-
-// What the rows of one export look up again and again: the owner texts by
-// id, and the path of the folder whose rows are being written.
-class CRowTexts {
-public:
-    const QString& Owner(uint32_t id) {
-        if (id >= m_Owners.size()) {
-            m_Owners.resize(size_t(id) + 1);
-            m_Known.resize(size_t(id) + 1, 0);
-        }
-        if (!m_Known[id]) {
-            m_Owners[id] = model::OwnerText(id);
-            m_Known[id] = 1;
-        }
-        return m_Owners[id];
-    }
-    const std::string& Path(const CItemFolder* folder) {
-        if (folder != m_PathOf) {
-            m_PathOf = folder;
-            m_Path = folder ? folder->GetFullPathBytes() : std::string();
-        }
-        return m_Path;
-    }
-
-private:
-    std::vector<QString> m_Owners;
-    std::vector<uint8_t> m_Known;
-    const CItemFolder* m_PathOf = nullptr;
-    std::string m_Path;
-};
 
 // The folder form's columns (EXPKIND_TEXT_FOLDER).
 void FolderField(const CItemFolder& folder, int id, CTextRow& row, CRowTexts& texts) {
     if (id >= 1 && id <= 12) {
-        SizeField(row, id, folder.m_Size.load(std::memory_order_relaxed),
-                  folder.m_DiskSize.load(std::memory_order_relaxed));
+        TreeSizeField(row, id, folder.m_Size.load(std::memory_order_relaxed),
+                      folder.m_DiskSize.load(std::memory_order_relaxed));
         return;
     }
     switch (id) {
@@ -120,7 +76,7 @@ void FolderField(const CItemFolder& folder, int id, CTextRow& row, CRowTexts& te
 // The file form's columns (EXPKIND_TEXT_FILE).
 void FileField(const CItemFile& file, int id, CTextRow& row, CRowTexts& texts) {
     if (id >= 1 && id <= 12) {
-        SizeField(row, id, file.m_Size, file.m_DiskSize);
+        TreeSizeField(row, id, file.m_Size, file.m_DiskSize);
         return;
     }
     switch (id) {
