@@ -225,6 +225,8 @@ void CTextRow::QuotedName(std::string_view bytes) {
 }
 
 void CTextRow::AsciiSlow(const char* from, const char* to) {
+    if (from == to)
+        return; // an empty field: its separator stays owed
     const std::string_view text(from, size_t(to - from));
     if (NeedsQuotes(text)) { // a grouped figure in a comma-separated file
         Name(text, true);
