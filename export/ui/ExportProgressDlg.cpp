@@ -64,6 +64,10 @@ void CExportProgressDlg::Update() {
         m_Bar->setRange(0, 1000);
         m_Bar->setValue(int(std::min<uint64_t>(done, total) * 1000 / total));
         m_Rows->setText(QStringLiteral("%1 / %2 行").arg(Count(std::min(done, total)), Count(total)));
+        // Every row is in; what remains is completing the file (a workbook
+        // is compressed then), which no row count measures.
+        if (done >= total && !m_CancelAsked)
+            m_Text->setText(QStringLiteral("保存中です。しばらく、お待ちください。"));
     } else {
         m_Bar->setRange(0, 0); // no total yet: the busy bar
         m_Rows->setText(QStringLiteral("%1 行").arg(Count(done)));

@@ -33,8 +33,9 @@ ExportOutcome RunExportWithProgress(QWidget* owner, const std::function<bool(CEx
                                     int delayMs = 1000);
 
 // The dialog itself ("Velmorak": "エクスポート中です。しばらく、お待ちください。",
-// the bar, "<done> / <total> 行" and キャンセル). It closes only once the export
-// has ended (Finish); closing it before asks the export to stop.
+// the bar, "<done> / <total> 行" and キャンセル; "保存中です。..." once every row
+// is in and the file is being completed). It closes only once the export has
+// ended (Finish); closing it before asks the export to stop.
 class CExportProgressDlg : public QDialog {
     Q_OBJECT
 public:
