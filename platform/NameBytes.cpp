@@ -26,11 +26,11 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// Length of the well-formed UTF-8 sequence at p[0..n) and its code point, or 0
-// when the sequence is ill-formed (overlong, encoded surrogate, beyond U+10FFFF,
-// truncated, or a stray continuation byte). The limits on the second byte are
-// those of the Unicode table of well-formed sequences.
-int DecodeOne(const unsigned char* p, size_t n, char32_t& cp) {
+} // namespace
+
+// The limits on the second byte are those of the Unicode table of
+// well-formed sequences.
+int DecodeUtf8Sequence(const unsigned char* p, size_t n, char32_t& cp) {
     const unsigned char b = p[0];
     if (b < 0xC2) // ASCII is handled by the caller; 0x80..0xC1 never start a sequence
         return 0;
@@ -64,8 +64,6 @@ int DecodeOne(const unsigned char* p, size_t n, char32_t& cp) {
     return 0;
 }
 
-} // namespace
-
 QString NameToQString(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
@@ -88,7 +86,7 @@ QString NameToQString(std::string_view bytes) {
             continue;
         }
         char32_t cp = 0;
-        const int len = DecodeOne(p + i, n - i, cp);
+        const int len = DecodeUtf8Sequence(p + i, n - i, cp);
         if (len == 0) {
             // One byte at a time, so that the next byte may still start a valid sequence.
             *d++ = char16_t(0xDC80 + (b - 0x80));

@@ -34,4 +34,11 @@ QString DisplayText(const QString& text);
 // back unchanged, without a copy.
 QString DisplayName(const QString& text, bool keepTab = false);
 
+// Length of the well-formed UTF-8 sequence of two to four bytes at p[0..n)
+// and its code point, or 0 when the bytes there are ASCII or ill-formed
+// (overlong, an encoded surrogate, beyond U+10FFFF, truncated, a stray
+// continuation byte). NameToQString keeps exactly these sequences and escapes
+// every other byte, so that a writer streaming name bytes decides as it does.
+int DecodeUtf8Sequence(const unsigned char* p, size_t n, char32_t& cp);
+
 } // namespace platform
