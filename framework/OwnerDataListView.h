@@ -27,13 +27,18 @@
 //       uint8_t* GetRowStateSlot(int row) override { return &m_Rows[row]->m_ListState; }
 //   };
 //
+// The view is a QTableView with its row header hidden, whose rows are all one
+// height (the delegate's for the list's font and display mode): it keeps 8
+// bytes per row, where a QTreeView keeps an item of 40 for every row it lays
+// out. Keys, focus frame and header clicks behave as in a report list.
+//
 // UI thread only.
 #include "framework/CmdTarget.h"
 #include "framework/PercentBarDelegate.h"
 #include "model/SortState.h"
 
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -44,7 +49,7 @@ class COwnerDataListModel;
 class CIniData;
 class QMenu;
 
-class COwnerDataListView : public QTreeView, public CCmdTarget, public CListCellSource {
+class COwnerDataListView : public QTableView, public CCmdTarget, public CListCellSource {
     Q_OBJECT
 public:
     // settings: the settings object (null: the process's, GetIniData()).
@@ -98,6 +103,11 @@ public:
     void GetCell(int row, int columnId, CListCell& cell) const override;
 
     COwnerDataListModel* ListModel() const { return m_Model; }
+    // The column header.
+    QHeaderView* header() const { return horizontalHeader(); }
+    // Every row as high as the delegate asks for the list's font (and, in the
+    // compare lists, their display mode), then laid out.
+    void doItemsLayout() override;
 
     // Type-ahead: the typed text so far (within the keyboard interval) goes to
     // OnFindItem from the focused row; the row found is selected.
@@ -237,6 +247,9 @@ protected:
 
     // Qt.
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -245,6 +258,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    int RowHeightOfDelegate() const;
     void ShowToolTip(QHelpEvent* event);
     void ApplyColumnOrder();
     // Whether the record's value-text flag is set for columnId.

@@ -1,6 +1,7 @@
 #include "ItemFolder.h"
 
 #include "ItemFile.h"
+#include "ItemRoot.h"
 #include "NodePool.h"
 #include "OwnerTable.h"
 #include "globalhelper.h"
@@ -129,6 +130,9 @@ void CItemFolder::AddFileTotals(int lockFlag, const CItemFile* file) {
 }
 
 void CItemFolder::AppendFile(int lockFlag, CItemFile* file) {
+    // A new file has no name rank, and may sit where a freed one had one.
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate();
     if (lockFlag) {
         std::lock_guard<model::CFolderLock> guard(m_Lock);
         m_Files.push_back(file);
@@ -164,6 +168,8 @@ void CItemFolder::DeleteContents() {
     // folder shares its files with the real one, and must never free them.
     if (IsMirror())
         return;
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate(); // before the walk adds files, on its workers
     DeleteFolders(m_Folders);
     for (CItemFile* f : m_Files)
         delete f;

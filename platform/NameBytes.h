@@ -7,12 +7,17 @@
 // Any other lone surrogate (which no name produces) is written as the UTF-8 of
 // U+FFFD.
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 QString NameToQString(std::string_view bytes);
+// The same into out, which has room for bytes.size() units (no byte yields
+// more than one); returns the units written. For the hot loops that must not
+// allocate a string per name.
+size_t NameToUtf16(std::string_view bytes, char16_t* out);
 std::string QStringToName(const QString& text);
 
 } // namespace platform

@@ -147,9 +147,7 @@ void CCapacityView::EndAdd() {
     // Exactly the rows of this add, new or listed before, end up selected.
     const size_t rows = m_Estimate.Count();
     for (size_t i = 0; i < rows; ++i)
-        m_Estimate.Row(i)->m_File->m_ListState = 0;
-    for (CItemFile* file : m_Estimate.AddedFiles())
-        file->m_ListState = 3;
+        m_Estimate.Row(i)->m_File->m_ListState = m_Estimate.NamedByLastAdd(i) ? 3 : 0;
     ResetRows(int(rows));
     RestoreRowStates();
     RecountSelection();
@@ -470,9 +468,10 @@ bool CCapacityView::CanExportText() const {
 }
 
 bool CCapacityView::ExportText(QString& path) {
-    return RunTextExport(
-        this, m_IniData, m_IniData->m_TEXTCAPACITY, path,
-        [this, &path](CText& text, int kind) { return text.ExportCapacity(m_Estimate.Rows(), path, kind); });
+    return RunTextExport(this, m_IniData, m_IniData->m_TEXTCAPACITY, path,
+                         [this, &path](CText& text, int kind) {
+                             return text.ExportCapacity(m_Estimate.Rows().Pointers(), path, kind);
+                         });
 }
 
 bool CCapacityView::CanExportExcel() const {
@@ -481,6 +480,6 @@ bool CCapacityView::CanExportExcel() const {
 
 bool CCapacityView::ExportExcel(QString& path) {
     return RunExcelExport(this, m_IniData, m_IniData->m_EXCELCAPACITY, path, [this, &path](CExcel& excel) {
-        return excel.ExportCapacity(m_Estimate.Rows(), path);
+        return excel.ExportCapacity(m_Estimate.Rows().Pointers(), path);
     });
 }
