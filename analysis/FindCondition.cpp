@@ -97,10 +97,11 @@ bool CFindMatcher::MatchesFile(const CItemFile& file, std::u32string& text, size
 namespace {
 
 // The files of a run of folders (in depth-first order) that pass matcher,
-// in order; false once cancelled. With paths, each folder's path is folded
+// handed to found in order; false once cancelled. With paths, each folder's path is folded
 // once for all its files.
+template <class Found>
 bool SearchFolders(const CItemFolder* const* folders, size_t count, const CFindMatcher& matcher,
-                   const std::atomic<bool>& cancel, std::vector<CItemFile*>& found,
+                   const std::atomic<bool>& cancel, Found found,
                    const std::function<void(const CItemFile&)>& afterFile) {
     std::u32string text;
     for (size_t i = 0; i < count; ++i) {
@@ -116,7 +117,7 @@ bool SearchFolders(const CItemFolder* const* folders, size_t count, const CFindM
         }
         for (CItemFile* file : f.m_Files) {
             if (matcher.MatchesFile(*file, text, prefix))
-                found.push_back(file);
+                found(file);
             if (afterFile)
                 afterFile(*file);
             if (cancel.load(std::memory_order_relaxed))
@@ -150,7 +151,9 @@ bool SearchFolder(const CItemFolder& folder, const CFindMatcher& matcher, const 
     }
     // A hook sees every file in order, on this thread.
     if (afterFile || files < 2 * kRunFiles)
-        return SearchFolders(folders.data(), folders.size(), matcher, cancel, found, afterFile);
+        return SearchFolders(
+            folders.data(), folders.size(), matcher, cancel, [&found](CItemFile* f) { found.push_back(f); },
+            afterFile);
 
     // Runs of folders with about kRunFiles files each, searched on all cores;
     // their results joined in order. A cancelled search keeps what was found
@@ -166,20 +169,32 @@ bool SearchFolder(const CItemFolder& folder, const CFindMatcher& matcher, const 
     }
     starts.push_back(folders.size());
     const size_t runs = starts.size() - 1;
-    std::vector<std::vector<CItemFile*>> results(runs);
+    // Each run's files found go to its own part of one array (allocated
+    // here: memory a thread allocates stays with its heap when freed).
+    std::vector<size_t> base(runs + 1, 0);
+    for (size_t r = 0; r < runs; ++r) {
+        base[r + 1] = base[r];
+        for (size_t i = starts[r]; i < starts[r + 1]; ++i)
+            base[r + 1] += folders[i]->m_Files.size();
+    }
+    std::vector<CItemFile*> hits(files);
+    std::vector<size_t> counts(runs, 0);
     std::vector<uint8_t> finished(runs, 0);
     model::ParallelItems(runs, files, [&](size_t r) {
         if (cancel.load(std::memory_order_relaxed))
             return;
+        CItemFile** out = hits.data() + base[r];
+        size_t& n = counts[r];
         finished[r] = SearchFolders(folders.data() + starts[r], starts[r + 1] - starts[r], matcher, cancel,
-                                    results[r], {});
+                                    [out, &n](CItemFile* f) { out[n++] = f; }, {});
     });
     size_t total = found.size();
-    for (const auto& r : results)
-        total += r.size();
+    for (size_t r = 0; r < runs; ++r)
+        total += counts[r];
     found.reserve(total);
     for (size_t r = 0; r < runs; ++r) {
-        found.insert(found.end(), results[r].begin(), results[r].end());
+        found.insert(found.end(), hits.begin() + std::ptrdiff_t(base[r]),
+                     hits.begin() + std::ptrdiff_t(base[r] + counts[r]));
         if (!finished[r])
             return false;
     }

@@ -3,7 +3,9 @@
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
 #include "model/KeyedSort.h"
+#include "model/NameRankCache.h"
 #include "model/OwnerTable.h"
 #include "model/ParallelSort.h"
 #include "model/SortKeys.h"
@@ -20,15 +22,17 @@ namespace {
 // How many folders pass between two ticks.
 constexpr uint32_t kTickEvery = 1024;
 
-// Ranks of the full paths of folders[items[k]] in model::CompareText order.
+// Ranks of the full paths of folders[items[k]] in model::CompareText order,
+// from their analysis's cache when they are most of its folders.
 std::vector<uint32_t> PathRanks(const std::vector<CItemFolder*>& folders,
                                 const std::vector<uint32_t>& items) {
-    std::vector<std::string> paths(items.size());
-    model::ParallelChunks(items.size(), 1024, [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k)
-            paths[k] = folders[items[k]]->GetFullPathBytes();
-    });
-    return model::RankNames(std::vector<std::string_view>(paths.begin(), paths.end()));
+    const CItemRoot* root = items.empty() ? nullptr : folders[items[0]]->m_Root;
+    for (uint32_t i : items)
+        if (folders[i]->m_Root != root) {
+            root = nullptr;
+            break;
+        }
+    return model::FolderTextRanks(model::ERankedText::FolderPath, folders, items, root);
 }
 
 // --- Ranking ---
@@ -157,7 +161,7 @@ uint64_t NumberOf(const CItemFolder& f, Key key) {
     case Key::Access:
         return model::DateSortKey(f.GetLastAccessTime());
     case Key::Owner:
-        return uint64_t(f.GetOwnerId()) + 1; // ranked below
+        return f.GetOwnerId(); // ranked below
     case Key::Path:
         break;
     }
@@ -173,18 +177,8 @@ void SortFolders(std::vector<CItemFolder*>& folders, Key key, bool ascending) {
             rows[i].index = uint32_t(i);
         }
     });
-    if (key == Key::Owner) {
-        // Few owners: ranked by their texts once.
-        model::CDenseIds ids;
-        for (const model::CKeyedRow& r : rows)
-            ids.Add(r.key[0]);
-        std::vector<QString> owners;
-        for (uint64_t id : ids.Keys())
-            owners.push_back(model::OwnerText(uint32_t(id - 1)));
-        const std::vector<uint32_t> ranks = model::RankTexts(owners);
-        for (model::CKeyedRow& r : rows)
-            r.key[0] = ranks[ids.Find(r.key[0])];
-    }
+    if (key == Key::Owner)
+        model::RankOwnerKeys(rows);
     model::SortKeyedRows(rows, !ascending,
                          [&](const std::vector<uint32_t>& items) { return PathRanks(folders, items); });
     std::vector<CItemFolder*> sorted(folders.size());

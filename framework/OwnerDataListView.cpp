@@ -239,6 +239,12 @@ void COwnerDataListView::RestoreRowStates() {
 }
 
 void COwnerDataListView::SortKeepingStates(const std::function<void()>& sort) {
+    // Nothing selected and no row focused: nothing to carry over, and no
+    // pass over a million rows' states either way.
+    if (selectionModel() && !selectionModel()->hasSelection() && !currentIndex().isValid()) {
+        sort();
+        return;
+    }
     SaveRowStates();
     sort();
     RestoreRowStates();

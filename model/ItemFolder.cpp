@@ -103,7 +103,15 @@ void CItemFolder::SetOwner(const QString& owner) {
     m_OwnerId = model::InternOwner(owner);
 }
 
+void CItemFolder::SetName(std::string_view bytes) {
+    m_Name.Assign(bytes);
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate();
+}
+
 void CItemFolder::AddChildFolder(int lockFlag, CItemFolder* child) {
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate(); // a new folder has no rank, and may sit where a freed one had one
     Add(m_FolderCount, 1, lockFlag);
     if (m_Parent)
         m_Parent->IncrementFolderCount(lockFlag);

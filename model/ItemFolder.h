@@ -59,7 +59,9 @@ public:
 
     QString GetName() const { return m_Name.ToQString(); }
     std::string_view GetNameBytes() const { return m_Name.View(); }
-    void SetName(std::string_view bytes) { m_Name.Assign(bytes); } // readers only
+    // The readers, and the compare window naming a saved analysis's top
+    // folder; every path below changes, so the tree's ranks go.
+    void SetName(std::string_view bytes);
     QString GetOwner() const;
     void SetOwner(const QString& owner);
     void SetOwnerId(uint32_t id) { m_OwnerId = id; }

@@ -1,7 +1,11 @@
 #include "KeyedSort.h"
 
+#include "OwnerTable.h"
 #include "ParallelSort.h"
 #include "SortKeys.h"
+#include "TextRanks.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <bit>
@@ -130,6 +134,43 @@ void SignedSortKey(uint64_t magnitude, bool increase, uint64_t& sign, uint64_t& 
         sign = 0;
         value = ~magnitude;
     }
+}
+
+void RankOwnerKeys(std::vector<CKeyedRow>& rows) {
+    // Owner ids are small numbers (the table's indexes): marked in an array,
+    // their few texts ranked. An id beyond any table goes by a hash instead.
+    uint64_t most = 0;
+    for (const CKeyedRow& r : rows)
+        most = std::max(most, r.key[0]);
+    if (most >= (uint64_t(1) << 24)) {
+        CDenseIds ids;
+        for (const CKeyedRow& r : rows)
+            ids.Add(r.key[0] + 1);
+        std::vector<QString> texts;
+        for (uint64_t id : ids.Keys())
+            texts.push_back(OwnerText(uint32_t(id - 1)));
+        const std::vector<uint32_t> ranks = RankTexts(texts);
+        for (CKeyedRow& r : rows)
+            r.key[0] = ranks[ids.Find(r.key[0] + 1)];
+        return;
+    }
+    std::vector<uint32_t> rankOf(size_t(most) + 1, 0);
+    for (const CKeyedRow& r : rows)
+        rankOf[size_t(r.key[0])] = 1;
+    std::vector<uint32_t> ids;
+    std::vector<QString> texts;
+    for (size_t id = 0; id < rankOf.size(); ++id)
+        if (rankOf[id]) {
+            ids.push_back(uint32_t(id));
+            texts.push_back(OwnerText(uint32_t(id)));
+        }
+    const std::vector<uint32_t> ranks = RankTexts(texts);
+    for (size_t k = 0; k < ids.size(); ++k)
+        rankOf[ids[k]] = ranks[k];
+    ParallelChunks(rows.size(), 4096, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            rows[i].key[0] = rankOf[size_t(rows[i].key[0])];
+    });
 }
 
 // --- CDenseIds ---

@@ -48,6 +48,10 @@ uint64_t DoubleSortKey(double d);
 // first, then smaller ones, zero, the increases.
 void SignedSortKey(uint64_t magnitude, bool increase, uint64_t& sign, uint64_t& value);
 
+// key[0] of every row holds an owner's id (model/OwnerTable.h): made the rank
+// of the owner's text among those of the rows (CompareText order).
+void RankOwnerKeys(std::vector<CKeyedRow>& rows);
+
 // Dense ids of distinct non-zero keys (folder addresses, owner ids): the
 // few texts of a sort numbered, looked up from many threads once built.
 class CDenseIds {

@@ -178,7 +178,7 @@ std::vector<uint32_t> SortedOrder(const std::vector<CItemFile*>& files, EFileOrd
                 r.key[0] = model::DateSortKey(f->GetTime(shape.dateKind));
                 break;
             case First::Owner:
-                r.key[0] = uint64_t(f->GetOwnerId()) + 1;
+                r.key[0] = f->GetOwnerId();
                 break;
             case First::Folder:
                 r.key[0] = FolderKey(f->m_Parent);
@@ -192,15 +192,8 @@ std::vector<uint32_t> SortedOrder(const std::vector<CItemFile*>& files, EFileOrd
     });
     const CItemRoot* common = root.load() == kMixed ? nullptr : root.load();
     // The few texts, the owners and the folders' paths, ranked once.
-    if (shape.first == First::Owner) {
-        model::CDenseIds ids;
-        for (const model::CKeyedRow& r : rows)
-            ids.Add(r.key[0]);
-        const std::vector<uint32_t> ranks =
-            RankIds(ids, [](uint64_t key) { return model::OwnerText(uint32_t(key - 1)); });
-        for (model::CKeyedRow& r : rows)
-            r.key[0] = ranks[ids.Find(r.key[0])];
-    }
+    if (shape.first == First::Owner)
+        model::RankOwnerKeys(rows);
     if (shape.first == First::Folder || shape.folderLast) {
         model::CDenseIds ids;
         for (const model::CKeyedRow& r : rows)

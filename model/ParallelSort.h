@@ -36,18 +36,22 @@ template <class Work> void ParallelChunks(size_t n, size_t granule, Work work) {
         t.join();
 }
 
-// work(i) for every i in [0, n), the items handed out one at a time to the
-// workers (items of very different cost: runs of many lengths). weight is the
-// total work, which decides how many threads are worth starting.
+// work(i) for every i in [0, n), the items handed out to the workers a few
+// at a time, as each is free (items of very different cost: runs of many
+// lengths). weight is the total work, which decides how many threads are
+// worth starting.
 template <class Work> void ParallelItems(size_t n, size_t weight, Work work) {
     if (n == 0)
         return;
     const size_t threads = std::min(n, WorkerCount(weight));
+    // Sixteen grabs per thread at least: balanced, and no fight over the counter.
+    const size_t grain = std::max<size_t>(1, n / (threads * 16));
     std::atomic<size_t> next{0};
     auto run = [&] {
-        for (size_t i = next.fetch_add(1, std::memory_order_relaxed); i < n;
-             i = next.fetch_add(1, std::memory_order_relaxed))
-            work(i);
+        for (size_t begin = next.fetch_add(grain, std::memory_order_relaxed); begin < n;
+             begin = next.fetch_add(grain, std::memory_order_relaxed))
+            for (size_t i = begin; i < std::min(n, begin + grain); ++i)
+                work(i);
     };
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t)
@@ -97,10 +101,11 @@ template <class It, class Comp> void ParallelMergeSort(It first, It last, Comp c
 }
 
 // std::sort on all cores for the big one-off sorts of the model, by samples:
-// splitters taken from a sample cut the elements into one bucket per thread,
-// each thread moves its chunk's elements into their buckets, and the buckets
-// are sorted side by side, with no merge after them. A bucket that many equal
-// elements make much bigger than the others is sorted in chunks and merged.
+// splitters taken from a sample cut the elements into buckets, each thread
+// moves its chunk's elements into their buckets, and the buckets are sorted
+// side by side, with no merge after them. The elements equal to a splitter
+// have a bucket of their own, which needs no sort, so that keys with few
+// values (an owner, a size on disk in whole clusters) spread as well as any.
 // comp must be a strict weak order; equal elements may come in any order.
 template <class It, class Comp> void ParallelSort(It first, It last, Comp comp) {
     using T = typename std::iterator_traits<It>::value_type;
@@ -110,7 +115,7 @@ template <class It, class Comp> void ParallelSort(It first, It last, Comp comp) 
         std::sort(first, last, comp);
         return;
     }
-    // Splitters: every step-th element of a sorted sample.
+    // Splitters: every kOversample-th element of a sorted sample, each once.
     constexpr size_t kOversample = 64;
     std::vector<T> sample;
     sample.reserve(threads * kOversample);
@@ -118,11 +123,17 @@ template <class It, class Comp> void ParallelSort(It first, It last, Comp comp) 
         sample.push_back(first[std::ptrdiff_t(i * n / (threads * kOversample))]);
     std::sort(sample.begin(), sample.end(), comp);
     std::vector<T> splitters;
-    for (size_t b = 1; b < threads; ++b)
-        splitters.push_back(sample[b * kOversample]);
-    const size_t buckets = threads;
+    for (size_t b = 1; b < threads; ++b) {
+        const T& s = sample[b * kOversample];
+        if (splitters.empty() || comp(splitters.back(), s))
+            splitters.push_back(s);
+    }
+    // Bucket 2i: below splitter i (and above the one before); 2i + 1: equal to it.
+    const size_t buckets = 2 * splitters.size() + 1;
     auto bucketOf = [&](const T& x) {
-        return size_t(std::upper_bound(splitters.begin(), splitters.end(), x, comp) - splitters.begin());
+        const size_t i =
+            size_t(std::lower_bound(splitters.begin(), splitters.end(), x, comp) - splitters.begin());
+        return i < splitters.size() && !comp(x, splitters[i]) ? 2 * i + 1 : 2 * i;
     };
     // Counts per chunk and bucket, then every element to its place.
     std::vector<size_t> counts(threads * buckets, 0);
@@ -151,19 +162,21 @@ template <class It, class Comp> void ParallelSort(It first, It last, Comp comp) 
         for (size_t i = chunkBegin(c); i < chunkBegin(c + 1); ++i)
             moved[next[where[i]]++] = std::move(first[std::ptrdiff_t(i)]);
     });
-    ParallelItems(buckets, n, [&](size_t b) {
+    // The buckets between splitters sorted; one that many close elements
+    // make much bigger than the others, in chunks and merged.
+    auto isBig = [&](size_t b) {
         const size_t size = bucketStart[b + 1] - bucketStart[b];
-        if (size > 2 * n / buckets && size >= 65536)
-            return; // below, on all cores
-        std::sort(moved.begin() + std::ptrdiff_t(bucketStart[b]),
-                  moved.begin() + std::ptrdiff_t(bucketStart[b + 1]), comp);
+        return size > 2 * n / threads && size >= 65536;
+    };
+    ParallelItems(splitters.size() + 1, n, [&](size_t i) {
+        if (!isBig(2 * i))
+            std::sort(moved.begin() + std::ptrdiff_t(bucketStart[2 * i]),
+                      moved.begin() + std::ptrdiff_t(bucketStart[2 * i + 1]), comp);
     });
-    for (size_t b = 0; b < buckets; ++b) {
-        const size_t size = bucketStart[b + 1] - bucketStart[b];
-        if (size > 2 * n / buckets && size >= 65536)
-            ParallelMergeSort(moved.begin() + std::ptrdiff_t(bucketStart[b]),
-                              moved.begin() + std::ptrdiff_t(bucketStart[b + 1]), comp);
-    }
+    for (size_t i = 0; i <= splitters.size(); ++i)
+        if (isBig(2 * i))
+            ParallelMergeSort(moved.begin() + std::ptrdiff_t(bucketStart[2 * i]),
+                              moved.begin() + std::ptrdiff_t(bucketStart[2 * i + 1]), comp);
     ParallelChunks(n, 4096, [&](size_t begin, size_t end) {
         std::move(moved.begin() + std::ptrdiff_t(begin), moved.begin() + std::ptrdiff_t(end),
                   first + std::ptrdiff_t(begin));

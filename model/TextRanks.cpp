@@ -14,6 +14,9 @@ namespace {
 // Texts per key arena; a chunk of the key pass is a whole number of arenas,
 // so that no two threads ever append to one.
 constexpr size_t kArenaRows = 4096;
+// Room per key reserved in an arena: a name's key takes about 2.5 bytes per
+// character, so this holds the keys of names up to about 25 characters.
+constexpr size_t kArenaKeyBytes = 64;
 // A run of tied texts at least this long is sorted on all cores.
 constexpr size_t kParallelRun = 65536;
 
@@ -93,7 +96,11 @@ private:
     // texts, and its first round's words while the key is at hand.
     void MakeKeys() {
         m_Keys.resize(m_Count);
+        // The arenas are allocated here, not on the threads: memory a thread
+        // allocates stays with its heap when freed, where no one reuses it.
         m_Arenas.resize((m_Count + kArenaRows - 1) / kArenaRows);
+        for (std::string& arena : m_Arenas)
+            arena.reserve(kArenaRows * kArenaKeyBytes);
         ParallelChunks(m_Count, kArenaRows, [this](size_t begin, size_t end) {
             const platform::CCollator& collator = platform::ThreadCollator();
             std::u16string buffer;

@@ -3,7 +3,9 @@
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
 #include "model/KeyedSort.h"
+#include "model/NameRankCache.h"
 #include "model/NodeSort.h"
 #include "model/OwnerTable.h"
 #include "model/ParallelSort.h"
@@ -11,7 +13,7 @@
 #include "model/TextRanks.h"
 
 #include <algorithm>
-#include <string_view>
+#include <atomic>
 
 using model::CompareDate;
 using model::CompareNumber;
@@ -147,9 +149,14 @@ void SortFolderItems(std::vector<CItemFolder*>& folders, const CSortState& sort)
     // Each row's key made once; the names ranked only where the keys tie.
     const int dateKind = FolderDateKind(column);
     std::vector<model::CKeyedRow> rows(folders.size());
+    // The analysis all the folders belong to, which keeps their name ranks.
+    std::atomic<bool> mixed{false};
+    const CItemRoot* const root = folders[0]->m_Root;
     model::ParallelChunks(folders.size(), 4096, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const CItemFolder* f = folders[i];
+            if (f->m_Root != root)
+                mixed.store(true, std::memory_order_relaxed);
             model::CKeyedRow& r = rows[i];
             r.index = uint32_t(i);
             if (IsFolderNumberColumn(column))
@@ -157,26 +164,14 @@ void SortFolderItems(std::vector<CItemFolder*>& folders, const CSortState& sort)
             else if (dateKind >= 0)
                 r.key[0] = model::DateSortKey(f->GetTime(dateKind));
             else if (column == COL_DIR_OWNER)
-                r.key[0] = uint64_t(f->GetOwnerId()) + 1;
+                r.key[0] = f->GetOwnerId();
         }
     });
-    if (column == COL_DIR_OWNER) {
-        // Few owners: ranked by their texts once.
-        model::CDenseIds ids;
-        for (const model::CKeyedRow& r : rows)
-            ids.Add(r.key[0]);
-        std::vector<QString> owners;
-        for (uint64_t id : ids.Keys())
-            owners.push_back(model::OwnerText(uint32_t(id - 1)));
-        const std::vector<uint32_t> ranks = model::RankTexts(owners);
-        for (model::CKeyedRow& r : rows)
-            r.key[0] = ranks[ids.Find(r.key[0])];
-    }
-    model::SortKeyedRows(rows, !sort.ascending, [&folders](const std::vector<uint32_t>& items) {
-        std::vector<std::string_view> names(items.size());
-        for (size_t k = 0; k < items.size(); ++k)
-            names[k] = folders[items[k]]->GetNameBytes();
-        return model::RankNames(names);
+    if (column == COL_DIR_OWNER)
+        model::RankOwnerKeys(rows);
+    const CItemRoot* common = mixed.load() ? nullptr : root;
+    model::SortKeyedRows(rows, !sort.ascending, [&folders, common](const std::vector<uint32_t>& items) {
+        return model::FolderTextRanks(model::ERankedText::FolderName, folders, items, common);
     });
     std::vector<CItemFolder*> sorted(folders.size());
     for (size_t i = 0; i < rows.size(); ++i)

@@ -19,6 +19,7 @@
 #include "compare/ComparePairing.h"
 #include "compare/ui/CompFileInfoView.h"
 #include "model/ColumnIds.h"
+#include "model/HeapPolicy.h"
 #include "model/IniData.h"
 #include "model/ItemExt.h"
 #include "model/ItemFile.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -149,6 +151,7 @@ void Print(const char* kind, const CKindResult& r, std::string& last) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    model::ReturnBigBlocksToTheSystem(); // as the program starts
     QApplication app(argc, argv);
     CIniData ini(nullptr);
     ini.SetDefaults();
@@ -156,12 +159,15 @@ int main(int argc, char** argv) {
     ini.m_RnkInfoSubDir = 1;
     std::string last;
     double capAdd = 0;
+    // Kinds named on the command line run alone (for a profiler); none: all.
+    const QStringList only = app.arguments().mid(1);
+    auto wanted = [&](const char* kind) { return only.isEmpty() || only.contains(QLatin1String(kind)); };
     {
         auto root = std::make_unique<CItemRoot>(std::string_view("/bench"));
         BuildTree(*root);
         CItemFolder* top = root->m_RootFolder;
 
-        {
+        if (wanted("ext")) {
             auto upper = std::make_unique<CExtInfoView>(nullptr, &ini);
             auto lower = std::make_unique<CExtInfoViewD>(nullptr, &ini);
             upper->m_Lower = lower.get();
@@ -179,7 +185,7 @@ int main(int argc, char** argv) {
                 });
             Print("ext", r, last);
         }
-        {
+        if (wanted("rnk")) {
             auto ranking = std::make_unique<CRnkInfoView>(nullptr, &ini);
             ranking->OnInitialUpdate();
             ranking->m_Folder = top;
@@ -191,7 +197,7 @@ int main(int argc, char** argv) {
                 });
             Print("rnk", r, last);
         }
-        {
+        if (wanted("find")) {
             auto find = std::make_unique<CFindInfoView>(nullptr, &ini);
             find->OnInitialUpdate(); // no folder: its find dialog never opens
             const CKindResult r = Measure(
@@ -214,7 +220,7 @@ int main(int argc, char** argv) {
                 });
             Print("find", r, last);
         }
-        {
+        if (wanted("cap")) {
             auto capacity = std::make_unique<CCapacityView>(nullptr, &ini);
             capacity->OnInitialUpdate();
             const CKindResult r = Measure(
@@ -241,7 +247,7 @@ int main(int argc, char** argv) {
         root.reset();
     }
     model::WaitForPoolGiveBack();
-    {
+    if (wanted("comp")) {
         const auto source = OneFolderTree(false), target = OneFolderTree(true);
         CCompareContext context;
         CCompareItemFolder* top = nullptr;

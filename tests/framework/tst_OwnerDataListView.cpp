@@ -26,9 +26,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -255,6 +257,7 @@ private slots:
     void typeAheadSelectsTheMatch();
     void headerMenuOpensTheChooser();
     void sortedBySizeWithTheGraphText();
+    void keysAndClicksMoveByRows();
 
 private:
     std::unique_ptr<CTestList> MakeList(CIniData* ini);
@@ -694,6 +697,50 @@ void TestOwnerDataListView::sortedBySizeWithTheGraphText() {
     QVERIFY(bar.barText);
     QVERIFY(qAbs(bar.percent - 8000000.0 / 662450) < 1e-6);
     testshot::SaveShot(list, QStringLiteral("owner_data_list"));
+}
+
+// A report list moves by rows: Home and End to the first and the last, Left
+// and Right only scroll, Tab leaves the list, a header click sorts without
+// selecting a column, and every row is as high as the delegate asks.
+void TestOwnerDataListView::keysAndClicksMoveByRows() {
+    m_List.reset();
+    QWidget window;
+    auto* list = new CTestList(m_Ini.get());
+    auto* next = new QLineEdit(&window);
+    list->setParent(&window);
+    list->OnInitialUpdate();
+    list->setGeometry(0, 0, 300, 200); // narrow: the columns scroll sideways
+    next->setGeometry(0, 210, 100, 20);
+    window.resize(320, 240);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    list->SetRows(SevenRows());
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->SelectRow(2);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->GetFocusedSelectedRow(), 6);
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->GetFocusedSelectedRow(), 0);
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(list->GetFocusedSelectedRow(), 0);
+    QVERIFY(list->horizontalScrollBar()->value() > 0);
+    QCOMPARE(list->GetSelectedCount(), 1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    QTRY_VERIFY(next->hasFocus());
+    QCOMPARE(list->GetFocusedSelectedRow(), 0);
+
+    list->clearSelection();
+    list->horizontalScrollBar()->setValue(0);
+    ClickHeader(list, list->FindColumnById(COL_OWNER));
+    QCOMPARE(list->m_SortColumn, int(COL_OWNER));
+    QCOMPARE(list->GetSelectedCount(), 0);
+
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    const int height = list->itemDelegate()->sizeHint(option, QModelIndex()).height();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        QCOMPARE(list->visualRect(list->ListModel()->index(row, 0)).height(), height);
 }
 
 QTEST_MAIN(TestOwnerDataListView)
