@@ -158,6 +158,8 @@ std::vector<uint32_t> SortedOrder(const std::vector<CItemFile*>& files, EFileOrd
         const CItemRoot* own = root.load(std::memory_order_relaxed);
         bool mixed = false;
         for (size_t i = begin; i < end; ++i) {
+            if (i + 8 < end)
+                __builtin_prefetch(files[i + 8]); // files lie anywhere in memory
             const CItemFile* f = files[i];
             mixed = mixed || model::RootOf(f) != own;
             model::CKeyedRow& r = rows[i];

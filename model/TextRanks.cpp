@@ -17,6 +17,9 @@ constexpr size_t kArenaRows = 4096;
 // Room per key reserved in an arena: a name's key takes about 2.5 bytes per
 // character, so this holds the keys of names up to about 25 characters.
 constexpr size_t kArenaKeyBytes = 64;
+// How far ahead of the text being collated its successor's memory is asked
+// for: the names of a tree lie anywhere in memory.
+constexpr size_t kAhead = 8;
 // A run of tied texts at least this long is sorted on all cores.
 constexpr size_t kParallelRun = 65536;
 
@@ -26,32 +29,36 @@ struct KeyRef {
     uint32_t length;
 };
 
-// One text in the ordering: the sixteen key bytes of this round (two
-// big-endian words, zero beyond the key's end) and how much of the key is
-// left from them on, kMore standing for "more than these". Two keys tie on a
-// round when all three agree; a key that ends within the words comes before
-// a longer one with the same bytes, as a byte-wise comparison puts a prefix
-// first.
-constexpr size_t kRoundBytes = 16;
+// One text in the ordering: the key bytes of this round (kWords big-endian
+// words, zero beyond the key's end) and how much of the key is left from
+// them on, kMore standing for "more than these". Two keys tie on a round
+// when all agree; a key that ends within the words comes before a longer one
+// with the same bytes, as a byte-wise comparison puts a prefix first. Three
+// words take most names whole in the first round, while their keys are at
+// hand.
+constexpr size_t kWords = 3;
+constexpr size_t kRoundBytes = 8 * kWords;
 constexpr uint32_t kMore = kRoundBytes + 1;
 
 struct Item {
-    uint64_t word[2];
+    uint64_t word[kWords];
     uint32_t index;
     uint32_t rest;
 };
 
 struct ItemLess {
     bool operator()(const Item& a, const Item& b) const {
-        if (a.word[0] != b.word[0])
-            return a.word[0] < b.word[0];
-        if (a.word[1] != b.word[1])
-            return a.word[1] < b.word[1];
+        for (size_t w = 0; w < kWords; ++w)
+            if (a.word[w] != b.word[w])
+                return a.word[w] < b.word[w];
         return a.rest < b.rest;
     }
 };
 bool SameWord(const Item& a, const Item& b) {
-    return a.word[0] == b.word[0] && a.word[1] == b.word[1] && a.rest == b.rest;
+    for (size_t w = 0; w < kWords; ++w)
+        if (a.word[w] != b.word[w])
+            return false;
+    return a.rest == b.rest;
 }
 
 // Eight key bytes from p on, big-endian, of which left are the key's.
@@ -104,13 +111,24 @@ private:
         ParallelChunks(m_Count, kArenaRows, [this](size_t begin, size_t end) {
             const platform::CCollator& collator = platform::ThreadCollator();
             std::u16string buffer;
-            std::string key;
             for (size_t i = begin; i < end; ++i) {
-                key.clear();
-                collator.AppendSortKey(m_Texts.Text(i, buffer), key);
+                if (i + kAhead < end)
+                    m_Texts.Prefetch(i + kAhead);
+                const QStringView text = m_Texts.Text(i, buffer);
+                // Straight into the arena; a key that does not fit the room
+                // guessed for it gets its own length and is made again.
                 std::string& arena = m_Arenas[i / kArenaRows];
-                m_Keys[i] = {uint32_t(arena.size()), uint32_t(key.size())};
-                arena += key;
+                const size_t at = arena.size();
+                size_t room = 3 * size_t(text.size()) + 16;
+                arena.resize(at + room);
+                size_t length = collator.SortKey(text, reinterpret_cast<uint8_t*>(arena.data() + at), room);
+                if (length > room) {
+                    room = length;
+                    arena.resize(at + room);
+                    length = collator.SortKey(text, reinterpret_cast<uint8_t*>(arena.data() + at), room);
+                }
+                arena.resize(at + std::min(length, room));
+                m_Keys[i] = {uint32_t(at), uint32_t(arena.size() - at)};
                 m_Items[i].index = uint32_t(i);
                 FillWord(m_Items[i], 0);
             }
@@ -123,8 +141,8 @@ private:
             reinterpret_cast<const uint8_t*>(m_Arenas[item.index / kArenaRows].data()) + k.offset;
         const size_t from = depth * kRoundBytes;
         const size_t left = k.length > from ? k.length - from : 0;
-        item.word[0] = WordAt(data + from, left);
-        item.word[1] = left > 8 ? WordAt(data + from + 8, left - 8) : 0;
+        for (size_t w = 0; w < kWords; ++w)
+            item.word[w] = left > 8 * w ? WordAt(data + from + 8 * w, left - 8 * w) : 0;
         item.rest = left > kRoundBytes ? kMore : uint32_t(left);
     }
 
@@ -269,6 +287,7 @@ public:
     }
     // The conversion is lossless both ways: equal bytes, equal texts.
     bool Equal(size_t i, size_t j) const override { return m_Names[i] == m_Names[j]; }
+    void Prefetch(size_t i) const override { __builtin_prefetch(m_Names[i].data()); }
 
 private:
     const std::vector<std::string_view>& m_Names;

@@ -5,7 +5,7 @@
 // compares numbers instead of collating a pair of texts per comparison.
 //
 // Each text is collated once, into an ICU sort key, on all cores; the keys
-// are then ordered sixteen bytes at a time, each round only among the texts
+// are then ordered 24 bytes at a time, each round only among the texts
 // still tied (most names part within their first two rounds), and keys that
 // are equal to the last byte are told apart by their code units. Nothing is
 // kept per text beyond the call: no QString is made for a name of the tree.
@@ -35,6 +35,8 @@ public:
     // Whether texts i and j are equal; asked only when their sort keys are,
     // so a cheap test (the bytes of two names) saves a conversion.
     virtual bool Equal(size_t i, size_t j) const = 0;
+    // Text i will be asked for soon: a hint to fetch its memory now.
+    virtual void Prefetch(size_t) const {}
 };
 
 // ranks[i] for text i, from 0 up, dense.

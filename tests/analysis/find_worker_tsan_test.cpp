@@ -161,7 +161,8 @@ TEST(FindWorker, SearchOnAllCoresGivesTheOrderOfOneThread) {
         stop.join();
         ASSERT_LE(cut.size(), serial.size());
         EXPECT_TRUE(std::equal(cut.begin(), cut.end(), serial.begin())) << pattern;
-        if (whole)
+        if (whole) {
             EXPECT_EQ(cut.size(), serial.size());
+        }
     }
 }

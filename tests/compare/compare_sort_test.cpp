@@ -235,8 +235,9 @@ TEST(CompareSort, FastSortsGiveThePredicatesOrders) {
                     std::vector<CCompareItemFolder*> folders(r.folders.rbegin(), r.folders.rend());
                     const std::vector<CCompareItemFolder*> before = folders;
                     SortCompFolderItems(folders.data(), folders.size(), order, diff);
-                    if (column > COL_CDIR_ACCESSED)
+                    if (column > COL_CDIR_ACCESSED) {
                         EXPECT_EQ(folders, before);
+                    }
                     EXPECT_TRUE(std::is_sorted(folders.begin(), folders.end(), [&](auto* a, auto* b) {
                         return folderLess(a, b, order);
                     })) << testing::PrintToString(names(folders));

@@ -74,9 +74,6 @@ void ExpectRanksFollowCompareText(const std::vector<Text>& texts, const std::vec
 QString FromName(const std::string& name) {
     return platform::NameToQString(name);
 }
-QString Same(const QString& text) {
-    return text;
-}
 
 } // namespace
 
@@ -124,10 +121,11 @@ TEST(TextRanks, ManyNamesOnAllCores) {
     for (size_t k = 1; k < order.size(); ++k) {
         const QString a = FromName(names[order[k - 1]]), b = FromName(names[order[k]]);
         const int c = model::CompareText(a, b);
-        if (ranks[order[k - 1]] == ranks[order[k]])
+        if (ranks[order[k - 1]] == ranks[order[k]]) {
             ASSERT_EQ(c, 0) << names[order[k - 1]] << " / " << names[order[k]];
-        else
+        } else {
             ASSERT_LT(c, 0) << names[order[k - 1]] << " / " << names[order[k]];
+        }
     }
 }
 
@@ -158,9 +156,10 @@ TEST(KeyedSort, KeysOrderAsTheirComparisons) {
             const uint64_t ki = model::DoubleSortKey(doubles[i]), kj = model::DoubleSortKey(doubles[j]);
             const bool tie = std::isnan(doubles[i]) ? std::isnan(doubles[j]) : doubles[i] == doubles[j];
             EXPECT_EQ(ki == kj, tie) << doubles[i] << " " << doubles[j];
-            if (!tie)
+            if (!tie) {
                 EXPECT_EQ(ki < kj,
                           std::isnan(doubles[j]) || (!std::isnan(doubles[i]) && doubles[i] < doubles[j]));
+            }
         }
     // Signed differences: the largest decrease first, zero either way round.
     struct Diff {
