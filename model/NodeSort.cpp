@@ -152,16 +152,15 @@ std::vector<uint32_t> SortedOrder(const std::vector<CItemFile*>& files, EFileOrd
     // ids for now, ranked below.
     std::vector<model::CKeyedRow> rows(files.size());
     // The analysis all the files belong to, which keeps their name ranks.
-    const CItemRoot* const kMixed = reinterpret_cast<const CItemRoot*>(&rows);
-    std::atomic<const CItemRoot*> root{files.empty() ? nullptr : model::RootOf(files[0])};
+    const CItemRoot* const root = files.empty() ? nullptr : model::RootOf(files[0]);
+    std::atomic<bool> mixed{false};
     model::ParallelChunks(files.size(), 4096, [&](size_t begin, size_t end) {
-        const CItemRoot* own = root.load(std::memory_order_relaxed);
-        bool mixed = false;
+        bool other = false;
         for (size_t i = begin; i < end; ++i) {
             if (i + 8 < end)
                 __builtin_prefetch(files[i + 8]); // files lie anywhere in memory
             const CItemFile* f = files[i];
-            mixed = mixed || model::RootOf(f) != own;
+            other = other || model::RootOf(f) != root;
             model::CKeyedRow& r = rows[i];
             r.index = uint32_t(i);
             switch (shape.first) {
@@ -189,10 +188,10 @@ std::vector<uint32_t> SortedOrder(const std::vector<CItemFile*>& files, EFileOrd
             if (shape.folderLast)
                 r.key[1] = FolderKey(f->m_Parent);
         }
-        if (mixed)
-            root.store(kMixed, std::memory_order_relaxed);
+        if (other)
+            mixed.store(true, std::memory_order_relaxed);
     });
-    const CItemRoot* common = root.load() == kMixed ? nullptr : root.load();
+    const CItemRoot* common = mixed.load() ? nullptr : root;
     // The few texts, the owners and the folders' paths, ranked once.
     if (shape.first == First::Owner)
         model::RankOwnerKeys(rows);
