@@ -198,6 +198,12 @@ void CItemFolder::RemoveFile(CItemFile* file) {
 }
 
 std::string CItemFolder::GetFullPathBytes() const {
+    std::string path;
+    AppendFullPathBytes(path);
+    return path;
+}
+
+void CItemFolder::AppendFullPathBytes(std::string& out) const {
     // Collect the chain once, then build the path forwards in one allocation.
     const CItemFolder* chain[256];
     std::vector<const CItemFolder*> deep;
@@ -211,15 +217,14 @@ std::string CItemFolder::GetFullPathBytes() const {
         length += f->m_Name.View().size() + 1;
     }
     auto at = [&](size_t i) { return i < 256 ? chain[i] : deep[i - 256]; };
-    std::string path;
-    path.reserve(length);
+    const size_t start = out.size();
+    out.reserve(start + length);
     for (size_t i = depth; i-- > 0;) {
         const std::string_view name = at(i)->m_Name.View();
-        if (!path.empty() && path.back() != '/')
-            path += '/';
-        path += name;
+        if (out.size() > start && out.back() != '/')
+            out += '/';
+        out += name;
     }
-    return path;
 }
 
 QString CItemFolder::GetFullPath() const {

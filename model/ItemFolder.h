@@ -92,6 +92,7 @@ public:
     // Full path: the names of the chain joined by "/", without doubling the
     // slash after a root named "/".
     std::string GetFullPathBytes() const;
+    void AppendFullPathBytes(std::string& out) const; // the same, after what out holds
     QString GetFullPath() const;
 
     void ReadTimes();

@@ -52,6 +52,43 @@ struct Run {
     size_t begin, end;
 };
 
+// A long run whose names' ranks lie close together (a list by name: they
+// are the ranks of its own names) in the order of the ranks by counting
+// them, then each group of one name by the last key; false, untouched, when
+// the ranks lie too far apart for that.
+bool CountByName(CKeyedRow* first, CKeyedRow* last, bool descending) {
+    const size_t n = size_t(last - first);
+    const auto [low, high] = std::minmax_element(
+        first, last, [](const CKeyedRow& a, const CKeyedRow& b) { return a.name < b.name; });
+    const size_t range = size_t(high->name - low->name) + 1;
+    if (range > 2 * n)
+        return false;
+    const uint32_t base = low->name, top = high->name;
+    auto slot = [&](const CKeyedRow& r) { return size_t(descending ? top - r.name : r.name - base); };
+    std::vector<uint32_t> starts(range + 1, 0);
+    for (const CKeyedRow* r = first; r != last; ++r)
+        ++starts[slot(*r) + 1];
+    for (size_t k = 0; k < range; ++k)
+        starts[k + 1] += starts[k];
+    std::vector<CKeyedRow> counted(n);
+    for (const CKeyedRow* r = first; r != last; ++r)
+        counted[starts[slot(*r)]++] = *r;
+    std::copy(counted.begin(), counted.end(), first);
+    for (CKeyedRow* group = first; group != last;) {
+        CKeyedRow* end = group + 1;
+        while (end != last && end->name == group->name)
+            ++end;
+        if (end - group > 1) {
+            if (descending)
+                std::sort(group, end, Reversed<TiesLess>());
+            else
+                std::sort(group, end, TiesLess());
+        }
+        group = end;
+    }
+    return true;
+}
+
 } // namespace
 
 void SortKeyedRows(std::vector<CKeyedRow>& rows, bool descending, const NameRanksFor& names) {
@@ -91,10 +128,10 @@ void SortKeyedRows(std::vector<CKeyedRow>& rows, bool descending, const NameRank
     // Each run by name, then the last key.
     std::vector<Run> small;
     for (const Run& r : runs) {
-        if (r.end - r.begin >= kParallelRun)
-            SortDirected<TiesLess>(data + r.begin, data + r.end, descending);
-        else
+        if (r.end - r.begin < kParallelRun)
             small.push_back(r);
+        else if (!CountByName(data + r.begin, data + r.end, descending))
+            SortDirected<TiesLess>(data + r.begin, data + r.end, descending);
     }
     ParallelItems(small.size(), items.size(), [&](size_t i) {
         CKeyedRow* first = data + small[i].begin;

@@ -10,6 +10,7 @@
 #include <bit>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace model {
 
@@ -29,6 +30,33 @@ size_t NodeSize(ERankedText kind) {
 
 unsigned Bit(ERankedText kind) {
     return 1u << unsigned(kind);
+}
+
+// The full paths of count folders (folderAt(i)), built into arenas of their
+// own (allocated here, not on the threads), as views.
+struct CPaths {
+    std::vector<std::string> arenas;
+    std::vector<std::string_view> views;
+};
+template <class FolderAt> CPaths FullPaths(size_t count, FolderAt folderAt) {
+    constexpr size_t kRows = 4096;
+    CPaths p;
+    p.arenas.resize((count + kRows - 1) / kRows);
+    for (std::string& arena : p.arenas)
+        arena.reserve(kRows * 48);
+    std::vector<std::pair<uint32_t, uint32_t>> spans(count);
+    ParallelChunks(count, kRows, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            std::string& arena = p.arenas[i / kRows];
+            const size_t at = arena.size();
+            folderAt(i)->AppendFullPathBytes(arena);
+            spans[i] = {uint32_t(at), uint32_t(arena.size() - at)};
+        }
+    });
+    p.views.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        p.views[i] = std::string_view(p.arenas[i / kRows].data() + spans[i].first, spans[i].second);
+    return p;
 }
 
 } // namespace
@@ -137,12 +165,9 @@ void CNameRankCache::Build(ERankedText kind, const CItemFolder& top) {
     }
     std::vector<uint32_t> ranks;
     if (kind == ERankedText::FolderPath) {
-        std::vector<std::string> paths(nodes.size());
-        ParallelChunks(nodes.size(), 1024, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                paths[i] = static_cast<const CItemFolder*>(nodes[i])->GetFullPathBytes();
-        });
-        ranks = RankNames(std::vector<std::string_view>(paths.begin(), paths.end()));
+        ranks = RankNames(FullPaths(nodes.size(), [&](size_t i) {
+                              return static_cast<const CItemFolder*>(nodes[i]);
+                          }).views);
     } else {
         std::vector<std::string_view> names(nodes.size());
         ParallelChunks(nodes.size(), 4096, [&](size_t begin, size_t end) {
@@ -226,14 +251,8 @@ std::vector<uint32_t> FolderTextRanks(ERankedText kind, const std::vector<CItemF
     std::vector<uint32_t> ranks;
     if (FromCache(kind, folders, rows, root, ranks))
         return ranks;
-    if (kind == ERankedText::FolderPath) {
-        std::vector<std::string> paths(rows.size());
-        ParallelChunks(rows.size(), 1024, [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k)
-                paths[k] = folders[rows[k]]->GetFullPathBytes();
-        });
-        return RankNames(std::vector<std::string_view>(paths.begin(), paths.end()));
-    }
+    if (kind == ERankedText::FolderPath)
+        return RankNames(FullPaths(rows.size(), [&](size_t k) { return folders[rows[k]]; }).views);
     std::vector<std::string_view> names(rows.size());
     ParallelChunks(rows.size(), 4096, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k)
