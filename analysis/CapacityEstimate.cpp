@@ -108,6 +108,11 @@ public:
                 return int64_t(uint32_t(slot) - 1);
         }
     }
+    // Room for rows rows without growing again.
+    void Reserve(size_t rows) {
+        if ((rows + 1) * 2 > m_Slots.size())
+            Resize(std::bit_ceil((rows + 1) * 2));
+    }
     // The rows' last one was appended.
     void AddLast() {
         if ((m_Rows.size() + 1) * 2 > m_Slots.size())
@@ -178,12 +183,16 @@ std::vector<CItemFile*> CCapacityEstimate::AddedFiles() const {
 bool CCapacityEstimate::AddFolderFiles(CItemFolder& folder, bool withSubfolders, const Tick& tick) {
     if (!m_Adding)
         return false;
-    // Room for every file at once: the rows never grow by doubling, which
-    // would leave up to twice the memory they need.
-    const size_t more =
-        withSubfolders ? folder.m_FileCount.load(std::memory_order_relaxed) : folder.m_Files.size();
-    if (m_Rows.capacity() < m_Rows.size() + more)
-        m_Rows.reserve(m_Rows.size() + more);
+    // The first add gets room for every file at once, so that its rows and
+    // its index never grow by doubling (which leaves up to twice the memory
+    // they need); a later one, which may find few new files, grows as it
+    // finds them, and EndAdd gives back what is left over.
+    if (m_Rows.empty()) {
+        const size_t more =
+            withSubfolders ? folder.m_FileCount.load(std::memory_order_relaxed) : folder.m_Files.size();
+        m_Rows.reserve(more);
+        m_Index->Reserve(more);
+    }
     // Depth first with a stack of our own: a deep tree must not exhaust ours.
     std::vector<CItemFolder*> pending{&folder};
     while (!pending.empty()) {

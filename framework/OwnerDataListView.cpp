@@ -208,29 +208,34 @@ void COwnerDataListView::SaveRowStates() {
 }
 
 void COwnerDataListView::RestoreRowStates() {
-    const int rows = GetItemCount(), columns = m_Model->columnCount();
-    if (!selectionModel() || columns == 0)
-        return;
-    QItemSelection selection;
+    const int rows = GetItemCount();
+    std::vector<std::pair<int, int>> runs;
     int runStart = -1, focused = -1;
-    auto closeRun = [&](int end) {
-        if (runStart >= 0)
-            selection.select(m_Model->index(runStart, 0), m_Model->index(end, columns - 1));
-        runStart = -1;
-    };
     for (int row = 0; row < rows; ++row) {
         const uint8_t* slot = GetRowStateSlot(row);
         const uint8_t state = slot ? *slot : 0;
         if (state & 2) {
             if (runStart < 0)
                 runStart = row;
-        } else {
-            closeRun(row - 1);
+        } else if (runStart >= 0) {
+            runs.emplace_back(runStart, row - 1);
+            runStart = -1;
         }
         if (state & 1)
             focused = row;
     }
-    closeRun(rows - 1);
+    if (runStart >= 0)
+        runs.emplace_back(runStart, rows - 1);
+    SelectRuns(runs, focused);
+}
+
+void COwnerDataListView::SelectRuns(const std::vector<std::pair<int, int>>& runs, int focused) {
+    const int columns = m_Model->columnCount();
+    if (!selectionModel() || columns == 0)
+        return;
+    QItemSelection selection;
+    for (const auto& [first, last] : runs)
+        selection.select(m_Model->index(first, 0), m_Model->index(last, columns - 1));
     m_RestoringStates = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     selectionModel()->setCurrentIndex(focused >= 0 ? m_Model->index(focused, 0) : QModelIndex(),
@@ -243,6 +248,27 @@ void COwnerDataListView::SortKeepingStates(const std::function<void()>& sort) {
     // pass over a million rows' states either way.
     if (selectionModel() && !selectionModel()->hasSelection() && !currentIndex().isValid()) {
         sort();
+        return;
+    }
+    // Every row selected: the selection stays whole, and only the focus
+    // moves with its row, found again by a mark in its slot, so that the
+    // other rows' states are neither written nor all read.
+    const int rows = GetItemCount();
+    const std::vector<std::pair<int, int>> selected = SelectedRuns();
+    if (rows > 0 && selected.size() == 1 && selected[0].first == 0 && selected[0].second == rows - 1) {
+        constexpr uint8_t kFocusMark = 0x80;
+        const int focusedRow = GetFocusedRow();
+        uint8_t* slot = focusedRow >= 0 ? GetRowStateSlot(focusedRow) : nullptr;
+        if (slot)
+            *slot |= kFocusMark;
+        sort();
+        int focused = -1;
+        for (int row = 0; slot && row < rows && focused < 0; ++row)
+            if (uint8_t* s = GetRowStateSlot(row); s && (*s & kFocusMark)) {
+                *s &= uint8_t(~kFocusMark);
+                focused = row;
+            }
+        SelectRuns(selected, focused);
         return;
     }
     SaveRowStates();

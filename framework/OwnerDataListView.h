@@ -90,7 +90,12 @@ public:
     void RestoreRowStates();
     // The shape of every list's Sort: the row states saved, sort() re-ordering
     // the rows (by m_SortColumn and m_SortAscending), the states restored.
+    // A list with nothing selected or everything selected keeps its states
+    // without a pass over the rows' slots.
     void SortKeepingStates(const std::function<void()>& sort);
+    // Exactly the rows of runs ([first, last], ascending, apart) selected and
+    // focused focused (-1: none), without selection notifications.
+    void SelectRuns(const std::vector<std::pair<int, int>>& runs, int focused);
     // The sort request of m_SortColumn and m_SortAscending, for the predicates.
     CSortState GetSortState() const { return {m_SortColumn, m_SortAscending != 0}; }
 

@@ -144,12 +144,19 @@ void CCapacityView::EndAdd() {
         return;
     if (!m_Estimate.EndAdd(GetSortState(), [this] { return Tick(); }))
         return;
-    // Exactly the rows of this add, new or listed before, end up selected.
-    const size_t rows = m_Estimate.Count();
-    for (size_t i = 0; i < rows; ++i)
-        m_Estimate.Row(i)->m_File->m_ListState = m_Estimate.NamedByLastAdd(i) ? 3 : 0;
-    ResetRows(int(rows));
-    RestoreRowStates();
+    // Exactly the rows of this add, new or listed before, end up selected,
+    // the last of them focused.
+    const int rows = int(m_Estimate.Count());
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < rows; ++i)
+        if (m_Estimate.NamedByLastAdd(size_t(i))) {
+            if (!runs.empty() && runs.back().second == i - 1)
+                runs.back().second = i;
+            else
+                runs.emplace_back(i, i);
+        }
+    ResetRows(rows);
+    SelectRuns(runs, runs.empty() ? -1 : runs.back().second);
     RecountSelection();
     setUpdatesEnabled(true);
     if (currentIndex().isValid())

@@ -348,6 +348,22 @@ void TestOwnerDataListView::selectionAndFocusFollowTheirRowsAcrossASort() {
         QCOMPARE(list->GetFocusedSelectedRow(), list->GetFocusedRow());
         QCOMPARE(list->m_SelectedSize, uint64_t(81200)); // no notification for the same set
     }
+    // Every row selected: all stay selected, the focus with its row.
+    list->selectAll();
+    list->selectionModel()->setCurrentIndex(list->model()->index(list->RowOf("Zeta.log"), 0),
+                                            QItemSelectionModel::NoUpdate);
+    const uint64_t all = list->m_SelectedSize;
+    for (int id : {COL_SIZE, COL_NAME}) {
+        ClickHeader(list, list->FindColumnById(id));
+        QCOMPARE(list->GetSelectedCount(), list->GetItemCount());
+        QCOMPARE(list->m_Rows[size_t(list->GetFocusedRow())].name, QStringLiteral("Zeta.log"));
+        QCOMPARE(list->m_SelectedSize, all);
+    }
+    list->clearSelection();
+    list->selectionModel()->select(list->model()->index(list->RowOf("alpha.dat"), 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(list->model()->index(list->RowOf("photo.jpg"), 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     // A removed row takes its selection with it; the others keep theirs.
     list->RemoveItem(list->RowOf("alpha.dat"));
     list->m_Rows.erase(list->m_Rows.begin() + list->RowOf("alpha.dat"));
