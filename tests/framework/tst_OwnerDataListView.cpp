@@ -717,7 +717,8 @@ void TestOwnerDataListView::sortedBySizeWithTheGraphText() {
 
 // A report list moves by rows: Home and End to the first and the last, Left
 // and Right only scroll, Tab leaves the list, a header click sorts without
-// selecting a column, and every row is as high as the delegate asks.
+// selecting a column, the name column cannot be dragged from its place, and
+// every row is as high as the delegate asks.
 void TestOwnerDataListView::keysAndClicksMoveByRows() {
     m_List.reset();
     QWidget window;
@@ -751,6 +752,16 @@ void TestOwnerDataListView::keysAndClicksMoveByRows() {
     ClickHeader(list, list->FindColumnById(COL_OWNER));
     QCOMPARE(list->m_SortColumn, int(COL_OWNER));
     QCOMPARE(list->GetSelectedCount(), 0);
+
+    // The name column stays first when dragged.
+    QHeaderView* head = list->header();
+    const int y = head->height() / 2, from = head->sectionViewportPosition(0) + 5;
+    const int to = head->sectionViewportPosition(2) + head->sectionSize(2) / 2;
+    QTest::mousePress(head->viewport(), Qt::LeftButton, {}, QPoint(from, y));
+    for (int x = from; x <= to; x += 5)
+        QTest::mouseMove(head->viewport(), QPoint(x, y));
+    QTest::mouseRelease(head->viewport(), Qt::LeftButton, {}, QPoint(to, y));
+    QCOMPARE(head->visualIndex(0), 0);
 
     QStyleOptionViewItem option;
     option.initFrom(list);
