@@ -64,17 +64,11 @@ int DecodeUtf8Sequence(const unsigned char* p, size_t n, char32_t& cp) {
     return 0;
 }
 
-QString NameToQString(std::string_view bytes) {
+size_t NameToUtf16(std::string_view bytes, char16_t* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     const size_t ascii = FirstNonAscii(p, n);
-    if (ascii == n)
-        return QString::fromLatin1(bytes.data(), qsizetype(n));
-
-    // Every byte yields at most one UTF-16 unit (a 4-byte sequence yields two).
-    QString out(qsizetype(n), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const start = d;
+    char16_t* d = out;
     for (size_t i = 0; i < ascii; ++i)
         *d++ = p[i];
     size_t i = ascii;
@@ -101,7 +95,17 @@ QString NameToQString(std::string_view bytes) {
             i += len;
         }
     }
-    out.truncate(qsizetype(d - start));
+    return size_t(d - out);
+}
+
+QString NameToQString(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    if (FirstNonAscii(p, n) == n)
+        return QString::fromLatin1(bytes.data(), qsizetype(n));
+    // Every byte yields at most one UTF-16 unit (a 4-byte sequence yields two).
+    QString out(qsizetype(n), Qt::Uninitialized);
+    out.truncate(qsizetype(NameToUtf16(bytes, reinterpret_cast<char16_t*>(out.data()))));
     return out;
 }
 

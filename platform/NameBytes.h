@@ -8,12 +8,17 @@
 // U+FFFD. The escapes are for the program's own use: what a user reads or a
 // file receives goes through DisplayText.
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 QString NameToQString(std::string_view bytes);
+// The same into out, which has room for bytes.size() units (no byte yields
+// more than one); returns the units written. For the hot loops that must not
+// allocate a string per name.
+size_t NameToUtf16(std::string_view bytes, char16_t* out);
 std::string QStringToName(const QString& text);
 
 // The text as a reader is shown it: every lone surrogate (a byte of a name
