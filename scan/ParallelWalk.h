@@ -81,6 +81,11 @@ namespace scan {
 constexpr size_t kWorkerStackBytes = size_t(2) << 20;
 void EnsureWorkerStackSize();
 
+// For a process that ends right after: hands the node pool's pages back on
+// every worker at once, which is quicker than the exit's teardown of them on
+// one thread. No node may be read afterwards (they read as zeros).
+void GiveBackNodePoolBeforeExit();
+
 // How many listed folders may keep their descriptor at once: a quarter of the
 // soft RLIMIT_NOFILE less what the workers hold while they list (four each),
 // between 8 and 4096.
@@ -411,6 +416,7 @@ private:
             m_Shared.MarkUnlisted(child.node);
             pending.clear();
         }
+        m_Shared.ReserveFolders(child, pending.size()); // child.node is not linked yet
         CItemFolder* node = Attach(parent, child.node);
         if (pending.empty() || (child.node && !node)) {
             pending.clear();
@@ -521,6 +527,10 @@ private:
         if (Worker* w = LocalWorker()) {
             try {
                 listed = true;
+                size_t files = 0;
+                for (size_t i = 0; i < l->entries.size(); ++i)
+                    files += l->errors[i] == 0 && !l->entries[i].isFolder;
+                w->steps.ReserveFiles(l->child, files);
                 for (size_t i = 0; i < l->entries.size() && !cut; ++i) {
                     if (l->errors[i] == kNotStatted) {
                         cut = true; // cancelled, or failed: the rest is left out

@@ -196,6 +196,7 @@ private:
             Finished(m_Frames[parentIndex], child.node);
             return;
         }
+        m_Steps.ReserveFolders(child, frame.end - frame.begin);
         frame.fd = m_Lister.Detach();
         m_Frames.push_back(std::move(frame));
     }
