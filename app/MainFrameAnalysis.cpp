@@ -3,7 +3,7 @@
 // tree, and the files deleted in the file list leaving the windows.
 #include "app/MainFrame.h"
 
-#include "analysis/FolderChain.h"
+#include "analysis/FolderAncestry.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"
 #include "analysis/ui/DirRnkInfoFrame.h"
 #include "analysis/ui/ExtInfoFrame.h"
