@@ -26,7 +26,7 @@
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 #include "views/DirTreeView.h"
 
 #include <QApplication>

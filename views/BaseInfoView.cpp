@@ -9,8 +9,8 @@
 #include "model/IniData.h"
 #include "model/Units.h"
 #include "res/CommandIds.h"
-#include "views/DragPayload.h"
 #include "views/ExternalTools.h"
+#include "views/OleDataSourceEx.h"
 
 #include <QApplication>
 

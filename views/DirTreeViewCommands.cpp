@@ -24,7 +24,7 @@
 #include "res/StringTable.h"
 #include "scan/FolderDelete.h"
 #include "views/AnalysisCommands.h"
-#include "views/DirTreeViewModel.h"
+#include "views/DirTreeModel.h"
 #include "views/ExternalTools.h"
 
 #include <QApplication>

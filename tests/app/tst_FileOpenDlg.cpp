@@ -20,7 +20,7 @@
 #include "model/ItemRoot.h"
 #include "model/ResultFile.h"
 #include "views/CommentEditDlg.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -28,8 +28,8 @@
 #include "support/TestEnvironment.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
+#include "views/DirTreeModel.h"
 #include "views/DirTreeView.h"
-#include "views/DirTreeViewModel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
 #include "views/CommentEditDlg.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include <QDateTime>
 #include <QDir>

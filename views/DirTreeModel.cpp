@@ -1,4 +1,4 @@
-#include "views/DirTreeViewModel.h"
+#include "views/DirTreeModel.h"
 
 #include "framework/globalhelper_ui.h"
 #include "model/ItemFolder.h"

@@ -1,6 +1,6 @@
-#include "app/CommandLineWizard.h"
+#include "app/CommandLineDlg.h"
 
-#include "app/CommandLineWizardPages.h"
+#include "app/CommandLinePage.h"
 #include "app/CommandLineWizardText.h"
 #include "app/UnattendedStart.h"
 #include "framework/DialogControls.h"

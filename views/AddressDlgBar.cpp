@@ -1,4 +1,4 @@
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 
 #include "framework/CommandRouter.h"
 #include "framework/DialogControls.h"
