@@ -45,6 +45,7 @@
 // holds; a node that cannot be linked is deleted), counts itself off, marks
 // the scan failed (m_Failed) and cancels it, so that the other tasks stop as
 // after a cancel and the partial tree stays consistent.
+#include "scan/AncestorIds.h"
 #include "scan/CheckedChain.h"
 #include "scan/WalkSteps.h"
 
