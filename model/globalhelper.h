@@ -28,9 +28,6 @@ int FolderExists(const QString& path, int* isFile = nullptr);
 // Volumes: a "drive" is the mount point of a real file system.
 // True when path is a listed mount point whose file system answers.
 int IsDriveReady(const QString& path);
-// The label of the volume mounted at root; false when root is not a mount point.
-int QueryVolumeLabel(const QString& root, QString& label);
-QString GetVolumeLabel(const QString& path);
 // Space of the file system that holds path; all zero when it cannot be queried.
 void GetDiskSpace(const QString& path, uint64_t* total, uint64_t* free, uint64_t* used);
 // Whether the volume keeps owners (every file system but vfat, msdos, exfat,
