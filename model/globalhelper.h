@@ -1,6 +1,7 @@
 #pragma once
 // Free helpers that every subsystem calls: paths, volumes, owners, sizes.
-// (Clipboard, desktop and icon helpers are in framework/globalhelper_ui.h.)
+// (The clipboard, desktop and icon helpers are in framework/Clipboard.h,
+// framework/DesktopOpen.h and framework/FileIcons.h.)
 // Paths are QStrings in the lossless name encoding (platform/NameBytes.h).
 #include "res/StringTable.h"
 

@@ -1,10 +1,10 @@
 #include "views/BaseInfoView.h"
 
+#include "framework/Clipboard.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/Units.h"

@@ -6,8 +6,8 @@
 // when VELMORAK_SHOTS is set.
 #include "compare/ui/CompareOpenDlg.h"
 #include "framework/DialogControls.h"
+#include "framework/HeaderSortArrow.h"
 #include "framework/MessageBox.h"
-#include "framework/globalhelper_ui.h"
 #include "model/HistoryFile.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
