@@ -9,12 +9,13 @@
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/UnattendedStart.h"
 #include "framework/CommandRouter.h"
+#include "framework/DesktopOpen.h"
 #include "framework/MessageBox.h"
 #include "framework/QtJapanese.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ErrorLog.h"
+#include "model/HeapPolicy.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
 #include "platform/DragFormat.h"
@@ -66,6 +67,7 @@ platform::CSingleInstance& CVelmorakApp::SingleInstance() {
 }
 
 int CVelmorakApp::Main(int argc, char* argv[]) {
+    model::ReturnBigBlocksToTheSystem(); // the lists' sorts leave no scratch behind
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
     // Neither window nor icon could be seen: no window system at all.

@@ -29,7 +29,7 @@
 // (from RLIMIT_NOFILE) are kept at a time; a folder listed when the budget is
 // spent gives its descriptor back at once, and its subfolders open it again
 // through a checked chain from the nearest folder above that kept one
-// (FolderChain.h), as the serial walk does below its anchors.
+// (CheckedChain.h), as the serial walk does below its anchors.
 //
 // Cycles, links and depth: as the serial walk, a link or mount point to a
 // folder on its own chain of ancestors (the folders the task's item descends
@@ -45,7 +45,8 @@
 // holds; a node that cannot be linked is deleted), counts itself off, marks
 // the scan failed (m_Failed) and cancels it, so that the other tasks stop as
 // after a cancel and the partial tree stays consistent.
-#include "scan/FolderChain.h"
+#include "scan/AncestorIds.h"
+#include "scan/CheckedChain.h"
 #include "scan/WalkSteps.h"
 
 #include "model/FolderLock.h"
