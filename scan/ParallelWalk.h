@@ -417,7 +417,12 @@ private:
             m_Shared.MarkUnlisted(child.node);
             pending.clear();
         }
-        m_Shared.ReserveFolders(child, pending.size()); // child.node is not linked yet
+        try {
+            m_Shared.ReserveFolders(child, pending.size()); // child.node is not linked yet
+        } catch (...) {
+            Fail();
+            pending.clear();
+        }
         CItemFolder* node = Attach(parent, child.node);
         if (pending.empty() || (child.node && !node)) {
             pending.clear();

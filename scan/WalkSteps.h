@@ -30,7 +30,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <mutex>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,9 +195,9 @@ public:
 
     // Room for that many more files, or subfolders, in folder's lists,
     // which otherwise grow by doubling: copied several times over, and up to
-    // twice the size they need. Only a hint: without the memory the lists
-    // grow as before. No room for files in a filtered walk, which may keep
-    // few of them, and none at all in a folder that keeps nothing.
+    // twice the size they need. Throws as their growth would without the
+    // memory. No room for files in a filtered walk, which may keep few of
+    // them, and none at all in a folder that keeps nothing.
     void ReserveFiles(const CListedFolder& folder, size_t files) {
         if constexpr (!P::kFilter)
             Reserve(folder, &CItemFolder::m_Files, files);
@@ -304,14 +303,11 @@ private:
             if (!folder.node || folder.summaryOnly || n == 0)
                 return;
             std::vector<typename List::value_type>& v = folder.node->*list;
-            try {
-                if (m_LockFlag && !folder.unlinked) {
-                    std::lock_guard<model::CFolderLock> guard(folder.node->m_Lock);
-                    v.reserve(v.size() + n);
-                } else {
-                    v.reserve(v.size() + n);
-                }
-            } catch (const std::bad_alloc&) {
+            if (m_LockFlag && !folder.unlinked) {
+                std::lock_guard<model::CFolderLock> guard(folder.node->m_Lock);
+                v.reserve(v.size() + n);
+            } else {
+                v.reserve(v.size() + n);
             }
         }
     }
