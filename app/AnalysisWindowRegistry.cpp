@@ -1,6 +1,6 @@
 #include "app/AnalysisWindowRegistry.h"
 
-#include "analysis/FolderChain.h"
+#include "analysis/FolderAncestry.h"
 #include "analysis/ui/CapacityFrame.h"
 #include "analysis/ui/CapacityView.h"
 #include "analysis/ui/DirEmptyInfoFrame.h"

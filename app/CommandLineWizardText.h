@@ -1,5 +1,5 @@
 #pragma once
-// The text the command-line wizard builds (app/CommandLineWizard.h), one
+// The text the command-line wizard builds (app/CommandLineDlg.h), one
 // function per page part, so that the text can be checked without the
 // dialog. The switches are those that CCommandLineInfoEx reads, in the
 // Linux form ("/s"), and every value is one shell word that the parser can

@@ -2,7 +2,7 @@
 
 #include "app/DriveListModel.h"
 #include "app/ListCtrlSelectDrive.h"
-#include "framework/globalhelper_ui.h"
+#include "framework/RowColors.h"
 
 #include <QPainter>
 

@@ -21,7 +21,7 @@
 // 2 "キャンセル", 101 the size grip. The Delete key is "削除".
 #include "model/HistoryFile.h"
 #include "platform/OleDateTime.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 #include "views/SavedListDlgBase.h"
 
 #include <QString>

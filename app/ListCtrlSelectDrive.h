@@ -1,7 +1,7 @@
 #pragma once
 // The drive list of the drive-selection dialog (control 1000): one row per
 // drive, single selection, full-row focus, movable columns, sort arrows kept
-// by framework/globalhelper_ui.h. The rows are a CDriveListModel painted by a
+// by framework/HeaderSortArrow.h. The rows are a CDriveListModel painted by a
 // CDriveListDelegate with the colours and grouping held here. A double click
 // on a header divider sets the column to its fit width (the widest text of
 // the last listing), not to Qt's own measure.

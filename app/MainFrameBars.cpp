@@ -4,13 +4,13 @@
 #include "app/MainFrame.h"
 #include "compare/CompareItemRoot.h"
 #include "framework/CommandRouter.h"
-#include "framework/ToolBars.h"
+#include "framework/ToolBarEx.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 
 #include <QLabel>
 #include <QToolBar>

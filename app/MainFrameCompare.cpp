@@ -13,16 +13,16 @@
 #include "compare/ui/CompareDlg.h"
 #include "compare/ui/CompareOpenDlg.h"
 #include "framework/CommandRouter.h"
+#include "framework/EventPump.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/WaitCursor.h"
-#include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 #include "views/DirTreeView.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 #include "views/BookListDlg.h"
 
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 // CMainFrame: the drive menu under the drive-analysis button, folders dropped
 // on the window, the toolbar's customisation, the command-line wizard, and
 // the dialog of a running job brought back after a restore.
-#include "app/CommandLineWizard.h"
+#include "app/CommandLineDlg.h"
 #include "app/DriveConfirmDlg.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg.h"
 #include "framework/CommandRouter.h"
 #include "framework/DropAction.h"
+#include "framework/FileIcons.h"
 #include "framework/IconCache.h"
 #include "framework/MessageBox.h"
-#include "framework/ToolBars.h"
+#include "framework/ToolBarEx.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
 #include "platform/MountWatcher.h"

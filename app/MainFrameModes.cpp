@@ -19,7 +19,7 @@
 #include "model/TreeQueries.h"
 #include "platform/NameBytes.h"
 #include "res/StringTable.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
 #include "views/FileInfoView.h"

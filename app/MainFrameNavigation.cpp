@@ -13,7 +13,7 @@
 #include "compare/ui/CompFileInfoView.h"
 #include "framework/CommandRouter.h"
 #include "res/CommandIds.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 #include "views/BookListDlg.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"

@@ -6,9 +6,9 @@
 // thread. Opening shows the trash in the file manager.
 #include "app/MainFrame.h"
 #include "framework/CommandRouter.h"
+#include "framework/DesktopOpen.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "platform/NameBytes.h"

@@ -99,6 +99,8 @@ void RunProgramWithoutWindow(int argc, char* argv[], const CCommandLineInfoEx& c
     ReportUnattendedOutcome(outcome);
     if (!ini->Save())
         qWarning("Velmorak: the settings were not saved: %s", qPrintable(ini->m_SaveError));
+    // Everything is written: the tree is never read again.
+    scan::GiveBackNodePoolBeforeExit();
     EndProcess(outcome.ExitStatus());
 }
 

@@ -1,9 +1,9 @@
 #include "framework/OwnerDataListView.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/HeaderSortArrow.h"
 #include "framework/ListColumns.h"
 #include "framework/OwnerDataListModel.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
 #include "model/IniData.h"

@@ -1,7 +1,7 @@
 #include "framework/PercentBarDelegate.h"
 
 #include "framework/ListColumns.h"
-#include "framework/globalhelper_ui.h"
+#include "framework/RowColors.h"
 #include "model/Format.h"
 #include "platform/NameBytes.h"
 

@@ -61,10 +61,6 @@ QString GetErrorText(int errorNumber) {
     return QString::fromLocal8Bit(text);
 }
 
-QString GetLastErrorText() {
-    return GetErrorText(errno);
-}
-
 QString FormatTimeT(std::time_t t) {
     struct tm local {};
     if (!localtime_r(&t, &local))

@@ -17,7 +17,5 @@ void WriteErrorLog(const QString& message, const QString& path, int step, unsign
 void WriteLog(const QString& text);
 // The system's message text for an errno value; empty for 0.
 QString GetErrorText(int errorNumber);
-// The same for the calling thread's errno.
-QString GetLastErrorText();
 // Local time of t as "%Y/%m/%d %H:%M:%S"; empty when it cannot be formatted.
 QString FormatTimeT(std::time_t t);

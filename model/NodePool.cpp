@@ -26,6 +26,9 @@ constexpr std::size_t kClasses = kMaxBlock / kGranule + 1;
 constexpr std::size_t kSlabBytes = std::size_t(1) << 20;
 constexpr std::size_t kRegionBytes = 64 * kSlabBytes; // mapped at a time, carved into slabs
 constexpr std::size_t kHeaderBytes = 64;
+// The give-back before an exit hands out regions in pieces of this size.
+constexpr std::size_t kPieceBytes = std::size_t(4) << 20;
+constexpr std::size_t kPiecesPerRegion = kRegionBytes / kPieceBytes;
 constexpr unsigned kBatch = 64;     // blocks moved between a thread and the shared list
 constexpr unsigned kLocalMax = 256; // a thread keeps at most this many free blocks per class
 // A release that freed this much also hands malloc's free pages back.
@@ -68,6 +71,7 @@ struct SlabSource {
     std::condition_variable idle; // nothing pending, nothing being given back
     char* next = nullptr;
     char* end = nullptr;
+    std::vector<char*> regions; // every region mapped, for the give-back before an exit
     std::atomic<std::size_t> slabBytes{0};
     std::atomic<std::size_t> carvedBytes{0};
 };
@@ -90,6 +94,12 @@ bool MapRegion(SlabSource& src) {
         ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return false;
+    try {
+        src.regions.reserve(src.regions.size() + 1);
+    } catch (const std::bad_alloc&) {
+        ::munmap(p, bytes);
+        return false;
+    }
     const auto base = reinterpret_cast<uintptr_t>(p);
     const uintptr_t aligned = (base + kSlabBytes - 1) & ~uintptr_t(kSlabBytes - 1);
     if (aligned > base)
@@ -99,6 +109,7 @@ bool MapRegion(SlabSource& src) {
         ::munmap(reinterpret_cast<void*>(tail), base + bytes - tail);
     src.next = reinterpret_cast<char*>(aligned);
     src.end = src.next + kRegionBytes;
+    src.regions.push_back(src.next);
     return true;
 }
 
@@ -411,6 +422,24 @@ void SlabFree(void* block, std::size_t bytes) noexcept {
     std::lock_guard<std::mutex> guard(s.lock);
     chain->nextChain = s.chains;
     s.chains = chain;
+}
+
+std::size_t PoolPiecesForExit() {
+    SlabSource& src = Source();
+    std::lock_guard<std::mutex> guard(src.lock);
+    return src.regions.size() * kPiecesPerRegion;
+}
+
+void ReleasePoolPieceForExit(std::size_t piece) noexcept {
+    SlabSource& src = Source();
+    char* region = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(src.lock);
+        if (piece / kPiecesPerRegion < src.regions.size())
+            region = src.regions[piece / kPiecesPerRegion];
+    }
+    if (region)
+        ::madvise(region + piece % kPiecesPerRegion * kPieceBytes, kPieceBytes, MADV_DONTNEED);
 }
 
 void WaitForPoolGiveBack() {

@@ -52,6 +52,11 @@ struct CPoolStats {
     std::size_t m_CarvedBytes = 0; // blocks carved from them (in use, free, or freed and not yet given back)
 };
 CPoolStats GetPoolStats();
+// What every slab ever mapped holds, dropped in pieces that several threads
+// can take at once, for a process about to end whose nodes are never read
+// again: the pieces to drop, and one piece (0 .. pieces - 1) dropped.
+std::size_t PoolPiecesForExit();
+void ReleasePoolPieceForExit(std::size_t piece) noexcept;
 // Until every slab released so far has been given back (benchmarks, tests).
 void WaitForPoolGiveBack();
 

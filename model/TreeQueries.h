@@ -106,7 +106,7 @@ QString GetToolTipText(const CItemFile& file, int unit, int separators);
 
 // --- Folder icons ---
 
-// The framework's lookup (GetFolderIconIndexes, framework/globalhelper_ui.h):
+// The framework's lookup (GetFolderIconIndexes, framework/FileIcons.h):
 // fills both indexes, -1 for one it could not get.
 using FolderIconLookup = int (*)(const QString& name, int* closedIndex, int* openIndex);
 // The name whose icons a folder shows: the top folder's own path, so that a

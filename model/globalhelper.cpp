@@ -101,19 +101,6 @@ int IsDriveReady(const QString& path) {
     return platform::GetVolumeSpace(volume.mountPoint, space) ? 1 : 0;
 }
 
-int QueryVolumeLabel(const QString& root, QString& label) {
-    platform::CVolume volume;
-    if (!FindMountedVolume(root, volume))
-        return 0;
-    label = platform::VolumeLabel(volume);
-    return 1;
-}
-
-QString GetVolumeLabel(const QString& path) {
-    platform::CVolume volume;
-    return platform::FindVolumeOf(path, volume) ? platform::VolumeLabel(volume) : QString();
-}
-
 void GetDiskSpace(const QString& path, uint64_t* total, uint64_t* free, uint64_t* used) {
     platform::CVolumeSpace space;
     platform::GetVolumeSpace(path, space);

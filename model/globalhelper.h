@@ -1,6 +1,7 @@
 #pragma once
 // Free helpers that every subsystem calls: paths, volumes, owners, sizes.
-// (Clipboard, desktop and icon helpers are in framework/globalhelper_ui.h.)
+// (The clipboard, desktop and icon helpers are in framework/Clipboard.h,
+// framework/DesktopOpen.h and framework/FileIcons.h.)
 // Paths are QStrings in the lossless name encoding (platform/NameBytes.h).
 #include "res/StringTable.h"
 
@@ -28,9 +29,6 @@ int FolderExists(const QString& path, int* isFile = nullptr);
 // Volumes: a "drive" is the mount point of a real file system.
 // True when path is a listed mount point whose file system answers.
 int IsDriveReady(const QString& path);
-// The label of the volume mounted at root; false when root is not a mount point.
-int QueryVolumeLabel(const QString& root, QString& label);
-QString GetVolumeLabel(const QString& path);
 // Space of the file system that holds path; all zero when it cannot be queried.
 void GetDiskSpace(const QString& path, uint64_t* total, uint64_t* free, uint64_t* used);
 // Whether the volume keeps owners (every file system but vfat, msdos, exfat,

@@ -2,10 +2,10 @@
 
 #include "framework/DialogControls.h"
 #include "framework/DropAction.h"
+#include "framework/FileIcons.h"
 #include "framework/IconCache.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
 #include "options/DroppedPaths.h"

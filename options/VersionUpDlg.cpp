@@ -1,11 +1,11 @@
 #include "options/VersionUpDlg.h"
 
+#include "framework/DesktopOpen.h"
 #include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"
 #include "framework/DlgLayout.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
-#include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "options/VerCheck.h"
 #include "res/StringTable.h"

@@ -39,6 +39,10 @@ struct DirentHead {
 };
 constexpr size_t kDirentNameOffset = offsetof(DirentHead, d_type) + 1;
 
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
 int OpenAtRetry(int dirFd, const char* name, int flags) {
     int fd;
     do
@@ -395,13 +399,28 @@ int CDirectory::NextRecord(const char*& name, unsigned char& type, uint64_t& ino
         if (head.d_reclen == 0 || m_BufPos + head.d_reclen > m_BufLen)
             return -EIO; // a malformed record: stop rather than read past the buffer
         m_BufPos += head.d_reclen;
-        if (entry[0] == '.' && (entry[1] == 0 || (entry[1] == '.' && entry[2] == 0)))
+        if (IsDotOrDotDot(entry))
             continue;
         name = entry;
         type = head.d_type;
         ino = head.d_ino;
         return 1;
     }
+}
+
+size_t CDirectory::BufferedNonFolders() const {
+    size_t n = 0;
+    for (int pos = m_BufPos; pos < m_BufLen;) {
+        DirentHead head;
+        std::memcpy(&head, m_Buf + pos, sizeof head);
+        if (head.d_reclen == 0 || pos + head.d_reclen > m_BufLen)
+            break; // NextRecord reports it
+        const char* entry = m_Buf + pos + kDirentNameOffset;
+        pos += head.d_reclen;
+        if (head.d_type != DT_DIR && !IsDotOrDotDot(entry))
+            ++n;
+    }
+    return n;
 }
 
 int CDirectory::NextName(const char*& name, unsigned char& type) {

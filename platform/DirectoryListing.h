@@ -112,6 +112,12 @@ public:
     // call) and type (getdents' DT_* value, DT_UNKNOWN where the file system
     // does not tell), 0 at the end, or -errno.
     int NextName(const char*& name, unsigned char& type);
+    // How many of the entries read from the folder and not yet handed out
+    // are not marked as folders by getdents ("." and ".." left out). Right
+    // after the first Next or NextName this is every other file of a folder
+    // whose listing came in one read, so that a walker can size its list of
+    // files once.
+    size_t BufferedNonFolders() const;
 
 private:
     int NextRecord(const char*& name, unsigned char& type, uint64_t& ino);

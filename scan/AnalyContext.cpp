@@ -50,23 +50,6 @@ CFolderData::CFolderData(const platform::CFindData& entry, CItemRoot* root, int 
     m_ZeroSize = parentZeroSize ? 1 : (noJunkPoint ? m_ReparsePoint : 0);
 }
 
-int ClassifyFindData(const platform::CFindData& entry) {
-    if (entry.name == "." || entry.name == "..")
-        return 1;
-    return (entry.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) ? 2 : 3;
-}
-
-bool FileTimesToDates(const platform::CFindData& entry, COleDateTime dates[3]) {
-    const platform::CFileTime* times[3] = {&entry.lastWrite, &entry.creation, &entry.lastAccess};
-    bool ok = true;
-    for (int i = 0; i < 3; ++i) {
-        dates[i] = NodeTimeOf(*times[i]);
-        if (times[i]->present && dates[i].GetStatus() != COleDateTime::valid)
-            ok = false;
-    }
-    return ok;
-}
-
 bool IsReparseStartFolder(const std::string& path, bool mountPointCounts) {
     platform::CFindData fd;
     // When the query fails the start folder is treated as no reparse point.

@@ -142,15 +142,6 @@ struct CFolderData {
     uint64_t m_ListingSize = 0;
 };
 
-// Class of a listing entry: 1 "." or "..", 2 a folder (also a link to one),
-// 3 a file (everything else, links to files and dangling links included).
-int ClassifyFindData(const platform::CFindData& entry);
-
-// The entry's last-write, creation and last-access times as node times (local
-// time; a null date for a time the file system did not report). False when a
-// reported time lies outside the date range (that date is then invalid).
-bool FileTimesToDates(const platform::CFindData& entry, COleDateTime dates[3]);
-
 // Whether the folder at path counts as a reparse point when a walk starts in
 // it: a symbolic link always; a mount point only when mountPointCounts. A new
 // analysis passes false: its start folder is what the user chose to scan, often

@@ -1,7 +1,8 @@
 #pragma once
 // The scan family: 16 scan entries and 15 count passes, picked by four flags
 // (parallel, owner, filter, re-analysis) with PickScanThreadProc and
-// PickCountThreadProc.
+// PickCountThreadProc. The members are defined in AnalyzeThreadProc*.cpp,
+// one file per walk and kind (AnalyzeThreadProcWalk.h).
 //
 // Each is a worker-thread procedure: one argument, the scan context, which
 // stays valid until it returns; the result is always 0. It builds nodes into

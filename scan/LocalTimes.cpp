@@ -58,7 +58,7 @@ void CLocalTimes::Fill(Day& slot, int64_t day) {
     slot.exact = true;
 }
 
-COleDateTime CLocalTimes::FromUnixTime(int64_t seconds) {
+COleDateTime CLocalTimes::LookUp(int64_t seconds) {
     // Far outside the date range anyway; keeps the day arithmetic from overflowing.
     constexpr int64_t kFar = int64_t(1) << 50;
     if (seconds > kFar || seconds < -kFar)

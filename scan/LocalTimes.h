@@ -27,20 +27,33 @@ public:
         return t.present ? FromUnixTime(t.sec) : COleDateTime::Null();
     }
     // Equal to COleDateTime::FromUnixTime(seconds).
-    COleDateTime FromUnixTime(int64_t seconds);
+    COleDateTime FromUnixTime(int64_t seconds) {
+        // Files written, installed or read together share their times to
+        // the second: the last answer serves them without a look-up.
+        if (seconds == m_LastSeconds && m_HaveLast)
+            return m_LastValue;
+        m_LastValue = LookUp(seconds);
+        m_LastSeconds = seconds;
+        m_HaveLast = true;
+        return m_LastValue;
+    }
 
 private:
     struct Day {
         int64_t day = INT64_MIN; // UTC day number this slot describes
         int32_t offset = 0;      // seconds east of UTC for the whole day
         bool exact = false;      // false: convert this day call by call
-        // The last time converted in this day: files written together share
-        // their times to the second, and the division is the costly part.
+        // The last time converted in this day, for times of several days
+        // that alternate (the division is the costly part).
         int64_t lastSeconds = INT64_MIN;
         COleDateTime lastValue;
     };
+    COleDateTime LookUp(int64_t seconds);
     void Fill(Day& slot, int64_t day);
 
+    int64_t m_LastSeconds = 0;
+    COleDateTime m_LastValue;
+    bool m_HaveLast = false; // every second is a possible time, so no value of m_LastSeconds can mean none
     Day m_Days[256];
 };
 

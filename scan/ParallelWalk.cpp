@@ -1,10 +1,12 @@
 #include "scan/ParallelWalk.h"
 
 #include "model/ItemFile.h"
+#include "model/NodePool.h"
 
 #pragma push_macro("emit")
 #undef emit
 #include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 #pragma pop_macro("emit")
 
@@ -19,6 +21,11 @@ void EnsureWorkerStackSize() {
     static const auto* control =
         new tbb::global_control(tbb::global_control::thread_stack_size, kWorkerStackBytes);
     (void)control;
+}
+
+void GiveBackNodePoolBeforeExit() {
+    tbb::parallel_for(size_t(0), model::PoolPiecesForExit(),
+                      [](size_t piece) { model::ReleasePoolPieceForExit(piece); });
 }
 
 int ParallelFdBudget() {

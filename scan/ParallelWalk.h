@@ -29,7 +29,7 @@
 // (from RLIMIT_NOFILE) are kept at a time; a folder listed when the budget is
 // spent gives its descriptor back at once, and its subfolders open it again
 // through a checked chain from the nearest folder above that kept one
-// (FolderChain.h), as the serial walk does below its anchors.
+// (CheckedChain.h), as the serial walk does below its anchors.
 //
 // Cycles, links and depth: as the serial walk, a link or mount point to a
 // folder on its own chain of ancestors (the folders the task's item descends
@@ -45,7 +45,8 @@
 // holds; a node that cannot be linked is deleted), counts itself off, marks
 // the scan failed (m_Failed) and cancels it, so that the other tasks stop as
 // after a cancel and the partial tree stays consistent.
-#include "scan/FolderChain.h"
+#include "scan/AncestorIds.h"
+#include "scan/CheckedChain.h"
 #include "scan/WalkSteps.h"
 
 #include "model/FolderLock.h"
@@ -80,6 +81,11 @@ namespace scan {
 // may run oneTBB loops first calls EnsureWorkerStackSize at start-up.
 constexpr size_t kWorkerStackBytes = size_t(2) << 20;
 void EnsureWorkerStackSize();
+
+// For a process that ends right after: hands the node pool's pages back on
+// every worker at once, which is quicker than the exit's teardown of them on
+// one thread. No node may be read afterwards (they read as zeros).
+void GiveBackNodePoolBeforeExit();
 
 // How many listed folders may keep their descriptor at once: a quarter of the
 // soft RLIMIT_NOFILE less what the workers hold while they list (four each),
@@ -411,6 +417,12 @@ private:
             m_Shared.MarkUnlisted(child.node);
             pending.clear();
         }
+        try {
+            m_Shared.ReserveFolders(child, pending.size()); // child.node is not linked yet
+        } catch (...) {
+            Fail();
+            pending.clear();
+        }
         CItemFolder* node = Attach(parent, child.node);
         if (pending.empty() || (child.node && !node)) {
             pending.clear();
@@ -521,6 +533,10 @@ private:
         if (Worker* w = LocalWorker()) {
             try {
                 listed = true;
+                size_t files = 0;
+                for (size_t i = 0; i < l->entries.size(); ++i)
+                    files += l->errors[i] == 0 && !l->entries[i].isFolder;
+                w->steps.ReserveFiles(l->child, files);
                 for (size_t i = 0; i < l->entries.size() && !cut; ++i) {
                     if (l->errors[i] == kNotStatted) {
                         cut = true; // cancelled, or failed: the rest is left out

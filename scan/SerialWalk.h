@@ -28,12 +28,13 @@
 // the unlisted mark, so that nothing takes it for an empty folder.
 // Plain folders cannot form a cycle (no hard links to folders), so only
 // reparse points are checked. (The chain and the outer ancestors:
-// FolderChain.h.)
+// CheckedChain.h and AncestorIds.h.)
 //
 // A subfolder that is gone when the walk comes to open it leaves the tree
 // again, as a file gone before its statx never enters it; neither counts as
 // left out.
-#include "scan/FolderChain.h"
+#include "scan/AncestorIds.h"
+#include "scan/CheckedChain.h"
 #include "scan/WalkSteps.h"
 
 #include <string>
@@ -196,6 +197,7 @@ private:
             Finished(m_Frames[parentIndex], child.node);
             return;
         }
+        m_Steps.ReserveFolders(child, frame.end - frame.begin);
         frame.fd = m_Lister.Detach();
         m_Frames.push_back(std::move(frame));
     }

@@ -166,11 +166,15 @@ public:
     // could not be read, is counted as left out.
     void ListFolder(platform::CDirectory& dir, const CListedFolder& folder, std::string_view path,
                     std::vector<CFolderData>& pending) {
-        bool incomplete = false, cut = false;
+        bool incomplete = false, cut = false, sized = false;
         const char* name;
         unsigned char type;
         int rc;
         while ((rc = dir.NextName(name, type)) == 1) {
+            if (!sized) {
+                sized = true;
+                ReserveFiles(folder, dir.BufferedNonFolders() + (type != DT_DIR ? 1 : 0));
+            }
             bool tested = false;
             if (PassesBeforeStat(path, name, type, tested)) {
                 const int err = platform::StatEntry(dir.Fd(), name, dir.Dev(), m_Entry);
@@ -187,6 +191,19 @@ public:
             CountUnlisted();
         if (incomplete || cut)
             MarkUnlisted(folder.node);
+    }
+
+    // Room for that many more files, or subfolders, in folder's lists,
+    // which otherwise grow by doubling: copied several times over, and up to
+    // twice the size they need. Throws as their growth would without the
+    // memory. No room for files in a filtered walk, which may keep few of
+    // them, and none at all in a folder that keeps nothing.
+    void ReserveFiles(const CListedFolder& folder, size_t files) {
+        if constexpr (!P::kFilter)
+            Reserve(folder, &CItemFolder::m_Files, files);
+    }
+    void ReserveFolders(const CListedFolder& folder, size_t folders) {
+        Reserve(folder, &CItemFolder::m_Folders, folders);
     }
 
     // ListFolder in its three steps, for a walk that stats the entries of a
@@ -281,6 +298,20 @@ public:
     }
 
 private:
+    template <class List> void Reserve(const CListedFolder& folder, List CItemFolder::*list, size_t n) {
+        if constexpr (!P::kCountOnly) {
+            if (!folder.node || folder.summaryOnly || n == 0)
+                return;
+            std::vector<typename List::value_type>& v = folder.node->*list;
+            if (m_LockFlag && !folder.unlinked) {
+                std::lock_guard<model::CFolderLock> guard(folder.node->m_Lock);
+                v.reserve(v.size() + n);
+            } else {
+                v.reserve(v.size() + n);
+            }
+        }
+    }
+
     void File(const platform::CFindData& fd, const CListedFolder& folder) {
         const uint64_t size = folder.zeroSize ? 0 : fd.size;
         COleDateTime times[3];

@@ -18,16 +18,6 @@ constexpr CAnalysisCommand kCommands[] = {
 
 } // namespace
 
-bool AnalysisKindOfCommand(unsigned id, AnalysisWindowKind* kind) {
-    for (const CAnalysisCommand& c : kCommands)
-        if (c.id == id) {
-            if (kind)
-                *kind = c.kind;
-            return true;
-        }
-    return false;
-}
-
 void MapAnalysisWindowCommands(CCmdTarget& target, std::function<CFrameHost*()> host,
                                std::function<CItemFolder*()> folder) {
     for (const CAnalysisCommand& c : kCommands) {

@@ -16,9 +16,6 @@
 class CCmdTarget;
 class CItemFolder;
 
-// The kind of window a command opens; false for any other command.
-bool AnalysisKindOfCommand(unsigned id, AnalysisWindowKind* kind);
-
 // Maps the six commands on target: each opens a window of its kind for
 // folder() through host(), and is enabled while the host can open that kind
 // and folder() gives a folder.

@@ -4,8 +4,8 @@
 #include "framework/FrameHost.h"
 #include "model/IniData.h"
 #include "views/ColumnSets.h"
-#include "views/DragPayload.h"
 #include "views/ExternalTools.h"
+#include "views/OleDataSourceEx.h"
 
 CBaseDirFileView::CBaseDirFileView(QWidget* parent, CIniData* settings)
     : COwnerDataListView(parent, settings) {

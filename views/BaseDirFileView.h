@@ -8,7 +8,7 @@
 // comparators (views/SortComparators.h), the share's base, tooltips
 // on the name cell only, the context menu with the external tools, the
 // frame's mode for the commands that change the tree, and the start of a
-// drag of nodes (views/DragPayload.h).
+// drag of nodes (views/OleDataSourceEx.h).
 //
 // A derived list sets, before OnInitialUpdate, what the list base asks for
 // (m_ColumnInfo, its sort keys, bar colours and m_Widths) and implements the

@@ -1,16 +1,16 @@
 #include "views/BaseInfoView.h"
 
+#include "framework/Clipboard.h"
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/Units.h"
 #include "res/CommandIds.h"
-#include "views/DragPayload.h"
 #include "views/ExternalTools.h"
+#include "views/OleDataSourceEx.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 #include "model/ItemFolder.h"
 #include "platform/Collation.h"
 #include "views/BookmarkList.h"
+#include "views/DirTreeModel.h"
 #include "views/DirTreeView.h"
-#include "views/DirTreeViewModel.h"
 
 int bookmarks::ComparePaths(const QString& a, const QString& b) {
     if (const int c = platform::ThreadCollator().Compare(a, b))

@@ -4,7 +4,7 @@
 // as every list orders names), so that F2 and Shift+F2 jump to the next and
 // the previous one, wrapping round. A bookmarked folder is bold in the folder
 // tree, also when its item is made later (the bold state belongs to the
-// folder, views/DirTreeViewModel.h).
+// folder, views/DirTreeModel.h).
 //
 // Bookmarks are not saved anywhere: they point into the tree shown, and the
 // main frame forgets them (Reset, RemoveFolderTree) before any of those

@@ -8,8 +8,8 @@
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
-#include "views/DirTreeViewModel.h"
-#include "views/DragPayload.h"
+#include "views/DirTreeModel.h"
+#include "views/OleDataSourceEx.h"
 
 #include <QMouseEvent>
 #include <QPainter>

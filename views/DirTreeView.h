@@ -5,7 +5,7 @@
 // change goes to the main frame as UWM_SHOW_FOLDER (wParam 0, lParam the
 // folder) and, unless m_Navigating is set, into the back/forward history.
 //
-// Items are made lazily (views/DirTreeViewModel.h): only the top folder's when
+// Items are made lazily (views/DirTreeModel.h): only the top folder's when
 // an analysis is shown, a folder's children the first time it is expanded,
 // each level in the tree's own order (by name, case ignored). After the label
 // each item shows a grey count chosen by [Option2] FolderTreeInfo.

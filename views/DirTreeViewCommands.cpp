@@ -10,11 +10,12 @@
 #include "views/DeleteQuestion.h"
 #include "views/DirTreeView.h"
 
+#include "framework/Clipboard.h"
 #include "framework/CommandRouter.h"
+#include "framework/DesktopOpen.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
@@ -24,7 +25,7 @@
 #include "res/StringTable.h"
 #include "scan/FolderDelete.h"
 #include "views/AnalysisCommands.h"
-#include "views/DirTreeViewModel.h"
+#include "views/DirTreeModel.h"
 #include "views/ExternalTools.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "views/ExternalTools.h"
 
 #include "framework/CommandRouter.h"
+#include "framework/FileIcons.h"
 #include "framework/IconCache.h"
-#include "framework/globalhelper_ui.h"
 #include "platform/DetachedProcess.h"
 #include "res/CommandIds.h"
 

@@ -10,11 +10,12 @@
 #include "views/DeleteQuestion.h"
 #include "views/FileInfoView.h"
 
+#include "framework/Clipboard.h"
 #include "framework/CommandRouter.h"
+#include "framework/DesktopOpen.h"
 #include "framework/FrameHost.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/FilterItemFolder.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"

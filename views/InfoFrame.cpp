@@ -4,7 +4,7 @@
 #include "framework/IconRes.h"
 #include "framework/ModalGuard.h"
 #include "framework/SplitterWndEx2.h"
-#include "framework/ToolBars.h"
+#include "framework/ToolBarEx.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "model/IniData.h"

@@ -99,7 +99,7 @@ public:
     CBaseInfoView* ActiveList() const;
     CCommandRouter* Router() const { return m_Router; }
     CInfoStatusBar* StatusBar() const { return m_wndStatusBar; }
-    // The kind's customisable toolbar (framework/ToolBars.h).
+    // The kind's customisable toolbar (framework/ToolBarEx.h).
     CToolBarBase* ToolBar() const { return m_wndToolBar; }
     CSplitterWndEx2* Splitter() const { return m_wndSplitter; }
 

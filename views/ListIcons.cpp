@@ -1,8 +1,8 @@
 #include "views/ListIcons.h"
 
+#include "framework/FileIcons.h"
 #include "framework/IconCache.h"
 #include "framework/IconRes.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/TreeQueries.h"

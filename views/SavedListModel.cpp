@@ -1,7 +1,7 @@
 #include "views/SavedListModel.h"
 
+#include "framework/FileIcons.h"
 #include "framework/IconCache.h"
-#include "framework/globalhelper_ui.h"
 #include "model/SortKeys.h"
 
 #include <QHash>

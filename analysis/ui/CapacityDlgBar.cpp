@@ -2,7 +2,7 @@
 
 #include "analysis/CapacityEstimate.h"
 #include "analysis/ui/CapacityGraph.h"
-#include "analysis/ui/CapacityPatternNameDlg.h"
+#include "analysis/ui/PatternNameDlg.h"
 #include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"
 #include "framework/IconRes.h"

@@ -1,8 +1,8 @@
 #include "analysis/ui/CapacityFrame.h"
 
 #include "analysis/ui/CapacityDlgBar.h"
-#include "analysis/ui/CapacityDropTarget.h"
 #include "analysis/ui/CapacityView.h"
+#include "analysis/ui/OleDropTargetEx.h"
 #include "framework/CmdTarget.h"
 #include "framework/UserMessages.h"
 #include "framework/WaitCursor.h"

@@ -4,7 +4,7 @@
 #include "export/Excel.h"
 #include "export/Text.h"
 #include "framework/CmdTarget.h"
-#include "framework/globalhelper_ui.h"
+#include "framework/EventPump.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
 

@@ -7,8 +7,8 @@
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "views/DirTreeModel.h"
 #include "views/DirTreeView.h"
-#include "views/DirTreeViewModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

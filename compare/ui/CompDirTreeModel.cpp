@@ -1,8 +1,8 @@
 #include "compare/ui/CompDirTreeModel.h"
 
 #include "compare/CompareItemFolder.h"
+#include "framework/FileIcons.h"
 #include "framework/PercentBarDelegate.h"
-#include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/SortKeys.h"

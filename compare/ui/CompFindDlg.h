@@ -25,6 +25,7 @@
 //
 // UI thread only (but for the worker).
 #include "compare/CompFind.h"
+#include "compare/CompFindWorker.h"
 #include "framework/WindowMessage.h"
 
 #include <QDialog>

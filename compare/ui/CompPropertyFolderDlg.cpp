@@ -3,12 +3,12 @@
 #include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareProperties.h"
+#include "framework/Clipboard.h"
 #include "framework/DialogControls.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
 #include "framework/WindowMessage.h"
-#include "framework/globalhelper_ui.h"
 #include "platform/NameBytes.h"
 #include "res/StringTable.h"
 

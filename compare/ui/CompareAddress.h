@@ -3,7 +3,7 @@
 // top pair down to the pair shown, each with its name, full path and folder
 // icon (the source's, the saved folder's for a pair only the saved analysis
 // has), indented by its place in the chain; and the pair a typed path names.
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "framework/CommandRouter.h"
 #include "framework/ListColumns.h"
 #include "framework/OwnerDataListModel.h"
+#include "framework/RowColors.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 #include "model/IniData.h"
 
 #include <QApplication>

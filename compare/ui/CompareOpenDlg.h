@@ -7,7 +7,7 @@
 //       contain that folder are listed;
 //   "先頭パスと比較する" (COMPARE_TOP_PATH, 1141): the top folder of the saved
 //       analysis, whatever its path; every saved analysis is listed.
-// The list is the open dialog's (views/FileOpenDlgModel.h): grouped by the
+// The list is the open dialog's (views/FileOpenListModel.h): grouped by the
 // analysed drive or folder, one row per result file, sorted by the arrowed
 // column. "開く" (or a double click) hands back the chosen result; "削除"
 // deletes the result files of the checked rows after a question; "コメント
@@ -28,7 +28,7 @@
 // 1138/1139 the target path, 1 "開く", 1083 "コメント編集", 1050 "削除",
 // 2 "キャンセル", 101 the size grip. The Delete key is "削除".
 #include "model/HistoryFile.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 #include "views/SavedListDlgBase.h"
 
 #include <QString>

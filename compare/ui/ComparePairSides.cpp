@@ -1,7 +1,7 @@
 #include "compare/ui/ComparePairSides.h"
 
+#include "framework/DesktopOpen.h"
 #include "framework/MessageBox.h"
-#include "framework/globalhelper_ui.h"
 #include "model/Format.h"
 #include "model/ItemFolder.h"
 #include "res/CommandIds.h"

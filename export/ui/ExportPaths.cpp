@@ -2,11 +2,11 @@
 
 #include "export/ExcelTool.h"
 #include "export/Text.h"
+#include "framework/DesktopOpen.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalGuard.h"
 #include "framework/QtJapanese.h"
 #include "framework/WaitCursor.h"
-#include "framework/globalhelper_ui.h"
 #include "res/StringTable.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // count limits, and a walk that is asked to stop. And the folder-chain rule
 // that decides which windows follow a delete.
 #include "analysis/FileRanking.h"
-#include "analysis/FolderChain.h"
+#include "analysis/FolderAncestry.h"
 #include "analysis/SortComparators.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"

@@ -8,11 +8,11 @@
 // the status bar), the graph as it paints, copy and type-ahead, the Excel
 // export, and the settings written back at close.
 #include "analysis/ui/CapacityDlgBar.h"
-#include "analysis/ui/CapacityDropTarget.h"
 #include "analysis/ui/CapacityFrame.h"
 #include "analysis/ui/CapacityGraph.h"
-#include "analysis/ui/CapacityPatternNameDlg.h"
 #include "analysis/ui/CapacityView.h"
+#include "analysis/ui/OleDropTargetEx.h"
+#include "analysis/ui/PatternNameDlg.h"
 #include "framework/CommandRouter.h"
 #include "framework/UserMessages.h"
 #include "model/ColumnIds.h"
@@ -26,8 +26,8 @@
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
 #include "support/XlsxReader.h"
-#include "views/DragPayload.h"
 #include "views/InfoStatusBar.h"
+#include "views/OleDataSourceEx.h"
 
 #include <QApplication>
 #include <QClipboard>

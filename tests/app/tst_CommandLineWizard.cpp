@@ -4,8 +4,8 @@
 // taken, drops), a normal run that skips the background pages and leaves
 // their switches out, and the text on the last page copied as shown.
 // Pictures of every page when VELMORAK_SHOTS is set.
-#include "app/CommandLineWizard.h"
-#include "app/CommandLineWizardPages.h"
+#include "app/CommandLineDlg.h"
+#include "app/CommandLinePage.h"
 #include "app/CommandLineWizardText.h"
 #include "app/UnattendedStart.h"
 #include "framework/DialogControls.h"

@@ -12,15 +12,15 @@
 #include "app/FileOpenDlg.h"
 #include "framework/DialogControls.h"
 #include "framework/DlgLayout.h"
+#include "framework/HeaderSortArrow.h"
 #include "framework/MessageBox.h"
-#include "framework/globalhelper_ui.h"
 #include "model/HistoryFile.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/ResultFile.h"
 #include "views/CommentEditDlg.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include <QDateTime>
 #include <QDir>

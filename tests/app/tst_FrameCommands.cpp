@@ -6,7 +6,7 @@
 // (one that never answers); the toolbar's
 // customisation and its layout kept at close; the wizard opened without a
 // parent; a running dialog brought back after a restore.
-#include "app/CommandLineWizard.h"
+#include "app/CommandLineDlg.h"
 #include "app/DriveConfirmDlg.h"
 #include "app/MainFrame.h"
 #include "framework/CommandRouter.h"

@@ -34,12 +34,12 @@
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/XlsxReader.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
 #include "views/DirInfoView.h"
 #include "views/DirTreeView.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include <QComboBox>
 #include <QDesktopServices>

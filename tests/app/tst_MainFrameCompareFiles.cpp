@@ -32,7 +32,7 @@
 #include "support/DialogDriver.h"
 #include "support/MainFrameHarness.h"
 #include "support/TestEnvironment.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "export/ui/FolderFileDlg.h"
 #include "framework/CommandRouter.h"
-#include "framework/globalhelper_ui.h"
+#include "framework/DesktopOpen.h"
 #include "model/IniData.h"
 #include "model/ItemRoot.h"
 #include "platform/NameBytes.h"

@@ -12,9 +12,9 @@
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
 #include "framework/CommandRouter.h"
+#include "framework/HeaderSortArrow.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/SplitterWndEx2.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -28,8 +28,8 @@
 #include "support/TestEnvironment.h"
 #include "views/ColumnEditDlg.h"
 #include "views/ColumnSets.h"
+#include "views/DirTreeModel.h"
 #include "views/DirTreeView.h"
-#include "views/DirTreeViewModel.h"
 
 #include <QApplication>
 #include <QDir>

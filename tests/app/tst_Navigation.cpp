@@ -24,10 +24,10 @@
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 #include "views/BookListDlg.h"
+#include "views/DirTreeModel.h"
 #include "views/DirTreeView.h"
-#include "views/DirTreeViewModel.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -26,7 +26,7 @@
 #include "model/TreeQueries.h"
 #include "res/CommandIds.h"
 #include "views/DirTreeView.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include <QCheckBox>
 #include <QDir>

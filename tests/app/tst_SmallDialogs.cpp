@@ -4,7 +4,7 @@
 #include "analysis/ui/FindDlg.h"
 #include "analysis/ui/PeriodDlg.h"
 #include "app/AboutDlg.h"
-#include "app/CommandLineWizard.h"
+#include "app/CommandLineDlg.h"
 #include "app/CommentDlg.h"
 #include "app/DriveConfirmDlg.h"
 #include "compare/ui/CompFindDlg.h"

@@ -3,6 +3,7 @@
 // had found, and Stop returns only once the pair tree is no longer read, so
 // that the comparison may be freed right after.
 #include "compare/CompFind.h"
+#include "compare/CompFindWorker.h"
 #include "compare/ComparePairing.h"
 
 #include "CompareTestSupport.h"

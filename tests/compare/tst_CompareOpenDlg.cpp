@@ -6,8 +6,8 @@
 // when VELMORAK_SHOTS is set.
 #include "compare/ui/CompareOpenDlg.h"
 #include "framework/DialogControls.h"
+#include "framework/HeaderSortArrow.h"
 #include "framework/MessageBox.h"
-#include "framework/globalhelper_ui.h"
 #include "model/HistoryFile.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
@@ -19,7 +19,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
 #include "views/CommentEditDlg.h"
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -8,11 +8,12 @@
 // fill for given shares, select-all, type-ahead, the header menu, and the
 // list sorted by size with the bar's value text (a picture of it when
 // VELMORAK_SHOTS is set).
+#include "framework/Clipboard.h"
 #include "framework/CommandRouter.h"
+#include "framework/HeaderSortArrow.h"
 #include "framework/ListColumns.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/OwnerDataListView.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/Format.h"
 #include "model/IniData.h"

@@ -2,8 +2,8 @@
 // translation and the texts it lacks, file type names from the MIME
 // database, and a file dialog's columns over real files in a temporary
 // folder (a picture of it when VELMORAK_SHOTS is set).
+#include "framework/FileIcons.h"
 #include "framework/QtJapanese.h"
-#include "framework/globalhelper_ui.h"
 #include "model/Format.h"
 #include "support/Screenshot.h"
 

@@ -6,7 +6,7 @@
 #include "framework/CmdTarget.h"
 #include "framework/CommandRouter.h"
 #include "framework/CustomizeToolBarDlg.h"
-#include "framework/ToolBars.h"
+#include "framework/ToolBarEx.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
 #include "res/Commands.h"

@@ -2,8 +2,12 @@
 // Nothing here may start a real program: file URLs go to a handler of the test,
 // the terminal is a script of the test, and the session bus is a private one
 // (or none), on which the test itself plays the file manager.
+#include "framework/Clipboard.h"
+#include "framework/DesktopOpen.h"
+#include "framework/EventPump.h"
+#include "framework/FileIcons.h"
+#include "framework/HeaderSortArrow.h"
 #include "framework/IconCache.h"
-#include "framework/globalhelper_ui.h"
 #include "platform/NameBytes.h"
 #include "platform/Volumes.h"
 #include "support/ArgvDump.h"

@@ -266,6 +266,26 @@ TEST(DirectoryListing, LargeFolderListsEveryEntryOnce) {
     EXPECT_EQ(listed, made);
 }
 
+TEST(DirectoryListing, BufferedNonFoldersCountsWhatIsLeftToHandOut) {
+    TempDir t;
+    for (int i = 0; i < 5; ++i)
+        t.write("file" + std::to_string(i), "x");
+    for (int i = 0; i < 3; ++i)
+        t.mkdir("sub" + std::to_string(i));
+    t.symlink("sub0", "link");
+    CDirectory dir;
+    ASSERT_EQ(dir.Open(t.path()), 0);
+    const char* name;
+    unsigned char type;
+    ASSERT_EQ(dir.NextName(name, type), 1);
+    // Every entry that is not a folder, the one in hand included: the files
+    // and the link, never "." or "..".
+    EXPECT_EQ(dir.BufferedNonFolders() + (type != DT_DIR ? 1 : 0), 6u);
+    while (dir.NextName(name, type) == 1) {
+    }
+    EXPECT_EQ(dir.BufferedNonFolders(), 0u);
+}
+
 TEST(DirectoryListing, LinkToFolderLeadsToTarget) {
     TempDir t;
     t.write("target/inside.txt", "x");

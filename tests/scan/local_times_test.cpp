@@ -66,6 +66,16 @@ TEST(LocalTimes, SameAsTheDateType) {
     }
 }
 
+TEST(LocalTimes, RepeatedSecondsAnswerAsTheFirst) {
+    const testenv::ScopedEnv guard("TZ", "Asia/Tokyo");
+    scan::CLocalTimes times;
+    // The epoch first, into an empty cache; then runs of one second, and
+    // seconds that come back after others.
+    for (int64_t t : {int64_t(0), int64_t(0), int64_t(1700000000), int64_t(1700000000), int64_t(0),
+                      int64_t(1700000001), int64_t(1700000000), int64_t(-1), int64_t(-1)})
+        EXPECT_EQ(times.FromUnixTime(t), COleDateTime::FromUnixTime(t)) << t;
+}
+
 TEST(LocalTimes, MissingTimeIsNull) {
     scan::CLocalTimes times;
     platform::CFileTime missing;

@@ -11,7 +11,7 @@
 #include "res/CommandIds.h"
 #include "support/TestEnvironment.h"
 #include "support/TreeBuilder.h"
-#include "views/AddressBar.h"
+#include "views/AddressDlgBar.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

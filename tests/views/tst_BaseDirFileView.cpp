@@ -7,7 +7,6 @@
 // titles with the size unit; the frame's mode decides what may change; the
 // drag hook.
 #include "framework/OwnerDataListModel.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"

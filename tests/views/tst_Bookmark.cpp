@@ -16,8 +16,8 @@
 #include "support/TreeBuilder.h"
 #include "views/BookListDlg.h"
 #include "views/Bookmark.h"
+#include "views/DirTreeModel.h"
 #include "views/DirTreeView.h"
-#include "views/DirTreeViewModel.h"
 
 #include <QApplication>
 #include <QFont>

@@ -7,7 +7,6 @@
 // a row that a re-analysis rebuilds, and automatic size units beside the file
 // list of the selected folder (a picture of it when VELMORAK_SHOTS is set).
 #include "framework/OwnerDataListModel.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
 #include "model/IniData.h"

@@ -26,9 +26,9 @@
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
 #include "views/DirInfoView.h"
+#include "views/DirTreeModel.h"
 #include "views/DirTreeView.h"
-#include "views/DirTreeViewModel.h"
-#include "views/DragPayload.h"
+#include "views/OleDataSourceEx.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,8 +6,8 @@
 // filter's mirror alike, while a file that cannot be deleted stays listed,
 // selected and named in a message; two files selected in automatic size units
 // (a picture of them when VELMORAK_SHOTS is set).
+#include "framework/DesktopOpen.h"
 #include "framework/OwnerDataListModel.h"
-#include "framework/globalhelper_ui.h"
 #include "model/ColumnInfo.h"
 #include "model/FilterItemFolder.h"
 #include "model/IniData.h"

@@ -1,13 +1,13 @@
-#include "app/CommandLineWizard.h"
+#include "app/CommandLineDlg.h"
 
-#include "app/CommandLineWizardPages.h"
+#include "app/CommandLinePage.h"
 #include "app/CommandLineWizardText.h"
 #include "app/UnattendedStart.h"
+#include "framework/Clipboard.h"
 #include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"
 #include "framework/IconRes.h"
 #include "framework/UserMessages.h"
-#include "framework/globalhelper_ui.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

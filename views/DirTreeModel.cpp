@@ -1,6 +1,6 @@
-#include "views/DirTreeViewModel.h"
+#include "views/DirTreeModel.h"
 
-#include "framework/globalhelper_ui.h"
+#include "framework/FileIcons.h"
 #include "model/ItemFolder.h"
 #include "model/SortKeys.h"
 #include "model/TreeQueries.h"

@@ -1,4 +1,4 @@
-#include "analysis/FolderChain.h"
+#include "analysis/FolderAncestry.h"
 
 #include "model/ItemFolder.h"
 

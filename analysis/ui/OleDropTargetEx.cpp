@@ -1,11 +1,11 @@
-#include "analysis/ui/CapacityDropTarget.h"
+#include "analysis/ui/OleDropTargetEx.h"
 
 #include "analysis/ui/CapacityView.h"
 #include "framework/DropAction.h"
 #include "framework/FrameHost.h"
 #include "framework/WaitCursor.h"
 #include "model/ItemRoot.h"
-#include "views/DragPayload.h"
+#include "views/OleDataSourceEx.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

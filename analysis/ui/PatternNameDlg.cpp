@@ -1,4 +1,4 @@
-#include "analysis/ui/CapacityPatternNameDlg.h"
+#include "analysis/ui/PatternNameDlg.h"
 
 #include "framework/DialogControls.h"
 #include "framework/DialogUnits.h"

@@ -1,6 +1,5 @@
 #pragma once
-// What the serial and the parallel walk share about reaching folders again
-// and about cycles.
+// How the serial and the parallel walk reach a folder again.
 //
 // A walk keeps the descriptors of only some of the folders it is inside of
 // (the rest are given back to bound how many are open). To open a subfolder of
@@ -8,16 +7,11 @@
 // the nearest one that kept its descriptor, each step with O_PATH and checked
 // against the device and inode the listing saw, so that a folder moved or
 // replaced since it was listed is never mistaken for it.
-//
-// Cycles: a link or mount point that leads to a folder already on the current
-// path is not entered. A re-analysis starts inside a tree, so the folders
-// above its start folder count as on the path too (CAncestorIds).
 #include "platform/DirectoryListing.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace scan {
 
@@ -47,20 +41,5 @@ int OpenCheckedChain(int anchorFd, size_t count, StepAt stepAt, platform::CFolde
     out = std::move(chain);
     return 0;
 }
-
-// Device and inode of folders outside the walk that count as on its path.
-class CAncestorIds {
-public:
-    void Set(std::vector<std::pair<uint64_t, uint64_t>> ids) { m_Ids = std::move(ids); }
-    bool Contains(uint64_t dev, uint64_t ino) const {
-        for (const auto& [d, i] : m_Ids)
-            if (d == dev && i == ino)
-                return true;
-        return false;
-    }
-
-private:
-    std::vector<std::pair<uint64_t, uint64_t>> m_Ids;
-};
 
 } // namespace scan

@@ -7,7 +7,7 @@
 // own (the disk-size edit takes text) passes ours on.
 //
 // A drag offers copy when it carries this process's format
-// (views/DragPayload.h), nothing otherwise (another instance's nodes are not
+// (views/OleDataSourceEx.h), nothing otherwise (another instance's nodes are not
 // ours). A drop resolves every entry in the analysis the main window shows
 // (an entry that is not there any more is left out) and adds, in one add,
 // the folders with everything below them, the folders with their own files

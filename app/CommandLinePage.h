@@ -1,5 +1,5 @@
 #pragma once
-// The six pages of the command-line wizard (app/CommandLineWizard.h), each a
+// The six pages of the command-line wizard (app/CommandLineDlg.h), each a
 // child of the wizard that keeps its contents while the user moves between
 // steps. Each page with a part of the command line gives it from its
 // controls (app/CommandLineWizardText.h builds the text); a page that

@@ -1,4 +1,4 @@
-#include "app/CommandLineWizardPages.h"
+#include "app/CommandLinePage.h"
 
 #include "app/CommandLineWizardText.h"
 #include "framework/BrowseFolderDialog.h"

@@ -1,4 +1,4 @@
-#include "framework/ToolBars.h"
+#include "framework/ToolBarEx.h"
 
 ToolBarKind ToolBarKindOf(AnalysisWindowKind kind) {
     switch (kind) {

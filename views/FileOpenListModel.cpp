@@ -1,4 +1,4 @@
-#include "views/FileOpenDlgModel.h"
+#include "views/FileOpenListModel.h"
 
 #include "model/Format.h"
 #include "model/HistoryFile.h"

@@ -1,4 +1,4 @@
-#include "views/DragPayload.h"
+#include "views/OleDataSourceEx.h"
 
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
