@@ -30,6 +30,7 @@
 #include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
@@ -54,6 +55,10 @@
 #include <memory>
 
 using namespace dialogdriver;
+
+using listfixture::Cell;
+using listfixture::Column;
+using listfixture::SelectRows;
 
 namespace {
 
@@ -87,28 +92,6 @@ void ChooseToCompare(int mode, const QString& name, bool* found) {
             FindControl<QPushButton>(dlg, IDOK)->click();
         },
         found);
-}
-
-QString Text(const CCompareBaseDirFileView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
-
-QStringList Column(const CCompareBaseDirFileView* list, int id) {
-    QStringList texts;
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        texts << Text(list, row, id);
-    return texts;
-}
-
-void SelectRows(CCompareBaseDirFileView* list, const std::vector<int>& rows) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (!rows.empty())
-        list->selectionModel()->setCurrentIndex(list->model()->index(rows.front(), 0),
-                                                QItemSelectionModel::NoUpdate);
 }
 
 class UrlRecorder : public QObject {
@@ -367,7 +350,7 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QVERIFY(Execute(ID_VIEW_SIZE_KB));
     QCOMPARE(folders->model()->headerData(folders->FindColumnById(COL_CDIR_SIZE), Qt::Horizontal).toString(),
              QStringLiteral("ｻｲｽﾞ(KB)"));
-    QCOMPARE(Text(folders, 0, COL_CDIR_SIZE), QStringLiteral("0.05"));
+    QCOMPARE(Cell(folders, 0, COL_CDIR_SIZE), QStringLiteral("0.05"));
     QVERIFY(Execute(ID_VIEW_SIZE_BYTE));
     QVERIFY(Execute(ID_VIEW_GRAPH_DRIVE_CAPACITY));
     QCOMPARE(folders->m_PercentBase, int(PERDISP_DRIVE_CAPACITY));
