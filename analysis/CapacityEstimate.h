@@ -15,8 +15,10 @@
 //
 // Files are added only between BeginAdd and EndAdd. A file is listed once:
 // naming it again (in this add or a later one) adds no row, and the file
-// still counts as one of the add's. The duplicate test is a hash lookup, so
-// an add of a million files costs no more than a million lookups.
+// still counts as one of the add's. The duplicate test is a hash lookup in
+// an index of the rows that lives only during an add, so an add of a million
+// files costs no more than a million lookups, and the rows themselves, kept
+// by value, are all the estimate holds between adds (24 bytes a row).
 //
 // The rows point into the analysis tree, which the caller keeps alive (the
 // main frame closes the window before it frees the tree; deleted files leave
@@ -28,9 +30,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -65,9 +67,44 @@ struct CCapacityTotals {
 };
 
 // Sorts rows by the capacity list's columns (CompareCapacityItems' order),
-// with the texts ranked once instead of in every comparison. Each file may
-// stand in one row only.
+// fast for a million rows (model/NodeSort.h).
 void SortCapacityRows(std::vector<CItemFileCapacity*>& rows, const CSortState& sort);
+
+// The rows of an estimate as pointers, in display order, without a vector of
+// them: for (const CItemFileCapacity* r : estimate.Rows()).
+class CCapacityRows {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = CItemFileCapacity*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = CItemFileCapacity*;
+        explicit iterator(CItemFileCapacity* at = nullptr) : m_At(at) {}
+        CItemFileCapacity* operator*() const { return m_At; }
+        iterator& operator++() {
+            ++m_At;
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return m_At == o.m_At; }
+
+    private:
+        CItemFileCapacity* m_At;
+    };
+    CCapacityRows(CItemFileCapacity* first, size_t count) : m_First(first), m_Count(count) {}
+    iterator begin() const { return iterator(m_First); }
+    iterator end() const { return iterator(m_First + m_Count); }
+    size_t size() const { return m_Count; }
+    bool empty() const { return m_Count == 0; }
+    CItemFileCapacity* operator[](size_t i) const { return m_First + i; }
+    // A vector of them, for the exports.
+    std::vector<CItemFileCapacity*> Pointers() const;
+
+private:
+    CItemFileCapacity* m_First;
+    size_t m_Count;
+};
 
 class CCapacityEstimate {
 public:
@@ -91,16 +128,24 @@ public:
     // false when tick stopped it (the rows are then left unsorted).
     bool EndAdd(const CSortState& sort, const Tick& tick = {});
     bool IsAdding() const { return m_Adding; }
-    // The files the last add named, each once, listed before or new.
-    const std::vector<CItemFile*>& AddedFiles() const { return m_Added; }
+    // The files the last add named, each once, listed before or new, in the
+    // rows' order.
+    std::vector<CItemFile*> AddedFiles() const;
+    // Whether the last add named the file of row.
+    bool NamedByLastAdd(size_t row) const {
+        return row < m_Rows.size() && m_Rows[row].m_AddNumber == m_AddNumber;
+    }
 
     // --- Rows ---
     size_t Count() const { return m_Rows.size(); }
-    CItemFileCapacity* Row(size_t row) const { return row < m_Rows.size() ? m_Rows[row] : nullptr; }
+    CItemFileCapacity* Row(size_t row) const {
+        return row < m_Rows.size() ? const_cast<CItemFileCapacity*>(&m_Rows[row]) : nullptr;
+    }
     // In display order, for the exports.
-    const std::vector<CItemFileCapacity*>& Rows() const { return m_Rows; }
-    bool Contains(const CItemFile* file) const { return m_Index.count(file) != 0; }
-    // The row of file, -1 when it is not listed (a walk of the rows).
+    CCapacityRows Rows() const { return {const_cast<CItemFileCapacity*>(m_Rows.data()), m_Rows.size()}; }
+    bool Contains(const CItemFile* file) const { return RowOf(file) >= 0; }
+    // The row of file, -1 when it is not listed (a walk of the rows, or the
+    // index during an add).
     int RowOf(const CItemFile* file) const;
 
     // Counted in the estimate or not; the totals follow. false when the row
@@ -129,14 +174,14 @@ public:
     const CCapacityTotals& Target() const { return m_Target; }
 
 private:
+    class CIndex;
     bool Append(CItemFile& file, const Tick& tick);
     bool Recount(const Tick& tick);
 
-    std::vector<CItemFileCapacity*> m_Rows; // owned
-    // Every listed file with the number of the last add that named it.
-    std::unordered_map<const CItemFile*, uint32_t> m_Index;
+    std::vector<CItemFileCapacity> m_Rows;
+    // The row of every listed file, while an add runs.
+    std::unique_ptr<CIndex> m_Index;
     uint32_t m_AddNumber = 0;
-    std::vector<CItemFile*> m_Added;
     uint32_t m_ClusterSize;
     bool m_Adding = false;
     uint64_t m_TotalSize = 0;

@@ -2,6 +2,7 @@
 
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/ParallelSort.h"
 
 #include <cmath>
 #include <limits>
@@ -35,12 +36,6 @@ QString RangeText(bool fromOn, const QString& from, bool toOn, const QString& to
     if (toOn)
         text += to;
     return text;
-}
-
-void AppendName(std::string& path, std::string_view name) {
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += name;
 }
 
 } // namespace
@@ -92,65 +87,116 @@ bool CFindMatcher::InBounds(const CItemFile& file) const {
     return true;
 }
 
-bool SearchFolder(const CItemFolder& folder, const CFindMatcher& matcher, const std::atomic<bool>& cancel,
-                  std::vector<CItemFile*>& found, const std::function<void(const CItemFile&)>& afterFile) {
-    const bool withPath = matcher.MatchesPath();
-    std::string path; // of the folder whose files are tested, only when the patterns test paths
-    std::string filePath;
-    // The files of one folder; false once cancelled.
-    auto visitFiles = [&](const CItemFolder& f) {
+bool CFindMatcher::MatchesFile(const CItemFile& file, std::u32string& text, size_t prefix) const {
+    if (!InBounds(file))
+        return false;
+    return m_MatchPath ? m_Patterns.MatchesAfter(text, prefix, file.GetNameBytes())
+                       : m_Patterns.Matches(file.GetNameBytes());
+}
+
+namespace {
+
+// The files of a run of folders (in depth-first order) that pass matcher,
+// handed to found in order; false once cancelled. With paths, each folder's path is folded
+// once for all its files.
+template <class Found>
+bool SearchFolders(const CItemFolder* const* folders, size_t count, const CFindMatcher& matcher,
+                   const std::atomic<bool>& cancel, Found found,
+                   const std::function<void(const CItemFile&)>& afterFile) {
+    std::u32string text;
+    for (size_t i = 0; i < count; ++i) {
+        const CItemFolder& f = *folders[i];
+        size_t prefix = 0;
+        if (matcher.MatchesPath()) {
+            std::string path = f.GetFullPathBytes();
+            if (path.empty() || path.back() != '/')
+                path += '/';
+            text.clear();
+            model::CPathMatcher::AppendFoldedName(path, text);
+            prefix = text.size();
+        }
         for (CItemFile* file : f.m_Files) {
-            bool hit = matcher.InBounds(*file);
-            if (hit) {
-                if (withPath) {
-                    filePath = path;
-                    AppendName(filePath, file->GetNameBytes());
-                    hit = matcher.MatchesText(filePath);
-                } else {
-                    hit = matcher.MatchesText(file->GetNameBytes());
-                }
-            }
-            if (hit)
-                found.push_back(file);
+            if (matcher.MatchesFile(*file, text, prefix))
+                found(file);
             if (afterFile)
                 afterFile(*file);
             if (cancel.load(std::memory_order_relaxed))
                 return false;
         }
-        return true;
-    };
-
-    // Depth first without recursion (a tree may be very deep): the stack
-    // holds each open folder with the index of its next subfolder and the
-    // length of its path.
-    struct Open {
-        const CItemFolder* folder;
-        size_t next;
-        size_t pathLength;
-    };
-    if (withPath)
-        path = folder.GetFullPathBytes();
-    if (!visitFiles(folder))
-        return false;
-    std::vector<Open> stack{{&folder, 0, path.size()}};
-    while (!stack.empty()) {
-        Open& top = stack.back();
-        if (top.next >= top.folder->m_Folders.size()) {
-            stack.pop_back();
-            // A subfolder is done.
-            if (cancel.load(std::memory_order_relaxed))
-                return false;
-            continue;
-        }
-        const CItemFolder* sub = top.folder->m_Folders[top.next++];
-        if (withPath) {
-            path.resize(top.pathLength);
-            AppendName(path, sub->GetNameBytes());
-        }
-        const size_t length = path.size();
-        if (!visitFiles(*sub))
+        // A subfolder is done.
+        if (cancel.load(std::memory_order_relaxed))
             return false;
-        stack.push_back({sub, 0, length});
+    }
+    return true;
+}
+
+// Files per run of folders searched by one thread at a time.
+constexpr size_t kRunFiles = 32768;
+
+} // namespace
+
+bool SearchFolder(const CItemFolder& folder, const CFindMatcher& matcher, const std::atomic<bool>& cancel,
+                  std::vector<CItemFile*>& found, const std::function<void(const CItemFile&)>& afterFile) {
+    // Every folder in depth-first order (a folder's own files, then each
+    // subfolder's in turn), without recursion: a tree may be very deep.
+    std::vector<const CItemFolder*> folders;
+    std::vector<const CItemFolder*> pending{&folder};
+    size_t files = 0;
+    while (!pending.empty()) {
+        const CItemFolder* f = pending.back();
+        pending.pop_back();
+        folders.push_back(f);
+        files += f->m_Files.size();
+        pending.insert(pending.end(), f->m_Folders.rbegin(), f->m_Folders.rend());
+    }
+    // A hook sees every file in order, on this thread.
+    if (afterFile || files < 2 * kRunFiles)
+        return SearchFolders(
+            folders.data(), folders.size(), matcher, cancel, [&found](CItemFile* f) { found.push_back(f); },
+            afterFile);
+
+    // Runs of folders with about kRunFiles files each, searched on all cores;
+    // their results joined in order. A cancelled search keeps what was found
+    // before the first run that did not finish, so that the files found are
+    // those the search met first, as on one thread.
+    std::vector<size_t> starts{0};
+    for (size_t i = 0, inRun = 0; i < folders.size(); ++i) {
+        inRun += folders[i]->m_Files.size();
+        if (inRun >= kRunFiles && i + 1 < folders.size()) {
+            starts.push_back(i + 1);
+            inRun = 0;
+        }
+    }
+    starts.push_back(folders.size());
+    const size_t runs = starts.size() - 1;
+    // Each run's files found go to its own part of one array (allocated
+    // here: memory a thread allocates stays with its heap when freed).
+    std::vector<size_t> base(runs + 1, 0);
+    for (size_t r = 0; r < runs; ++r) {
+        base[r + 1] = base[r];
+        for (size_t i = starts[r]; i < starts[r + 1]; ++i)
+            base[r + 1] += folders[i]->m_Files.size();
+    }
+    std::vector<CItemFile*> hits(files);
+    std::vector<size_t> counts(runs, 0);
+    std::vector<uint8_t> finished(runs, 0);
+    model::ParallelItems(runs, files, [&](size_t r) {
+        if (cancel.load(std::memory_order_relaxed))
+            return;
+        CItemFile** out = hits.data() + base[r];
+        size_t& n = counts[r];
+        finished[r] = SearchFolders(folders.data() + starts[r], starts[r + 1] - starts[r], matcher, cancel,
+                                    [out, &n](CItemFile* f) { out[n++] = f; }, {});
+    });
+    size_t total = found.size();
+    for (size_t r = 0; r < runs; ++r)
+        total += counts[r];
+    found.reserve(total);
+    for (size_t r = 0; r < runs; ++r) {
+        found.insert(found.end(), hits.begin() + std::ptrdiff_t(base[r]),
+                     hits.begin() + std::ptrdiff_t(base[r] + counts[r]));
+        if (!finished[r])
+            return false;
     }
     return true;
 }

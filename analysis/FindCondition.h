@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CItemFile;
@@ -70,6 +71,10 @@ public:
     bool InBounds(const CItemFile& file) const;
     // Whether text (the name, or the full path with MatchesPath) matches a pattern.
     bool MatchesText(std::string_view bytes) const { return m_Patterns.Matches(bytes); }
+    // Whether the file passes: its bounds, then its name, or with MatchesPath
+    // its folder's path (folded in text[0..prefix), CPathMatcher::MatchesAfter)
+    // followed by its name.
+    bool MatchesFile(const CItemFile& file, std::u32string& text, size_t prefix) const;
 
 private:
     model::CPathMatcher m_Patterns;
@@ -85,9 +90,11 @@ private:
 // Appends to found, in depth-first order (a folder's own files in their
 // order, then each subfolder's results in turn), the files at or below
 // folder that pass matcher. cancel is read after every file and every
-// subfolder; once it is set the search returns at once, with false.
-// afterFile, when given, is called after every file tested (a hook for the
-// tests). True when the search went through to its end.
+// subfolder; once it is set the search returns at once, with false, and
+// found ends with files the search met first. afterFile, when given, is
+// called after every file tested, in order, on this thread (a hook for the
+// tests). A big search runs on all cores. True when it went through to its
+// end.
 bool SearchFolder(const CItemFolder& folder, const CFindMatcher& matcher, const std::atomic<bool>& cancel,
                   std::vector<CItemFile*>& found,
                   const std::function<void(const CItemFile&)>& afterFile = {});

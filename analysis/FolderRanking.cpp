@@ -3,38 +3,36 @@
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "model/KeyedSort.h"
+#include "model/NameRankCache.h"
+#include "model/OwnerTable.h"
+#include "model/ParallelSort.h"
 #include "model/SortKeys.h"
+#include "model/TextRanks.h"
 #include "model/TreeQueries.h"
-#include "platform/Collation.h"
 
 #include <QString>
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
 // How many folders pass between two ticks.
 constexpr uint32_t kTickEvery = 1024;
 
-// A text as a sort key: its collation key, then the text itself, so that
-// comparing keys gives model::CompareText's order (the collation, then the
-// code units) without a collation per comparison.
-struct TextKey {
-    std::string collation;
-    QString text;
-};
-
-TextKey MakeTextKey(const QString& text) {
-    TextKey key{{}, text};
-    platform::ThreadCollator().AppendSortKey(text, key.collation);
-    return key;
-}
-
-int Compare(const TextKey& a, const TextKey& b) {
-    const int c = a.collation.compare(b.collation); // as unsigned bytes
-    if (c != 0)
-        return c < 0 ? -1 : 1;
-    return QString::compare(a.text, b.text, Qt::CaseSensitive);
+// Ranks of the full paths of folders[items[k]] in model::CompareText order,
+// from their analysis's cache when they are most of its folders.
+std::vector<uint32_t> PathRanks(const std::vector<CItemFolder*>& folders,
+                                const std::vector<uint32_t>& items) {
+    const CItemRoot* root = items.empty() ? nullptr : folders[items[0]]->m_Root;
+    for (uint32_t i : items)
+        if (folders[i]->m_Root != root) {
+            root = nullptr;
+            break;
+        }
+    return model::FolderTextRanks(model::ERankedText::FolderPath, folders, items, root);
 }
 
 // --- Ranking ---
@@ -44,28 +42,20 @@ struct RankRow {
     uint64_t size; // of its own files
 };
 
-// Rows of one size in the ranking order: the path that compares greater first.
-void SortByPathDescending(std::vector<RankRow>::iterator first, std::vector<RankRow>::iterator last) {
-    std::vector<std::pair<TextKey, CItemFolder*>> keyed;
-    keyed.reserve(size_t(last - first));
-    for (auto it = first; it != last; ++it)
-        keyed.emplace_back(MakeTextKey(it->folder->GetFullPath()), it->folder);
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto& a, const auto& b) { return Compare(a.first, b.first) > 0; });
-    for (auto& [key, folder] : keyed)
-        (first++)->folder = folder;
-}
-
-// The whole ranking order: by size, then each run of equal sizes by path
-// (the keys are made only for folders that tie).
+// The ranking order: the larger first, equal sizes by the path that compares
+// greater first (the paths ranked only for folders that tie).
 void SortRanked(std::vector<RankRow>& rows) {
-    std::sort(rows.begin(), rows.end(), [](const RankRow& a, const RankRow& b) { return a.size > b.size; });
-    for (auto run = rows.begin(); run != rows.end();) {
-        auto end = std::find_if(run, rows.end(), [&](const RankRow& r) { return r.size != run->size; });
-        if (end - run > 1)
-            SortByPathDescending(run, end);
-        run = end;
+    std::vector<CItemFolder*> folders(rows.size());
+    std::vector<model::CKeyedRow> keyed(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        folders[i] = rows[i].folder;
+        keyed[i].key[0] = rows[i].size;
+        keyed[i].index = uint32_t(i);
     }
+    model::SortKeyedRows(keyed, true,
+                         [&](const std::vector<uint32_t>& items) { return PathRanks(folders, items); });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        rows[i] = {folders[keyed[i].index], keyed[i].key[0]};
 }
 
 // The count first rows of the ranking order, in that order. Only the folders
@@ -87,7 +77,7 @@ void KeepFirst(std::vector<RankRow>& rows, uint32_t count) {
         }
         const size_t needed = count - kept.size();
         if (ties.size() > needed) {
-            SortByPathDescending(ties.begin(), ties.end());
+            SortRanked(ties); // one size: by path
             ties.resize(needed);
         }
         kept.insert(kept.end(), ties.begin(), ties.end());
@@ -156,80 +146,45 @@ bool KeyOfEmptyColumn(int column, Key& key) {
     }
 }
 
-struct SortRow {
-    CItemFolder* folder;
-    uint64_t number = 0; // size, size on disk or file count
-    COleDateTime date;
-    TextKey owner;
-    TextKey path;
-};
-
-void FillKey(SortRow& row, Key key) {
-    const CItemFolder& f = *row.folder;
+uint64_t NumberOf(const CItemFolder& f, Key key) {
     switch (key) {
+    case Key::Size:
+        return GetFilesSize(f);
+    case Key::DiskSize:
+        return GetFilesDiskSize(f);
+    case Key::FileCount:
+        return f.m_Files.size();
+    case Key::LastWrite:
+        return model::DateSortKey(f.GetLastWriteTime());
+    case Key::Creation:
+        return model::DateSortKey(f.GetCreationTime());
+    case Key::Access:
+        return model::DateSortKey(f.GetLastAccessTime());
+    case Key::Owner:
+        return f.GetOwnerId(); // ranked below
     case Key::Path:
         break;
-    case Key::Size:
-        row.number = GetFilesSize(f);
-        break;
-    case Key::DiskSize:
-        row.number = GetFilesDiskSize(f);
-        break;
-    case Key::FileCount:
-        row.number = f.m_Files.size();
-        break;
-    case Key::LastWrite:
-        row.date = f.GetLastWriteTime();
-        break;
-    case Key::Creation:
-        row.date = f.GetCreationTime();
-        break;
-    case Key::Access:
-        row.date = f.GetLastAccessTime();
-        break;
-    case Key::Owner:
-        row.owner = MakeTextKey(f.GetOwner());
-        break;
-    }
-}
-
-int ComparePrimary(Key key, const SortRow& a, const SortRow& b) {
-    switch (key) {
-    case Key::Path:
-        return 0;
-    case Key::Size:
-    case Key::DiskSize:
-    case Key::FileCount:
-        return model::CompareNumber(a.number, b.number);
-    case Key::LastWrite:
-    case Key::Creation:
-    case Key::Access:
-        return model::CompareDate(a.date, b.date);
-    case Key::Owner:
-        return Compare(a.owner, b.owner);
     }
     return 0;
 }
 
+// The key of the column first, then the path (ranked only where the keys tie).
 void SortFolders(std::vector<CItemFolder*>& folders, Key key, bool ascending) {
-    std::vector<SortRow> rows(folders.size());
-    for (size_t i = 0; i < folders.size(); ++i) {
-        rows[i].folder = folders[i];
-        rows[i].path = MakeTextKey(folders[i]->GetFullPath());
-        FillKey(rows[i], key);
-    }
-    auto less = [key](const SortRow& a, const SortRow& b) {
-        const int c = ComparePrimary(key, a, b);
-        return c != 0 ? c < 0 : Compare(a.path, b.path) < 0;
-    };
-    // Descending is the exact reverse: the rows exchanged.
-    if (ascending)
-        std::sort(rows.begin(), rows.end(), less);
-    else
-        std::sort(rows.begin(), rows.end(),
-                  [&less](const SortRow& a, const SortRow& b) { return less(b, a); });
+    std::vector<model::CKeyedRow> rows(folders.size());
+    model::ParallelChunks(folders.size(), 1024, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            rows[i].key[0] = NumberOf(*folders[i], key);
+            rows[i].index = uint32_t(i);
+        }
+    });
+    if (key == Key::Owner)
+        model::RankOwnerKeys(rows);
+    model::SortKeyedRows(rows, !ascending,
+                         [&](const std::vector<uint32_t>& items) { return PathRanks(folders, items); });
+    std::vector<CItemFolder*> sorted(folders.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        folders[i] = rows[i].folder;
+        sorted[i] = folders[rows[i].index];
+    folders.swap(sorted);
 }
 
 } // namespace

@@ -123,23 +123,6 @@ bool TotalsLess(int column, const Row* a, const Row* b, const QString& keyA, con
     }
 }
 
-// Sorts rows by a number, keeping the order they already have among equal
-// numbers (the tie-break the caller sorted by first).
-template <class T, class Key> void StableSortByNumber(std::vector<T*>& rows, Key key, bool descending) {
-    std::vector<std::pair<uint64_t, T*>> keyed;
-    keyed.reserve(rows.size());
-    for (T* r : rows)
-        keyed.emplace_back(key(r), r);
-    if (descending)
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-    else
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = keyed[i].second;
-}
-
 } // namespace
 
 bool CompareFileXItems(const CSortState& sort, const CItemFile* a, const CItemFile* b) {
@@ -209,14 +192,14 @@ bool CompareDirRankKeys(const CItemFolder* a, const CItemFolder* b) {
 }
 
 void SortFileXItems(std::vector<CItemFile*>& files, const CSortState& sort) {
-    const int column = sort.column;
-    const bool descending = !sort.ascending;
-    if (const auto order = FileXOrder(column)) {
-        SortFiles(files, *order, descending);
-    } else if (IsFileXSizeColumn(column)) {
-        // Size, then name and folder: the tie-break order first, the size over it.
-        SortFiles(files, EFileOrder::NameFolder, descending);
-        StableSortByNumber(
-            files, [column](const CItemFile* f) { return FileXSize(column, f); }, descending);
-    }
+    if (const auto order = FileXSortOrder(sort.column))
+        SortFiles(files, *order, !sort.ascending);
+}
+
+std::optional<EFileOrder> FileXSortOrder(int column) {
+    if (const auto order = FileXOrder(column))
+        return order;
+    if (IsFileXSizeColumn(column))
+        return column == COL_FILEX_DISKSIZE ? EFileOrder::DiskSizeFolder : EFileOrder::SizeFolder;
+    return std::nullopt;
 }

@@ -8,8 +8,10 @@
 // outside the predicate's range orders nothing.
 //
 // No window and no shared state: each sort carries its own request.
+#include "model/NodeSort.h"
 #include "model/SortState.h"
 
+#include <optional>
 #include <vector>
 
 class CItemFolder;
@@ -46,6 +48,8 @@ bool CompareEmptyFolderItems(const CSortState& sort, const CItemFolder* a, const
 bool CompareFileRankKeys(const CItemFile* a, const CItemFile* b);
 bool CompareDirRankKeys(const CItemFolder* a, const CItemFolder* b);
 
-// In the order of CompareFileXItems, fast for a million rows (texts ranked
-// once); a column out of range leaves the vector as it is.
+// In the order of CompareFileXItems, fast for a million rows (model/NodeSort.h);
+// a column out of range leaves the vector as it is.
 void SortFileXItems(std::vector<CItemFile*>& files, const CSortState& sort);
+// The node order of a files-from-many-folders column; none out of range.
+std::optional<EFileOrder> FileXSortOrder(int column);

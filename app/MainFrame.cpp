@@ -1,7 +1,9 @@
 // CMainFrame: construction, layout and close.
 #include "app/MainFrame.h"
 
+#include "app/AnalysisWindowRegistry.h"
 #include "app/FolderStatusBar.h"
+#include "app/MainFrameCompare.h"
 #include "app/ProgressDlg2.h"
 #include "compare/ui/CompDirInfoView.h"
 #include "compare/ui/CompDirTreeView.h"
@@ -50,7 +52,11 @@ const std::vector<unsigned>& CMainFrame::CompareIndicators() {
     return ids;
 }
 
-CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent), m_Settings(settings) {
+CMainFrame::CMainFrame(CIniData* settings, QWidget* parent)
+    : QMainWindow(parent), m_Settings(settings),
+      m_AnalysisWindows(std::make_unique<CAnalysisWindowRegistry>(
+          *this, settings, [this] { return m_CompareRoot != nullptr; })),
+      m_Compare(std::make_unique<CMainFrameCompare>(*this)) {
     setObjectName(QStringLiteral("CMainFrame"));
     // The views and commands of the frame; keys work from the start.
     m_Router = new CCommandRouter(this, this, IDR_MAINFRAME);
@@ -78,8 +84,10 @@ CMainFrame::CMainFrame(CIniData* settings, QWidget* parent) : QMainWindow(parent
     InitListViews();
     MapNavigationCommands();
     MapBarCommands();
-    MapCompareCommands();
-    MapAnalysisMessages();
+    m_Compare->MapCommands();
+    MapMessage(this, UWM_COMPARE_DONE, &CMainFrame::OnCompareDone);
+    MapMessage(this, UWM_FILES_DELETED, &CMainFrame::OnFilesDeleted);
+    m_AnalysisWindows->MapCommands(*this);
     MapFrameCommands();
 
     MapMessage(this, UWM_SHOW_FOLDER, &CMainFrame::OnShowFolder);
@@ -103,8 +111,7 @@ CMainFrame::~CMainFrame() {
     // A scan or a comparison still running stops first: it reads or writes
     // the trees freed below.
     DeleteProgressDlg();
-    m_CompareDlg.reset();
-    m_CompareTarget.reset();
+    m_Compare->StopComparing();
     ClearViews();
     ReleaseComparison();
     delete m_FilterRoot;
@@ -167,9 +174,7 @@ void CMainFrame::CreateClient() {
     m_wndTree = new CDirTreeView(this);
     m_wndDirInfo = new CDirInfoView(this, m_Settings);
     m_wndFileInfo = new CFileInfoView(this, m_Settings);
-    m_wndCompTree = new CCompDirTreeView(this, m_Settings);
-    m_wndCompDirInfo = new CCompDirInfoView(this, m_Settings);
-    m_wndCompFileInfo = new CCompFileInfoView(this, m_Settings);
+    m_Compare->CreateViews();
 
     auto pane = [](QWidget* normal, QWidget* compare) {
         auto* stack = new QStackedWidget;
@@ -178,9 +183,9 @@ void CMainFrame::CreateClient() {
         stack->setCurrentWidget(normal);
         return stack;
     };
-    m_TreePane = pane(m_wndTree, m_wndCompTree);
-    m_DirInfoPane = pane(m_wndDirInfo, m_wndCompDirInfo);
-    m_FileInfoPane = pane(m_wndFileInfo, m_wndCompFileInfo);
+    m_TreePane = pane(m_wndTree, CompTreeView());
+    m_DirInfoPane = pane(m_wndDirInfo, CompDirInfoView());
+    m_FileInfoPane = pane(m_wndFileInfo, CompFileInfoView());
     m_wndSplitter->SetPane(0, 0, m_TreePane, QSize(treeWidth, 100));
     m_wndSplitter->SetPane(0, 1, m_wndSplitter2);
     m_wndSplitter2->SetPane(0, 0, m_DirInfoPane, QSize(100, listHeight));
@@ -190,9 +195,9 @@ void CMainFrame::CreateClient() {
     m_Router->AddView(m_wndTree, m_wndTree);
     m_Router->AddView(m_wndDirInfo, m_wndDirInfo);
     m_Router->AddView(m_wndFileInfo, m_wndFileInfo);
-    m_Router->AddView(m_wndCompTree, m_wndCompTree);
-    m_Router->AddView(m_wndCompDirInfo, m_wndCompDirInfo);
-    m_Router->AddView(m_wndCompFileInfo, m_wndCompFileInfo);
+    m_Router->AddView(CompTreeView(), CompTreeView());
+    m_Router->AddView(CompDirInfoView(), CompDirInfoView());
+    m_Router->AddView(CompFileInfoView(), CompFileInfoView());
     m_Router->SetActiveView(m_wndTree);
 
     // Bottom bars: from the top down the compare info bar, the info bar and
@@ -255,7 +260,7 @@ void CMainFrame::StoreLayout() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // While a progress or compare dialog is open the main window cannot be
     // closed (its Close is grayed): the dialog is cancelled or closed first.
-    if (ProgressDlg() || m_CompareDlg) {
+    if (ProgressDlg() || CompareDlg()) {
         event->ignore();
         return;
     }

@@ -6,31 +6,38 @@
 // the name-filtered mirror and the comparison, and its mode says which of
 // them is shown (MODE_NONE .. MODE_COMPARE_RESULT).
 //
-// Files by concern:
-//   MainFrame.cpp          construction, layout, close (layout into the settings)
-//   MainFrameModes.cpp     the analysis and its modes: StartAnalysis, the done
-//                          messages, re-analysis and failed delete, ClearAnalysis,
-//                          SetMode, UpdateTitle, the name filter, SaveAnalysisResult
-//   MainFrameStatus.cpp    the status-bar panes and the disk-space thread
-//   MainFrameCommands.cpp  command and update-UI handlers, analysis-window registry
-//   MainFrameExport.cpp    the spreadsheet and text exports of the lists
-//   MainFrameViews.cpp     the lists' set-up, selection panes, size unit, graph
-//                          base, one level up and the column choosers
+// Two parts it owns hold their own state: the registry of the analysis
+// windows (app/AnalysisWindowRegistry.h) and the compare side
+// (app/MainFrameCompare.h: the compare views, starting, taking, saving,
+// opening and leaving a comparison). The frame keeps the comparison shown,
+// beside the analysis, and the entries other code calls it by.
+//
+// Files defining CMainFrame's members, by concern:
+//   MainFrame.cpp           construction, layout, close (layout into the settings)
+//   MainFrameModes.cpp      the analysis and its modes: StartAnalysis, the done
+//                           messages, re-analysis and failed delete, ClearAnalysis,
+//                           ReleaseComparison, SetMode, UpdateTitle, the name
+//                           filter, saving and opening a result
+//   MainFrameStatus.cpp     the status-bar panes and the disk-space thread
+//   MainFrameCommands.cpp   the save and open commands, back and forward
+//   MainFrameExport.cpp     the spreadsheet and text exports of the lists
+//   MainFrameViews.cpp      the lists' set-up, selection panes, size unit, graph
+//                           base, one level up and the column choosers
 //   MainFrameNavigation.cpp bookmarks, expand and collapse all, the focus cycle
-//   MainFrameBars.cpp      the toolbar and address-bar rows, the bar toggles of
-//                          the 表示 menu, the analysis-info panes
-//   MainFrameCompare.cpp   starting, taking and leaving a comparison, the
-//                          difference display
-//   MainFrameCompareFiles.cpp saving and opening comparisons, the
-//                          compare-find windows
-//   MainFrameCompareViews.cpp the compare side of the views' traffic: pairs
-//                          shown, selection panes, one level up, history,
-//                          bookmarks, the focus cycle, the pair sheets
-//   MainFrameAnalysis.cpp  opening the analysis windows, deleted files in them
-//   MainFrameDrives.cpp    the drive menu, dropped folders, the toolbar's
-//                          customisation, the command-line wizard, the
-//                          running dialog brought back after a restore
-//   MainFrameTrash.cpp     the trash: its size, opening and emptying it
+//   MainFrameBars.cpp       the toolbar and address-bar rows, the bar toggles of
+//                           the 表示 menu, the analysis-info panes
+//   MainFrameOptions.cpp    the options sheet and the refresh after an apply
+//   MainFrameFavorites.cpp  the favourites and the property dialogs
+//   MainFrameHelp.cpp       the update check
+//   MainFrameDrives.cpp     the drive menu, dropped folders, the toolbar's
+//                           customisation, the command-line wizard, the
+//                           running dialog brought back after a restore
+//   MainFrameTrash.cpp      the trash: its size, opening and emptying it
+//   MainFrameSides.cpp      the entries its two parts answer: the analysis
+//                           windows, the capacity estimate, the comparison
+// and the parts' own: AnalysisWindowRegistry.cpp (CAnalysisWindowRegistry),
+// MainFrameCompare.cpp, MainFrameCompareFiles.cpp and MainFrameCompareViews.cpp
+// (CMainFrameCompare).
 //
 // The views and the analysis windows reach it as a CFrameHost
 // (framework/FrameHost.h) and through its private messages
@@ -44,6 +51,7 @@
 #include "platform/OleDateTime.h"
 #include "platform/Trash.h"
 #include "platform/VolumeTrash.h"
+#include "scan/ScanSequence.h"
 #include "views/Bookmark.h"
 
 #include <QMainWindow>
@@ -57,9 +65,10 @@
 #include <vector>
 
 class CAddressDlgBar;
+class CAnalysisWindowRegistry;
+class CMainFrameCompare;
 class CCapacityFrame;
 class CCommandRouter;
-class CCompareBaseDirFileView;
 class CCompareDlg;
 class CCompareItemFile;
 class CCompareItemFolder;
@@ -69,7 +78,6 @@ class CCompFileInfoView;
 class CDirInfoView;
 class CDirTreeView;
 class CFavorite;
-class CFavoriteData;
 class CFileInfoView;
 class CFolderStatusBar;
 class CIniData;
@@ -132,7 +140,7 @@ public:
     // --- CFrameHost: what the views and analysis windows ask of the frame ---
     int CurrentMode() const override { return m_Mode; }
     CItemRoot* AnalysisRoot() const override { return m_FilterRoot ? m_FilterRoot : m_Root; }
-    // The analysis windows (MainFrameCommands.cpp).
+    // The analysis windows (MainFrameSides.cpp: the registry answers them).
     void RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window) override;
     void CloseAnalysisWindows(AnalysisWindowKind kind) override;
     // Every kind, or every kind but the compare find.
@@ -173,7 +181,8 @@ public:
     int m_Mode = MODE_NONE;
     CItemRoot* m_Root = nullptr;       // owned
     CItemRoot* m_FilterRoot = nullptr; // owned
-    // The comparison's pair tree, owned; ReleaseComparison forgets it.
+    // The comparison's pair tree, owned; the compare side sets it,
+    // ReleaseComparison frees it.
     CCompareItemRoot* m_CompareRoot = nullptr;
     // The comparison's facts the caption needs, kept by whoever sets
     // m_CompareRoot: the compared source folder's path and both sides' dates.
@@ -186,14 +195,19 @@ public:
     // set), owned until its done message arrives.
     std::unique_ptr<CProgressDlg> m_pProgressDlg;
     std::unique_ptr<CProgressDlg2> m_pProgressDlg2;
+    // Told of each stage of every scan the frame starts, on the scan's
+    // controller thread (tests hold or cancel a run at an exact moment);
+    // empty by default.
+    ScanStageCallback m_ScanStages;
     // The name filter applied last (the filter box's text when it was applied).
     QString m_NameFilterText;
 
     static const std::vector<unsigned>& NormalIndicators();
     static const std::vector<unsigned>& CompareIndicators();
 
-    // --- Analysis windows (MainFrameAnalysis.cpp) ---
-    // In modes 1 and 2, for the kinds whose windows exist.
+    // --- Analysis windows (MainFrameSides.cpp) ---
+    // The compare find in a compare mode with a comparison; every other kind
+    // whose window exists in modes 1 and 2.
     bool CanOpenAnalysisWindow(AnalysisWindowKind kind) const override;
     // A new window of kind for folder: created, its saved placement applied,
     // shown and given the folder at once.
@@ -211,30 +225,24 @@ public:
     // always. Returns 0.
     LRESULT OnFilesDeleted(WPARAM, LPARAM files);
 
-    // --- The capacity estimate (MainFrameCapacity.cpp) ---
-    // 容量見積もり... (ID_TOOL_CAPACITY): the open window comes forward, else
-    // a new one opens; in modes 1 and 2.
-    void OnCapacity();
+    // --- The capacity estimate (MainFrameSides.cpp); its command 容量見積もり...
+    // (ID_TOOL_CAPACITY) brings the open window forward or opens one, in
+    // modes 1 and 2 ---
     // The open capacity window; null when there is none.
     CCapacityFrame* CapacityWindow() const;
-    // The window, opened first when there is none; null outside modes 1 and 2.
-    CCapacityFrame* OpenCapacityWindow();
     // One add each, the window opened first when needed (CFrameHost).
     void AddFolderToCapacity(CItemFolder* folder) override;
     void AddFoldersToCapacity(const std::vector<CItemFolder*>& folders,
                               const std::vector<CItemFolder*>& folderFiles) override;
     void AddFilesToCapacity(const std::vector<CItemFile*>& files) override;
 
-private:
-    void MapAnalysisMessages();
-    void MapCapacityCommands();
-    void OnUpdateCapacity(CCmdUI* ui);
-
-public:
     // --- Navigation and the bars (MainFrameNavigation.cpp, MainFrameBars.cpp) ---
     CAddressDlgBar* AddressDlgBar() const { return m_AddressDlgBar; }
     // The bookmarks of the folder tree (the compare tree's pairs come with it).
     CBookMark m_BookMark;
+    // Both sides' bookmarks forgotten (MainFrameNavigation.cpp), as the
+    // back/forward histories are, before the folders they name go.
+    void ResetBookmarks();
     // The panes 107 to 116 of the two info bars as their idle update sets them.
     void UpdateInfoPanes();
     QString InfoPaneText(unsigned id) const;
@@ -292,14 +300,10 @@ private:
     void DropVanishedFolder(CItemFolder* folder, bool fromTree);
     void DetachFolder(CItemFolder* folder);
     void RestartDiskSpaceThread();
-    void ReleaseComparison();
     void ClearViews();
     void ShowViewSet(bool normal);
     void ClearNameFilter();
     void EnableNameFilter(bool on);
-    // Where the bookmarks (MainFrameNavigation.cpp) and the back/forward
-    // histories are forgotten, before the folders they name go.
-    void ResetBookmarks();
     void RemoveBookmarksBelow(CItemFolder* folder);
     void ClearHistories();
 
@@ -359,18 +363,17 @@ private:
     CDirTreeView* m_wndTree = nullptr;
     CDirInfoView* m_wndDirInfo = nullptr;
     CFileInfoView* m_wndFileInfo = nullptr;
-    CCompDirTreeView* m_wndCompTree = nullptr; // the views of the compare side
-    CCompDirInfoView* m_wndCompDirInfo = nullptr;
-    CCompFileInfoView* m_wndCompFileInfo = nullptr;
     CFolderStatusBar* m_wndStatusBar = nullptr;
     CFolderStatusBar* m_wndInfoBar = nullptr;
     CFolderStatusBar* m_wndCompareInfoBar = nullptr;
     bool m_NameFilterEnabled = false;
-    std::array<std::vector<QPointer<QWidget>>, ANALYSIS_KIND_COUNT> m_AnalysisWindows;
+    // The analysis windows open and the windows told of settings changes.
+    std::unique_ptr<CAnalysisWindowRegistry> m_AnalysisWindows;
 
     // --- Options (MainFrameOptions.cpp): ツール > オプション, the external-
     // tools settings, and UWM_SETTINGS_CHANGED refreshing the views and every
-    // open window once per apply ---
+    // open window once per apply (the registry tells the windows; its entry
+    // RegisterSettingsWindow is in MainFrameSides.cpp) ---
 public:
     void RegisterSettingsWindow(QWidget* window) override;
     void ShowExternalToolSettings(bool folderTools) override;
@@ -379,71 +382,36 @@ private:
     void MapOptionCommands();
     void OnOptions();
     LRESULT OnSettingsChanged(WPARAM, LPARAM);
-    std::vector<QPointer<QWidget>> m_SettingsWindows;
 
-    // --- The comparison (MainFrameCompare.cpp, MainFrameCompareViews.cpp):
-    // choosing the saved analysis, the compare dialog, the compare views
-    // and what the frame's commands do on the compare side ---
+    // --- The comparison (MainFrameSides.cpp): its side starts, takes,
+    // saves, opens and leaves it and drives the compare views; the frame
+    // keeps the comparison shown (m_CompareRoot, m_CompareSides, the pair
+    // bookmarks) ---
 public:
     // 比較...: the saved analysis the user chooses is loaded and compared
     // with folder under the compare dialog; the main window stays disabled
     // until UWM_COMPARE_DONE. Nothing outside modes 1 and 2.
     void StartCompare(CItemFolder* folder) override;
-    CCompDirTreeView* CompTreeView() const { return m_wndCompTree; }
-    CCompDirInfoView* CompDirInfoView() const { return m_wndCompDirInfo; }
-    CCompFileInfoView* CompFileInfoView() const { return m_wndCompFileInfo; }
-    CCompareDlg* CompareDlg() const { return m_CompareDlg.get(); }
-    // Comparison files (MainFrameCompareFiles.cpp): the shown comparison
-    // saved into the history folder (the comment question first while
-    // [Confirm] Comment is on), true when written; a comparison file loaded
-    // and shown in MODE_COMPARE_RESULT, a file that cannot be read reported
-    // and nothing changed.
-    bool SaveCompareResult();
+    CCompDirTreeView* CompTreeView() const;
+    CCompDirInfoView* CompDirInfoView() const;
+    CCompFileInfoView* CompFileInfoView() const;
+    // While the compare dialog runs; null otherwise.
+    CCompareDlg* CompareDlg() const;
+    // A comparison file loaded and shown in MODE_COMPARE_RESULT; a file that
+    // cannot be read is reported and nothing changes.
     bool OpenCompareResult(const QString& path);
     // The compare views' 検索... and a compare-find row shown here.
     void OpenCompFindInfo(CCompareItemFolder* pair) override;
     void ShowCompareFile(CCompareItemFile* pair) override;
+    // The compare-find windows, the compare views and the comparison go, in
+    // that order (MainFrameModes.cpp).
+    void ReleaseComparison();
     // The bookmarks of the compare tree's pairs.
     CCompareBookMark m_CompareBookMark;
 
 private:
-    void MapCompareCommands();
-    void MapCompareFileCommands();
-    void OnSaveCompareResult();
-    void OnUpdateSaveCompareResult(CCmdUI* ui);
-    void OnOpenCompareResult();
-    void InitCompareViews();
-    void OnFileCompare();
-    void OnUpdateCompare(CCmdUI* ui);
     LRESULT OnCompareDone(WPARAM, LPARAM);
-    void OnCompareExit();
-    void OnUpdateCompareExit(CCmdUI* ui);
-    void OnViewDifference();
-    void OnUpdateViewDifference(CCmdUI* ui);
-    // The compare lists and tree empty, their history and the pair
-    // bookmarks forgotten: nothing points into a comparison any more.
-    void ClearCompareViews();
-    // The compare halves of the frame's handlers (MainFrameCompareViews.cpp).
-    void ShowComparePair(WPARAM from, CCompareItemFolder* pair);
-    // A file pair in its folder pair, selected, the compare file list active.
-    void ShowComparePairFile(CCompareItemFile* file);
-    // A favourite among the pairs (a folder pair, or a file pair in its
-    // folder pair); false when the comparison has none of that path.
-    bool ShowCompareFavorite(const CFavoriteData& item);
-    void UpdateCompareStatusPanes(WPARAM flags);
-    void FocusCompareFileList();
-    void CompareUpFolder();
-    bool CanCompareUpFolder() const;
-    void ApplyCompareOptions();
-    void CompareBookmarkCommand(unsigned id);
-    bool CanCompareBookmarkCommand(unsigned id) const;
-    void FocusCompareCycle(bool forward);
-    // The list of the folder or file column chooser on the side shown.
-    CCompareBaseDirFileView* CompareListOf(unsigned columnsCommand) const;
-
-    std::unique_ptr<CCompareDlg> m_CompareDlg;
-    // The saved analysis being compared, until the comparison takes it.
-    std::unique_ptr<CItemRoot> m_CompareTarget;
+    std::unique_ptr<CMainFrameCompare> m_Compare;
 
     // --- Favourites and the property dialogs (MainFrameFavorites.cpp): the
     // current favourites group, the お気に入り submenu rebuilt whenever its

@@ -1,4 +1,5 @@
-// CMainFrame: command and update-UI handlers, and the analysis windows it keeps.
+// CMainFrame: command and update-UI handlers: saving and opening a result,
+// back and forward.
 //
 // Commands without a handler anywhere on the route are shown disabled by the
 // router: a command is enabled only where a handler for it is mapped, here, in
@@ -38,46 +39,6 @@ void CMainFrame::OnOpenResult() {
     CFileOpenDlg dlg(this, m_Settings);
     if (dlg.exec() == QDialog::Accepted)
         OpenAnalysisResult(dlg.m_FilePath);
-}
-
-void CMainFrame::RegisterAnalysisWindow(AnalysisWindowKind kind, QWidget* window) {
-    if (kind < 0 || kind >= ANALYSIS_KIND_COUNT || !window)
-        return;
-    auto& list = m_AnalysisWindows[size_t(kind)];
-    std::erase_if(list, [](const QPointer<QWidget>& w) { return w.isNull(); });
-    list.emplace_back(window);
-}
-
-void CMainFrame::CloseAnalysisWindows(AnalysisWindowKind kind) {
-    if (kind < 0 || kind >= ANALYSIS_KIND_COUNT)
-        return;
-    // A copy: closing a window may unregister it.
-    const std::vector<QPointer<QWidget>> windows = m_AnalysisWindows[size_t(kind)];
-    for (const QPointer<QWidget>& w : windows)
-        if (w)
-            w->close();
-    std::erase_if(m_AnalysisWindows[size_t(kind)],
-                  [](const QPointer<QWidget>& w) { return w.isNull() || !w->isVisible(); });
-}
-
-void CMainFrame::CloseAllAnalysisWindows(bool withCompareFind) {
-    // The order in which the windows have always been closed.
-    static constexpr AnalysisWindowKind kOrder[] = {ANALYSIS_CAPACITY, ANALYSIS_EXT,     ANALYSIS_PERIOD,
-                                                    ANALYSIS_RNK,      ANALYSIS_DIRRNK,  ANALYSIS_DIREMPTY,
-                                                    ANALYSIS_FIND,     ANALYSIS_COMPFIND};
-    for (AnalysisWindowKind kind : kOrder)
-        if (withCompareFind || kind != ANALYSIS_COMPFIND)
-            CloseAnalysisWindows(kind);
-}
-
-int CMainFrame::AnalysisWindowCount(AnalysisWindowKind kind) const {
-    if (kind < 0 || kind >= ANALYSIS_KIND_COUNT)
-        return 0;
-    int n = 0;
-    for (const QPointer<QWidget>& w : m_AnalysisWindows[size_t(kind)])
-        if (w)
-            ++n;
-    return n;
 }
 
 // --- Back and forward ---
@@ -128,28 +89,28 @@ void CMainFrame::MapHistoryCommands() {
 
 void CMainFrame::OnViewBack() {
     if (IsCompareMode(m_Mode))
-        m_wndCompTree->GoBack();
+        CompTreeView()->GoBack();
     else if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
         m_wndTree->GoBack();
 }
 
 void CMainFrame::OnViewForward() {
     if (IsCompareMode(m_Mode))
-        m_wndCompTree->GoForward();
+        CompTreeView()->GoForward();
     else if (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED)
         m_wndTree->GoForward();
 }
 
 void CMainFrame::OnUpdateViewBack(CCmdUI* ui) {
     if (IsCompareMode(m_Mode))
-        ui->Enable(m_wndCompTree->m_History->CanGoBack());
+        ui->Enable(CompTreeView()->m_History->CanGoBack());
     else
         ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) && m_wndTree->m_History->CanGoBack());
 }
 
 void CMainFrame::OnUpdateViewForward(CCmdUI* ui) {
     if (IsCompareMode(m_Mode))
-        ui->Enable(m_wndCompTree->m_History->CanGoForward());
+        ui->Enable(CompTreeView()->m_History->CanGoForward());
     else
         ui->Enable((m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED) &&
                    m_wndTree->m_History->CanGoForward());
@@ -161,10 +122,10 @@ void CMainFrame::OnHistoryStep(unsigned id) {
     const bool back = id <= ID_HISTORY_BACK_LAST;
     const int n = int(id - (back ? ID_HISTORY_BACK_FIRST : ID_HISTORY_FORWARD_FIRST)) + 1;
     if (IsCompareMode(m_Mode)) {
-        CHistoryOperation& history = *m_wndCompTree->m_History;
-        if (const HTREEITEM item =
-                back ? history.Back(*m_wndCompTree, n) : history.Forward(*m_wndCompTree, n))
-            m_wndCompTree->SelectItem(item);
+        CCompDirTreeView& tree = *CompTreeView();
+        CHistoryOperation& history = *tree.m_History;
+        if (const HTREEITEM item = back ? history.Back(tree, n) : history.Forward(tree, n))
+            tree.SelectItem(item);
         return;
     }
     if (m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED)
@@ -182,7 +143,7 @@ void CMainFrame::OnUpdateHistoryStep(CCmdUI* ui) {
 // first (entry i is command 6000 + i, or 7000 + i). Mode 0 leaves it alone.
 LRESULT CMainFrame::OnGetBackHistory(WPARAM max, LPARAM list) {
     if (list && IsCompareMode(m_Mode))
-        m_wndCompTree->m_History->GetBackList(*m_wndCompTree, *FromLParam<QStringList>(list), int(max));
+        CompTreeView()->m_History->GetBackList(*CompTreeView(), *FromLParam<QStringList>(list), int(max));
     else if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
         m_wndTree->m_History->GetBackList(*m_wndTree, *FromLParam<QStringList>(list), int(max));
     return 0;
@@ -190,7 +151,7 @@ LRESULT CMainFrame::OnGetBackHistory(WPARAM max, LPARAM list) {
 
 LRESULT CMainFrame::OnGetForwardHistory(WPARAM max, LPARAM list) {
     if (list && IsCompareMode(m_Mode))
-        m_wndCompTree->m_History->GetForwardList(*m_wndCompTree, *FromLParam<QStringList>(list), int(max));
+        CompTreeView()->m_History->GetForwardList(*CompTreeView(), *FromLParam<QStringList>(list), int(max));
     else if (list && (m_Mode == MODE_ANALYZED || m_Mode == MODE_OPENED))
         m_wndTree->m_History->GetForwardList(*m_wndTree, *FromLParam<QStringList>(list), int(max));
     return 0;

@@ -1,13 +1,9 @@
-// CMainFrame: the comparison: choosing the saved analysis and starting the
-// compare dialog, taking its result (modes 3 and 4), leaving it again, and
-// the difference display of the compare lists.
-//
-// While the compare dialog runs, the main window is disabled and nothing may
-// change or free either tree: the dialog's worker reads them both. The saved
-// analysis it loaded is the frame's (m_CompareTarget) until the comparison
-// takes it; a comparison is always released before the trees it points into.
-#include "app/MainFrame.h"
+// CMainFrameCompare: the compare views, the comparison started (the saved
+// analysis chosen, the compare dialog), its result taken (modes 3 and 4),
+// left again, and the difference display of the compare lists.
+#include "app/MainFrameCompare.h"
 
+#include "app/MainFrame.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirInfoView.h"
@@ -29,8 +25,6 @@
 #include "views/AddressDlgBar.h"
 #include "views/DirTreeView.h"
 
-#include <QApplication>
-
 namespace {
 
 constexpr unsigned IDS_COMPARE_STARTED = 266; // "比較を開始しました。"
@@ -39,61 +33,71 @@ constexpr unsigned IDS_FOLDER_MISSING = 302;  // "フォルダが見つかりま
 
 } // namespace
 
-void CMainFrame::MapCompareCommands() {
-    MapCommand(ID_FILE_COMPARE, this, &CMainFrame::OnFileCompare);
-    MapUpdateUI(ID_FILE_COMPARE, this, &CMainFrame::OnUpdateCompare);
-    MapCommand(ID_FILE_COMPARE_EXIT, this, &CMainFrame::OnCompareExit);
-    MapUpdateUI(ID_FILE_COMPARE_EXIT, this, &CMainFrame::OnUpdateCompareExit);
-    MapCommand(ID_VIEW_DIFFERENCE, this, &CMainFrame::OnViewDifference);
-    MapUpdateUI(ID_VIEW_DIFFERENCE, this, &CMainFrame::OnUpdateViewDifference);
-    MapMessage(this, UWM_COMPARE_DONE, &CMainFrame::OnCompareDone);
+CMainFrameCompare::CMainFrameCompare(CMainFrame& frame) : m_Frame(frame) {}
+
+CMainFrameCompare::~CMainFrameCompare() = default;
+
+void CMainFrameCompare::CreateViews() {
+    m_wndCompTree = new CCompDirTreeView(&m_Frame, m_Frame.m_Settings);
+    m_wndCompDirInfo = new CCompDirInfoView(&m_Frame, m_Frame.m_Settings);
+    m_wndCompFileInfo = new CCompFileInfoView(&m_Frame, m_Frame.m_Settings);
+}
+
+void CMainFrameCompare::MapCommands() {
+    m_Frame.MapCommand(ID_FILE_COMPARE, this, &CMainFrameCompare::OnFileCompare);
+    m_Frame.MapUpdateUI(ID_FILE_COMPARE, this, &CMainFrameCompare::OnUpdateCompare);
+    m_Frame.MapCommand(ID_FILE_COMPARE_EXIT, this, &CMainFrameCompare::OnCompareExit);
+    m_Frame.MapUpdateUI(ID_FILE_COMPARE_EXIT, this, &CMainFrameCompare::OnUpdateCompareExit);
+    m_Frame.MapCommand(ID_VIEW_DIFFERENCE, this, &CMainFrameCompare::OnViewDifference);
+    m_Frame.MapUpdateUI(ID_VIEW_DIFFERENCE, this, &CMainFrameCompare::OnUpdateViewDifference);
     MapCompareFileCommands();
     InitCompareViews();
 }
 
-void CMainFrame::InitCompareViews() {
+void CMainFrameCompare::InitCompareViews() {
     for (CCompareBaseDirFileView* list : {static_cast<CCompareBaseDirFileView*>(m_wndCompDirInfo),
                                           static_cast<CCompareBaseDirFileView*>(m_wndCompFileInfo)}) {
-        list->m_FrameHost = this;
-        list->m_DiffMode = m_DiffMode;
+        list->m_FrameHost = &m_Frame;
+        list->m_DiffMode = m_Frame.m_DiffMode;
         list->OnInitialUpdate();
     }
-    m_wndCompTree->m_FrameHost = this;
-    m_CompareBookMark.m_CompareTree = m_wndCompTree;
+    m_wndCompTree->m_FrameHost = &m_Frame;
+    m_Frame.m_CompareBookMark.m_CompareTree = m_wndCompTree;
     // A typed path is looked up among the pairs on the compare side.
-    m_AddressDlgBar->m_FindCompareFolder = [this](const QString& path) -> LPARAM {
-        return m_CompareRoot ? FindComparePath(m_CompareRoot->m_RootFolder, path) : 0;
+    m_Frame.AddressDlgBar()->m_FindCompareFolder = [this](const QString& path) -> LPARAM {
+        const CCompareItemRoot* root = m_Frame.m_CompareRoot;
+        return root ? FindComparePath(root->m_RootFolder, path) : 0;
     };
 }
 
 // --- Starting ---
 
 // From the menu bar with no view of the tree's side active: the tree's folder.
-void CMainFrame::OnFileCompare() {
-    if (CItemFolder* folder = m_wndTree->GetSelectedFolder())
+void CMainFrameCompare::OnFileCompare() {
+    if (CItemFolder* folder = m_Frame.TreeView()->GetSelectedFolder())
         StartCompare(folder->GetRealFolder());
 }
 
-void CMainFrame::OnUpdateCompare(CCmdUI* ui) {
-    ui->Enable(CanStartCompare(m_Mode) && m_wndTree->GetSelectedFolder());
+void CMainFrameCompare::OnUpdateCompare(CCmdUI* ui) {
+    ui->Enable(CanStartCompare(m_Frame.m_Mode) && m_Frame.TreeView()->GetSelectedFolder());
 }
 
-void CMainFrame::StartCompare(CItemFolder* folder) {
-    if (!CanStartCompare(m_Mode) || !folder || ProgressDlg() || m_CompareDlg)
+void CMainFrameCompare::StartCompare(CItemFolder* folder) {
+    if (!CanStartCompare(m_Frame.m_Mode) || !folder || m_Frame.ProgressDlg() || m_CompareDlg)
         return;
-    CCompareOpenDlg choose(this, m_Settings);
+    CCompareOpenDlg choose(&m_Frame, m_Frame.m_Settings);
     choose.m_pFolder = folder;
     if (choose.exec() != QDialog::Accepted)
         return;
 
     CWaitCursor wait;
-    CloseAllAnalysisWindows();
+    m_Frame.CloseAllAnalysisWindows();
     ClearCompareViews();
     const QString path = choose.m_FilePath;
     std::unique_ptr<CItemRoot> saved(CItemRoot::Load(path));
     if (!saved || !saved->m_RootFolder) {
         AfxMessageBox(LoadResString(IDS_CANNOT_READ_RESULT).replace(QStringLiteral("%s"), path),
-                      MB_OK | MB_ICONSTOP, this);
+                      MB_OK | MB_ICONSTOP, &m_Frame);
         return;
     }
     const QString folderPath = folder->GetFullPath();
@@ -112,12 +116,12 @@ void CMainFrame::StartCompare(CItemFolder* folder) {
     if (!target) {
         // The saved analysis no longer holds the folder (its file changed
         // since it was listed): nothing to compare with.
-        AfxMessageBox(LoadResString(IDS_FOLDER_MISSING) + u'\n' + folderPath, MB_OK | MB_ICONSTOP, this);
+        AfxMessageBox(LoadResString(IDS_FOLDER_MISSING) + u'\n' + folderPath, MB_OK | MB_ICONSTOP, &m_Frame);
         return;
     }
     PumpPaintMessages();
     m_CompareTarget = std::move(saved);
-    m_CompareDlg = std::make_unique<CCompareDlg>(this, m_Settings);
+    m_CompareDlg = std::make_unique<CCompareDlg>(&m_Frame, m_Frame.m_Settings);
     m_CompareDlg->m_Source = folder;
     m_CompareDlg->m_Target = target;
     m_CompareDlg->m_TargetRootName = keptName;
@@ -129,94 +133,95 @@ void CMainFrame::StartCompare(CItemFolder* folder) {
 
 // --- Taking the result ---
 
-LRESULT CMainFrame::OnCompareDone(WPARAM, LPARAM) {
+void CMainFrameCompare::OnCompareDone() {
     if (!m_CompareDlg || !m_CompareDlg->IsFinished())
-        return 0;
+        return;
     std::unique_ptr<CCompareItemRoot> root(m_CompareDlg->TakeResult());
     m_CompareDlg.reset();
     std::unique_ptr<CItemRoot> target = std::move(m_CompareTarget);
-    if (!root || !root->m_RootFolder || !CanStartCompare(m_Mode)) {
+    const int mode = m_Frame.m_Mode;
+    if (!root || !root->m_RootFolder || !CanStartCompare(mode)) {
         // No worker could run: nothing was compared, nothing changes.
         if (root)
             delete root->m_RootFolder;
-        return 0;
+        return;
     }
     // From here on the comparison owns the saved analysis.
     target.release();
-    m_CompareRoot = root.release();
-    const CItemRoot* sourceRoot = m_CompareRoot->m_Source ? m_CompareRoot->m_Source->m_Root : nullptr;
-    m_CompareSides.m_SourcePath =
-        m_CompareRoot->m_Source ? m_CompareRoot->m_Source->GetFullPath() : QString();
-    m_CompareSides.m_SourceTime = sourceRoot ? sourceRoot->m_Time : COleDateTime();
-    m_CompareSides.m_TargetTime = m_CompareRoot->m_Target && m_CompareRoot->m_Target->m_Root
-                                      ? m_CompareRoot->m_Target->m_Root->m_Time
-                                      : COleDateTime();
-    SetMode(m_Mode == MODE_ANALYZED ? MODE_COMPARE_ANALYZED : MODE_COMPARE_OPENED);
-    m_wndCompTree->SetRoot(m_CompareRoot);
-    UpdateTitle();
-    m_Router->SetActiveView(m_wndCompTree);
+    m_Frame.m_CompareRoot = root.release();
+    ShowComparison(mode == MODE_ANALYZED ? MODE_COMPARE_ANALYZED : MODE_COMPARE_OPENED);
+}
+
+void CMainFrameCompare::ShowComparison(int mode) {
+    const CCompareItemRoot* root = m_Frame.m_CompareRoot;
+    const CItemRoot* sourceRoot = root->m_Source ? root->m_Source->m_Root : nullptr;
+    const CItemRoot* targetRoot = root->m_Target ? root->m_Target->m_Root : nullptr;
+    CMainFrame::CCompareSides& sides = m_Frame.m_CompareSides;
+    sides.m_SourcePath = root->m_Source ? root->m_Source->GetFullPath() : QString();
+    sides.m_SourceTime = sourceRoot ? sourceRoot->m_Time : COleDateTime();
+    sides.m_TargetTime = targetRoot ? targetRoot->m_Time : COleDateTime();
+    m_Frame.SetMode(mode);
+    m_wndCompTree->SetRoot(m_Frame.m_CompareRoot);
+    m_Frame.UpdateTitle();
+    m_Frame.Router()->SetActiveView(m_wndCompTree);
     m_wndCompTree->setFocus(Qt::OtherFocusReason);
-    SetMessageText(LoadResString(IDS_COMPARE_STARTED));
-    m_Router->RequestUpdate();
-    return 0;
+    m_Frame.SetMessageText(LoadResString(IDS_COMPARE_STARTED));
+    m_Frame.Router()->RequestUpdate();
 }
 
 // --- Releasing and leaving ---
 
-void CMainFrame::ClearCompareViews() {
+void CMainFrameCompare::StopComparing() {
+    m_CompareDlg.reset();
+    m_CompareTarget.reset();
+}
+
+void CMainFrameCompare::ClearCompareViews() {
     m_wndCompDirInfo->ClearData();
     m_wndCompFileInfo->ClearData();
     m_wndCompTree->DeleteAllItems();
     m_wndCompTree->m_History->Clear();
-    m_CompareBookMark.Reset();
-    if (IsCompareMode(m_Mode))
-        m_AddressDlgBar->Clear();
+    m_Frame.m_CompareBookMark.Reset();
+    if (IsCompareMode(m_Frame.m_Mode))
+        m_Frame.AddressDlgBar()->Clear();
 }
 
-void CMainFrame::ReleaseComparison() {
-    // The compare-find windows and the compare views point into the pairs:
-    // they go first, then the pairs, the saved analysis and (for an opened
-    // comparison result, which brought it) the source analysis.
-    CloseAnalysisWindows(ANALYSIS_COMPFIND);
-    ClearCompareViews();
-    DeleteComparison(m_CompareRoot, m_Mode == MODE_COMPARE_RESULT);
-    m_CompareRoot = nullptr;
-    m_CompareSides = {};
-}
-
-void CMainFrame::OnCompareExit() {
-    if (m_Mode != MODE_COMPARE_ANALYZED && m_Mode != MODE_COMPARE_OPENED)
+void CMainFrameCompare::OnCompareExit() {
+    const int mode = m_Frame.m_Mode;
+    if (mode != MODE_COMPARE_ANALYZED && mode != MODE_COMPARE_OPENED)
         return;
     {
         CWaitCursor wait;
-        ReleaseComparison();
-        SetMode(m_Mode == MODE_COMPARE_ANALYZED ? MODE_ANALYZED : MODE_OPENED);
+        m_Frame.ReleaseComparison();
+        m_Frame.SetMode(mode == MODE_COMPARE_ANALYZED ? MODE_ANALYZED : MODE_OPENED);
     }
-    UpdateTitle();
-    m_Router->SetActiveView(m_wndTree);
-    m_wndTree->setFocus(Qt::OtherFocusReason);
-    m_AddressDlgBar->SetFolder(m_wndTree->GetSelectedFolder());
-    SetMessageText(LoadResString(IDS_COMPARE_ENDED));
-    OnUpdateStatusPanes(3, 0);
+    m_Frame.UpdateTitle();
+    CDirTreeView* tree = m_Frame.TreeView();
+    m_Frame.Router()->SetActiveView(tree);
+    tree->setFocus(Qt::OtherFocusReason);
+    m_Frame.AddressDlgBar()->SetFolder(tree->GetSelectedFolder());
+    m_Frame.SetMessageText(LoadResString(IDS_COMPARE_ENDED));
+    // Both selection panes show the normal lists' selections again.
+    SendWindowMessage(&m_Frame, UWM_UPDATE_STATUS_PANES, 3);
 }
 
-void CMainFrame::OnUpdateCompareExit(CCmdUI* ui) {
+void CMainFrameCompare::OnUpdateCompareExit(CCmdUI* ui) {
     // An opened comparison result ends only when something replaces it.
-    ui->Enable(m_Mode == MODE_COMPARE_ANALYZED || m_Mode == MODE_COMPARE_OPENED);
+    ui->Enable(m_Frame.m_Mode == MODE_COMPARE_ANALYZED || m_Frame.m_Mode == MODE_COMPARE_OPENED);
 }
 
 // --- The difference display ---
 
-void CMainFrame::OnViewDifference() {
-    m_DiffMode = m_DiffMode ? 0 : 1;
+void CMainFrameCompare::OnViewDifference() {
+    m_Frame.m_DiffMode = m_Frame.m_DiffMode ? 0 : 1;
     CWaitCursor wait;
     for (CCompareBaseDirFileView* list : {static_cast<CCompareBaseDirFileView*>(m_wndCompDirInfo),
                                           static_cast<CCompareBaseDirFileView*>(m_wndCompFileInfo)}) {
-        list->m_DiffMode = m_DiffMode;
+        list->m_DiffMode = m_Frame.m_DiffMode;
         list->Refresh();
     }
 }
 
-void CMainFrame::OnUpdateViewDifference(CCmdUI* ui) {
-    ui->SetCheck(m_DiffMode ? 1 : 0);
+void CMainFrameCompare::OnUpdateViewDifference(CCmdUI* ui) {
+    ui->SetCheck(m_Frame.m_DiffMode ? 1 : 0);
 }

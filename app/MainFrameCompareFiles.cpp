@@ -1,20 +1,20 @@
-// CMainFrame: the comparison files and the compare-find windows: saving the
-// comparison shown into the history folder, opening a saved one in
-// MODE_COMPARE_RESULT, a new compare-find window for a pair, and a row of
-// such a window shown in the compare views.
+// CMainFrameCompare: the comparison files and the compare-find windows:
+// saving the comparison shown into the history folder, opening a saved one
+// in MODE_COMPARE_RESULT, the compare tree's 検索..., and a row of a
+// compare-find window shown in the compare views.
 //
 // An opened comparison brings both its analyses; everything shown before is
 // released only once the file has been read, so a file that cannot be read
 // leaves the window as it was.
+#include "app/MainFrameCompare.h"
+
 #include "app/CommentDlg.h"
 #include "app/MainFrame.h"
-
 #include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirTreeView.h"
 #include "compare/ui/CompFileInfoView.h"
-#include "compare/ui/CompFindInfoFrame.h"
 #include "compare/ui/FileCompOpenDlg.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
@@ -27,45 +27,46 @@
 
 namespace {
 
-enum : unsigned {
-    IDS_CANNOT_READ = 265,     // "%s を取得できませんでした。"
-    IDS_COMPARE_STARTED = 266, // "比較を開始しました。"
-};
+constexpr unsigned IDS_CANNOT_READ = 265; // "%s を取得できませんでした。"
 
 } // namespace
 
-void CMainFrame::MapCompareFileCommands() {
-    MapCommand(ID_FILE_SAVE_COMPARE_RESULT, this, &CMainFrame::OnSaveCompareResult);
-    MapUpdateUI(ID_FILE_SAVE_COMPARE_RESULT, this, &CMainFrame::OnUpdateSaveCompareResult);
-    MapCommand(ID_FILE_OPEN_COMPARE_RESULT, this, &CMainFrame::OnOpenCompareResult);
+void CMainFrameCompare::MapCompareFileCommands() {
+    m_Frame.MapCommand(ID_FILE_SAVE_COMPARE_RESULT, this, &CMainFrameCompare::OnSaveCompareResult);
+    m_Frame.MapUpdateUI(ID_FILE_SAVE_COMPARE_RESULT, this, &CMainFrameCompare::OnUpdateSaveCompareResult);
+    m_Frame.MapCommand(ID_FILE_OPEN_COMPARE_RESULT, this, &CMainFrameCompare::OnOpenCompareResult);
     // 検索... of the compare tree (the lists answer it themselves): its
     // selected pair. The normal side's views answer it for themselves too.
-    MapCommand(ID_EDIT_FIND, ID_EDIT_FIND, [this](unsigned) {
-        if (IsCompareMode(m_Mode))
-            OpenCompFindInfo(m_wndCompTree->GetSelectedFolder());
+    m_Frame.MapCommand(ID_EDIT_FIND, ID_EDIT_FIND, [this](unsigned) {
+        if (IsCompareMode(m_Frame.m_Mode))
+            m_Frame.OpenCompFindInfo(m_wndCompTree->GetSelectedFolder());
     });
-    MapUpdateUI(ID_EDIT_FIND, ID_EDIT_FIND, [this](CCmdUI* ui) {
-        ui->Enable(CanOpenAnalysisWindow(ANALYSIS_COMPFIND) && m_wndCompTree->GetSelectedFolder());
+    m_Frame.MapUpdateUI(ID_EDIT_FIND, ID_EDIT_FIND, [this](CCmdUI* ui) {
+        ui->Enable(m_Frame.CanOpenAnalysisWindow(ANALYSIS_COMPFIND) && m_wndCompTree->GetSelectedFolder());
     });
 }
 
 // --- Saving ---
 
-void CMainFrame::OnSaveCompareResult() {
+void CMainFrameCompare::OnSaveCompareResult() {
     SaveCompareResult();
 }
 
-void CMainFrame::OnUpdateSaveCompareResult(CCmdUI* ui) {
-    ui->Enable((m_Mode == MODE_COMPARE_ANALYZED || m_Mode == MODE_COMPARE_OPENED) && m_CompareRoot);
+void CMainFrameCompare::OnUpdateSaveCompareResult(CCmdUI* ui) {
+    const int mode = m_Frame.m_Mode;
+    ui->Enable((mode == MODE_COMPARE_ANALYZED || mode == MODE_COMPARE_OPENED) && m_Frame.m_CompareRoot);
 }
 
-bool CMainFrame::SaveCompareResult() {
-    if ((m_Mode != MODE_COMPARE_ANALYZED && m_Mode != MODE_COMPARE_OPENED) || !m_CompareRoot)
+bool CMainFrameCompare::SaveCompareResult() {
+    const int mode = m_Frame.m_Mode;
+    CCompareItemRoot* root = m_Frame.m_CompareRoot;
+    if ((mode != MODE_COMPARE_ANALYZED && mode != MODE_COMPARE_OPENED) || !root)
         return false;
+    CIniData* settings = m_Frame.m_Settings;
     QString comment;
-    if (m_Settings && m_Settings->m_Comment) {
-        CCommentDlg dlg(this);
-        dlg.m_IniData = m_Settings;
+    if (settings && settings->m_Comment) {
+        CCommentDlg dlg(&m_Frame);
+        dlg.m_IniData = settings;
         if (dlg.exec() != QDialog::Accepted)
             return false; // nothing saved, nothing reported
         comment = dlg.GetComment();
@@ -74,30 +75,30 @@ bool CMainFrame::SaveCompareResult() {
     {
         CWaitCursor wait;
         // A fresh analysis has no date of its own until it is saved with its comparison.
-        if (m_Mode == MODE_COMPARE_ANALYZED && m_CompareRoot->m_Source && m_CompareRoot->m_Source->m_Root) {
-            m_CompareRoot->m_Source->m_Root->m_Time = COleDateTime::GetCurrentTime();
-            m_CompareSides.m_SourceTime = m_CompareRoot->m_Source->m_Root->m_Time;
+        if (mode == MODE_COMPARE_ANALYZED && root->m_Source && root->m_Source->m_Root) {
+            root->m_Source->m_Root->m_Time = COleDateTime::GetCurrentTime();
+            m_Frame.m_CompareSides.m_SourceTime = root->m_Source->m_Root->m_Time;
         }
-        name = m_CompareRoot->Save(comment);
+        name = root->Save(comment);
     }
     if (name.isEmpty()) {
-        AfxMessageBox(IDS_SAVE_FAILED, MB_OK | MB_ICONSTOP, this);
+        AfxMessageBox(IDS_SAVE_FAILED, MB_OK | MB_ICONSTOP, &m_Frame);
         return false;
     }
-    SetMessageText(LoadResString(IDS_SAVE_DONE));
+    m_Frame.SetMessageText(LoadResString(IDS_SAVE_DONE));
     return true;
 }
 
 // --- Opening ---
 
-void CMainFrame::OnOpenCompareResult() {
-    CFileCompOpenDlg dlg(this, m_Settings);
+void CMainFrameCompare::OnOpenCompareResult() {
+    CFileCompOpenDlg dlg(&m_Frame, m_Frame.m_Settings);
     if (dlg.exec() == QDialog::Accepted)
         OpenCompareResult(dlg.m_FilePath);
 }
 
-bool CMainFrame::OpenCompareResult(const QString& path) {
-    if (ProgressDlg() || m_CompareDlg)
+bool CMainFrameCompare::OpenCompareResult(const QString& path) {
+    if (m_Frame.ProgressDlg() || m_CompareDlg)
         return false; // a scan or a comparison works on the trees that this would free
     CCompareItemRoot* root = nullptr;
     {
@@ -107,49 +108,24 @@ bool CMainFrame::OpenCompareResult(const QString& path) {
     if (!root || !root->m_RootFolder) {
         DeleteComparison(root, true);
         AfxMessageBox(LoadResString(IDS_CANNOT_READ).replace(QStringLiteral("%s"), path), MB_OK | MB_ICONSTOP,
-                      this);
+                      &m_Frame);
         return false;
     }
-    CloseAllAnalysisWindows();
-    ResetBookmarks();
-    ClearAnalysis();
-    repaint();
-    m_CompareRoot = root;
-    const CItemRoot* sourceRoot = root->m_Source ? root->m_Source->m_Root : nullptr;
-    const CItemRoot* targetRoot = root->m_Target ? root->m_Target->m_Root : nullptr;
-    m_CompareSides.m_SourcePath = root->m_Source ? root->m_Source->GetFullPath() : QString();
-    m_CompareSides.m_SourceTime = sourceRoot ? sourceRoot->m_Time : COleDateTime();
-    m_CompareSides.m_TargetTime = targetRoot ? targetRoot->m_Time : COleDateTime();
-    SetMode(MODE_COMPARE_RESULT);
-    m_wndCompTree->SetRoot(m_CompareRoot);
-    UpdateTitle();
-    m_Router->SetActiveView(m_wndCompTree);
-    m_wndCompTree->setFocus(Qt::OtherFocusReason);
-    SetMessageText(LoadResString(IDS_COMPARE_STARTED));
-    m_Router->RequestUpdate();
+    m_Frame.CloseAllAnalysisWindows();
+    m_Frame.ResetBookmarks();
+    m_Frame.ClearAnalysis();
+    m_Frame.repaint();
+    m_Frame.m_CompareRoot = root;
+    ShowComparison(MODE_COMPARE_RESULT);
     return true;
 }
 
-// --- The compare-find windows ---
+// --- A compare-find row ---
 
-void CMainFrame::OpenCompFindInfo(CCompareItemFolder* pair) {
-    CIniData* settings = m_Settings ? m_Settings : GetIniData();
-    if (!pair || !settings || !IsCompareMode(m_Mode) || !m_CompareRoot)
+void CMainFrameCompare::ShowCompareFile(CCompareItemFile* pair) {
+    if (!pair || !pair->m_Parent || !IsCompareMode(m_Frame.m_Mode) || !m_Frame.m_CompareRoot)
         return;
-    auto* frame = new CCompFindInfoFrame(settings, this);
-    // Nothing runs between the window's creation and its pair, so it never
-    // acts (on a command, a timer, a close) before it has one.
-    frame->ShowWindow();
-    frame->SetFolder(pair);
-}
-
-void CMainFrame::ShowCompareFile(CCompareItemFile* pair) {
-    if (!pair || !pair->m_Parent || !IsCompareMode(m_Mode) || !m_CompareRoot)
-        return;
-    ShowComparePair(1, pair->m_Parent);
-    m_wndCompFileInfo->SelectFile(pair);
-    m_Router->SetActiveView(m_wndCompFileInfo);
-    m_wndCompFileInfo->setFocus(Qt::OtherFocusReason);
-    raise();
-    activateWindow();
+    ShowComparePairFile(pair);
+    m_Frame.raise();
+    m_Frame.activateWindow();
 }

@@ -1,11 +1,12 @@
-// CMainFrame: the compare side of what passes between the frame and its
-// views: the pair a view, the address bar or a favourite asks for, the
+// CMainFrameCompare: the compare side of what passes between the frame and
+// its views: the pair a view, the address bar or a favourite asks for, the
 // selection panes (the size difference of the selected pairs), the file list
 // taking the focus, one level up, the pair bookmarks, the focus cycle through
 // the compare panes and the settings re-read by the compare views. The
 // frame's handlers call these in modes 3 to 5 (IsNormalSide() false).
-#include "app/MainFrame.h"
+#include "app/MainFrameCompare.h"
 
+#include "app/MainFrame.h"
 #include "compare/CompareItemFile.h"
 #include "compare/CompareItemFolder.h"
 #include "compare/CompareItemRoot.h"
@@ -24,34 +25,32 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-// wParam: 0 the compare tree selected the pair, 1 a compare list opened it,
-// 2 the address bar chose it.
-void CMainFrame::ShowComparePair(WPARAM from, CCompareItemFolder* pair) {
-    if (!pair || !m_CompareRoot)
+void CMainFrameCompare::ShowComparePair(WPARAM from, CCompareItemFolder* pair) {
+    if (!pair || !m_Frame.m_CompareRoot)
         return;
     if (from == 0) {
-        m_AddressDlgBar->SetEntries(CompareAddressEntries(pair), true);
+        m_Frame.AddressDlgBar()->SetEntries(CompareAddressEntries(pair), true);
         m_wndCompDirInfo->SetFolder(pair);
     } else {
         if (from == 1)
-            m_AddressDlgBar->SetEntries(CompareAddressEntries(pair), true);
+            m_Frame.AddressDlgBar()->SetEntries(CompareAddressEntries(pair), true);
         // The tree's selection change shows it in the bar and the folder list.
         m_wndCompTree->SelectFolder(pair);
     }
     m_wndCompFileInfo->SetFolder(pair);
 }
 
-void CMainFrame::ShowComparePairFile(CCompareItemFile* file) {
-    if (!file || !file->m_Parent || !m_CompareRoot)
+void CMainFrameCompare::ShowComparePairFile(CCompareItemFile* file) {
+    if (!file || !file->m_Parent || !m_Frame.m_CompareRoot)
         return;
     ShowComparePair(1, file->m_Parent);
     m_wndCompFileInfo->SelectFile(file);
-    m_Router->SetActiveView(m_wndCompFileInfo);
+    m_Frame.Router()->SetActiveView(m_wndCompFileInfo);
     m_wndCompFileInfo->setFocus(Qt::OtherFocusReason);
 }
 
-bool CMainFrame::ShowCompareFavorite(const CFavoriteData& item) {
-    CCompareItemFolder* top = m_CompareRoot ? m_CompareRoot->m_RootFolder : nullptr;
+bool CMainFrameCompare::ShowCompareFavorite(const CFavoriteData& item) {
+    CCompareItemFolder* top = m_Frame.m_CompareRoot ? m_Frame.m_CompareRoot->m_RootFolder : nullptr;
     if (!top)
         return false;
     if (item.IsFile()) {
@@ -63,57 +62,58 @@ bool CMainFrame::ShowCompareFavorite(const CFavoriteData& item) {
     if (!pair)
         return false;
     ShowComparePair(1, pair);
-    m_Router->SetActiveView(m_wndCompTree);
+    m_Frame.Router()->SetActiveView(m_wndCompTree);
     m_wndCompTree->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 // The selection panes of the compare indicators: the size difference of the
 // selected folder pairs (id 136) and file pairs (id 139).
-void CMainFrame::UpdateCompareStatusPanes(WPARAM flags) {
-    const int grouping = m_Settings ? m_Settings->m_FigureEnd : 1;
+void CMainFrameCompare::UpdateCompareStatusPanes(WPARAM flags) {
+    const CIniData* settings = m_Frame.m_Settings;
+    const int grouping = settings ? settings->m_FigureEnd : 1;
     auto text = [&](const CCompareBaseDirFileView& list) {
         char16_t sign = u' ';
         const uint64_t diff = list.GetSelectedSizeDiff(sign);
         if (diff == 0)
             return QStringLiteral("0");
-        return QChar(sign) + FormatSizeWithUnit(m_SizeDisp, grouping, diff);
+        return QChar(sign) + FormatSizeWithUnit(m_Frame.m_SizeDisp, grouping, diff);
     };
     if (flags & 1)
-        SetPaneTextFit(136, text(*m_wndCompDirInfo));
+        m_Frame.SetPaneTextFit(136, text(*m_wndCompDirInfo));
     if (flags & 2)
-        SetPaneTextFit(139, text(*m_wndCompFileInfo));
+        m_Frame.SetPaneTextFit(139, text(*m_wndCompFileInfo));
 }
 
-void CMainFrame::FocusCompareFileList() {
-    m_Router->SetActiveView(m_wndCompFileInfo);
+void CMainFrameCompare::FocusCompareFileList() {
+    m_Frame.Router()->SetActiveView(m_wndCompFileInfo);
     m_wndCompFileInfo->setFocus(Qt::OtherFocusReason);
     if (m_wndCompFileInfo->hasFocus())
         m_wndCompFileInfo->selectAll();
 }
 
-void CMainFrame::CompareUpFolder() {
+void CMainFrameCompare::CompareUpFolder() {
     CCompareItemFolder* pair = m_wndCompTree->GetSelectedFolder();
     if (!pair || !pair->m_Parent)
         return;
     m_wndCompTree->SelectFolder(pair->m_Parent);
     // The list shows where the user came from.
-    if (m_Settings && m_Settings->m_UpSelected)
+    if (m_Frame.m_Settings && m_Frame.m_Settings->m_UpSelected)
         m_wndCompDirInfo->SelectFolder(pair);
 }
 
-bool CMainFrame::CanCompareUpFolder() const {
+bool CMainFrameCompare::CanCompareUpFolder() const {
     const CCompareItemFolder* pair = m_wndCompTree->GetSelectedFolder();
     return pair && pair->m_Parent;
 }
 
-CCompareBaseDirFileView* CMainFrame::CompareListOf(unsigned columnsCommand) const {
+CCompareBaseDirFileView* CMainFrameCompare::CompareListOf(unsigned columnsCommand) const {
     if (columnsCommand == ID_VIEW_FOLDER_COLUMNS)
         return m_wndCompDirInfo;
     return m_wndCompFileInfo;
 }
 
-void CMainFrame::ApplyCompareOptions() {
+void CMainFrameCompare::ApplyCompareOptions() {
     // The tree reads its colours as it paints.
     m_wndCompTree->viewport()->update();
     m_wndCompDirInfo->ApplyOptions();
@@ -122,37 +122,38 @@ void CMainFrame::ApplyCompareOptions() {
 
 // --- The pair bookmarks ---
 
-bool CMainFrame::CanCompareBookmarkCommand(unsigned id) const {
+bool CMainFrameCompare::CanCompareBookmarkCommand(unsigned id) const {
     if (id == ID_EDIT_BOOKMARK_TOGGLE || id == ID_VIEW_EXPAND_ALL || id == ID_VIEW_COLLAPSE_ALL)
         return m_wndCompTree->GetSelectedFolder() != nullptr;
-    return m_CompareBookMark.GetCount() > 0;
+    return m_Frame.m_CompareBookMark.GetCount() > 0;
 }
 
-void CMainFrame::CompareBookmarkCommand(unsigned id) {
+void CMainFrameCompare::CompareBookmarkCommand(unsigned id) {
     CCompareItemFolder* pair = m_wndCompTree->GetSelectedFolder();
     switch (id) {
     case ID_EDIT_BOOKMARK_TOGGLE:
         if (pair)
-            m_CompareBookMark.ToggleCompare(pair);
+            m_Frame.m_CompareBookMark.ToggleCompare(pair);
         break;
     case ID_EDIT_BOOKMARK_NEXT:
     case ID_EDIT_BOOKMARK_PREV:
         // An ordinary selection of the tree: reported and recorded.
         if (pair)
-            if (CCompareItemFolder* to = id == ID_EDIT_BOOKMARK_NEXT ? m_CompareBookMark.GetNextCompare(pair)
-                                                                     : m_CompareBookMark.GetPrevCompare(pair))
+            if (CCompareItemFolder* to = id == ID_EDIT_BOOKMARK_NEXT
+                                             ? m_Frame.m_CompareBookMark.GetNextCompare(pair)
+                                             : m_Frame.m_CompareBookMark.GetPrevCompare(pair))
                 m_wndCompTree->SelectFolder(to);
         break;
     case ID_EDIT_BOOKMARK_CLEAR:
-        m_CompareBookMark.ClearAllCompare();
+        m_Frame.m_CompareBookMark.ClearAllCompare();
         break;
     case ID_EDIT_BOOKMARK_LIST: {
-        if (m_CompareBookMark.GetCount() == 0)
+        if (m_Frame.m_CompareBookMark.GetCount() == 0)
             break;
-        CBookListDlg dlg(this);
-        dlg.m_Settings = m_Settings;
+        CBookListDlg dlg(&m_Frame);
+        dlg.m_Settings = m_Frame.m_Settings;
         dlg.m_CompareMode = true;
-        const std::unique_ptr<CBookmarkKind> kind = m_CompareBookMark.MakeKind();
+        const std::unique_ptr<CBookmarkKind> kind = m_Frame.m_CompareBookMark.MakeKind();
         dlg.m_Kind = kind.get();
         dlg.exec();
         break;
@@ -172,16 +173,16 @@ void CMainFrame::CompareBookmarkCommand(unsigned id) {
 // address box -> filter box (disabled here, so left out) -> compare tree ->
 // compare folder list -> compare file list -> address box.
 
-void CMainFrame::FocusCompareCycle(bool forward) {
+void CMainFrameCompare::FocusCompareCycle(bool forward) {
     auto holds = [](const QWidget* pane, const QWidget* focus) {
         return focus && (focus == pane || pane->isAncestorOf(focus));
     };
     auto focusPane = [this](QWidget* view) {
-        m_Router->SetActiveView(view);
+        m_Frame.Router()->SetActiveView(view);
         view->setFocus(Qt::TabFocusReason);
     };
-    const bool addressShown = m_wndAddressBar->isVisibleTo(this);
-    const QWidget* focus = focusWidget();
+    const bool addressShown = m_Frame.AddressBar()->isVisibleTo(&m_Frame);
+    const QWidget* focus = m_Frame.focusWidget();
     if (forward) {
         if (holds(m_wndCompTree, focus))
             focusPane(m_wndCompDirInfo);
@@ -189,7 +190,7 @@ void CMainFrame::FocusCompareCycle(bool forward) {
             focusPane(m_wndCompFileInfo);
         else if (holds(m_wndCompFileInfo, focus)) {
             if (addressShown)
-                m_AddressDlgBar->FocusAddress();
+                m_Frame.AddressDlgBar()->FocusAddress();
             else
                 focusPane(m_wndCompTree);
         }
@@ -197,7 +198,7 @@ void CMainFrame::FocusCompareCycle(bool forward) {
     }
     if (holds(m_wndCompTree, focus)) {
         if (addressShown)
-            m_AddressDlgBar->FocusAddress();
+            m_Frame.AddressDlgBar()->FocusAddress();
         else
             focusPane(m_wndCompFileInfo);
     } else if (holds(m_wndCompDirInfo, focus)) {

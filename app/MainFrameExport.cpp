@@ -16,7 +16,6 @@
 #include "export/ui/ExportPaths.h"
 #include "export/ui/FolderFileDlg.h"
 #include "framework/MessageBox.h"
-#include "framework/WaitCursor.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
 #include "res/StringTable.h"
@@ -31,7 +30,7 @@ void CMainFrame::MapExportCommands() {
 
 void CMainFrame::OnUpdateNeedTreeSelection(CCmdUI* ui) {
     if (IsCompareMode(m_Mode))
-        ui->Enable(m_wndCompTree->GetSelectedFolder() != nullptr);
+        ui->Enable(CompTreeView()->GetSelectedFolder() != nullptr);
     else
         OnUpdateNeedAnalysisTree(ui);
 }
@@ -53,11 +52,12 @@ void CMainFrame::OnExportExcel() {
     if (!AskExcelExportPath(this, m_Settings->m_EXCEL, path))
         return;
     CItemFolder* folder = compare ? nullptr : m_wndTree->GetSelectedFolder();
-    CCompareItemFolder* pair = compare ? m_wndCompTree->GetSelectedFolder() : nullptr;
+    CCompareItemFolder* pair = compare ? CompTreeView()->GetSelectedFolder() : nullptr;
     if (!folder && !pair)
         return;
-    FinishExcelExport(this, path, [&](QString& error) {
+    FinishExcelExport(this, path, [&](QString& error, CExportProgress& progress) {
         CExcel excel(m_Settings);
+        excel.SetProgress(&progress);
         const bool done = pair ? ExportCompFolderFile(excel, pair, path, m_PerDisp)
                                : excel.ExportFolderFile(folder, path, m_PerDisp);
         error = excel.GetErrorText();
@@ -84,19 +84,19 @@ void CMainFrame::OnExportText() {
     CItemFolder* folder = m_wndTree->GetSelectedFolder();
     if (!folder)
         return;
-    bool done = false;
-    QString error;
-    {
-        CWaitCursor wait;
-        CText text(m_Settings);
-        done = g_TextExportFolderMode ? text.ExportFolderTree(folder, path, separator, g_TextExportLevels)
-                                      : text.ExportFileTree(folder, path, separator, g_TextExportLevels);
-        error = text.GetErrorText();
-        if (!done && !text.GetErrorDetail().isEmpty())
+    CText text(m_Settings);
+    const bool folderMode = g_TextExportFolderMode;
+    const int levels = g_TextExportLevels;
+    const ExportOutcome outcome = RunTextExportWithProgress(this, text, [&](CText& t) {
+        return folderMode ? t.ExportFolderTree(folder, path, separator, levels)
+                          : t.ExportFileTree(folder, path, separator, levels);
+    });
+    if (outcome == ExportOutcome::Failed) {
+        QString error = text.GetErrorText();
+        if (!text.GetErrorDetail().isEmpty())
             error += u'\n' + text.GetErrorDetail(); // say why, as the spreadsheet export does
-    }
-    if (!done)
         AfxMessageBox(error, MB_OK | MB_ICONSTOP, this);
-    else
+    } else if (outcome == ExportOutcome::Done) {
         AfxMessageBox(158, MB_OK | MB_ICONINFORMATION, this);
+    }
 }

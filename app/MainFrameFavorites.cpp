@@ -11,6 +11,7 @@
 // (MainFrameCompareViews.cpp).
 #include "app/MainFrame.h"
 
+#include "app/MainFrameCompare.h"
 #include "framework/CommandRouter.h"
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
@@ -98,7 +99,7 @@ void CMainFrame::OnFavorite(unsigned id) {
         return;
     CItemRoot* root = AnalysisRoot();
     if (!IsNormalSide()) {
-        if (ShowCompareFavorite(*item))
+        if (m_Compare->ShowCompareFavorite(*item))
             return;
     } else if (!root || !root->m_RootFolder) {
         return;

@@ -3,9 +3,10 @@
 
 #include "app/CommentDlg.h"
 #include "app/FolderStatusBar.h"
+#include "app/MainFrameCompare.h"
 #include "app/ProgressDlg2.h"
+#include "compare/CompareItemRoot.h"
 #include "compare/ui/CompDirTreeView.h"
-#include "compare/ui/CompareDlg.h"
 #include "framework/CommandRouter.h"
 #include "framework/MessageBox.h"
 #include "framework/SplitterWndEx2.h"
@@ -45,7 +46,7 @@ QString DateText(const COleDateTime& t) {
 void CMainFrame::StartAnalysis(const QString& path, int depth, int owner, int summary) {
     // The main window is disabled while a scan or a comparison runs; nothing
     // starts a second one or frees the trees they read.
-    if (ProgressDlg() || m_CompareDlg)
+    if (ProgressDlg() || CompareDlg())
         return;
     ResetBookmarks();
     CloseAllAnalysisWindows();
@@ -85,6 +86,7 @@ bool CMainFrame::StartScan(const QString& path, CItemFolder* folder, int depth, 
     dlg->m_Owner = owner;
     dlg->m_Summary = summary;
     dlg->m_DoneMessage = doneMessage;
+    dlg->m_Stages = m_ScanStages;
     if (!dlg->Create()) {
         DeleteProgressDlg();
         return false;
@@ -158,7 +160,18 @@ void CMainFrame::ClearAnalysis() {
 
 void CMainFrame::ClearHistories() {
     m_wndTree->m_History->Clear();
-    m_wndCompTree->m_History->Clear();
+    CompTreeView()->m_History->Clear();
+}
+
+void CMainFrame::ReleaseComparison() {
+    // The compare-find windows and the compare views point into the pairs:
+    // they go first, then the pairs, the saved analysis and (for an opened
+    // comparison result, which brought it) the source analysis.
+    CloseAnalysisWindows(ANALYSIS_COMPFIND);
+    m_Compare->ClearCompareViews();
+    DeleteComparison(m_CompareRoot, m_Mode == MODE_COMPARE_RESULT);
+    m_CompareRoot = nullptr;
+    m_CompareSides = {};
 }
 
 // --- Modes ---
@@ -200,7 +213,7 @@ void CMainFrame::SetMode(int mode) {
     } else {
         // A comparison shown afresh: no pair bookmarks, no history yet.
         m_CompareBookMark.Reset();
-        m_wndCompTree->m_History->Clear();
+        CompTreeView()->m_History->Clear();
         m_wndCompareInfoBar->setVisible(m_wndInfoBar->isVisibleTo(this));
     }
     m_Mode = mode;
@@ -273,7 +286,7 @@ LRESULT CMainFrame::OnShowFolder(WPARAM from, LPARAM lParam) {
         return 0;
     if (!IsNormalSide()) {
         // The compare side's messages carry pairs.
-        ShowComparePair(from, FromLParam<CCompareItemFolder>(lParam));
+        m_Compare->ShowComparePair(from, FromLParam<CCompareItemFolder>(lParam));
         return 0;
     }
     auto* folder = FromLParam<CItemFolder>(lParam);
@@ -500,7 +513,7 @@ bool CMainFrame::SaveAnalysisResult(CItemRoot* root) {
 // --- Opening ---
 
 bool CMainFrame::OpenAnalysisResult(const QString& path) {
-    if (ProgressDlg() || m_CompareDlg)
+    if (ProgressDlg() || CompareDlg())
         return false; // a scan or a comparison works on the tree that this would free
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CItemRoot* root = CItemRoot::Load(path);

@@ -7,6 +7,8 @@
 // modes 3 to 5 (MainFrameCompareViews.cpp), and in MODE_NONE nothing happens
 // at all.
 #include "app/MainFrame.h"
+
+#include "app/MainFrameCompare.h"
 #include "compare/ui/CompDirTreeView.h"
 #include "compare/ui/CompFileInfoView.h"
 #include "framework/CommandRouter.h"
@@ -56,21 +58,21 @@ void CMainFrame::RemoveBookmarksBelow(CItemFolder* folder) {
 
 void CMainFrame::OnUpdateBookmarkCommands(CCmdUI* ui) {
     if (!IsNormalSide())
-        ui->Enable(CanCompareBookmarkCommand(ui->m_nID));
+        ui->Enable(m_Compare->CanCompareBookmarkCommand(ui->m_nID));
     else
         ui->Enable(m_Mode != MODE_NONE && m_BookMark.GetCount() > 0);
 }
 
 void CMainFrame::OnUpdateTreeSelectionCommands(CCmdUI* ui) {
     if (!IsNormalSide())
-        ui->Enable(CanCompareBookmarkCommand(ui->m_nID));
+        ui->Enable(m_Compare->CanCompareBookmarkCommand(ui->m_nID));
     else
         ui->Enable(m_Mode != MODE_NONE && m_wndTree->GetSelectedItem() != 0);
 }
 
 void CMainFrame::OnBookmarkList() {
     if (!IsNormalSide()) {
-        CompareBookmarkCommand(ID_EDIT_BOOKMARK_LIST);
+        m_Compare->CompareBookmarkCommand(ID_EDIT_BOOKMARK_LIST);
         return;
     }
     if (m_Mode == MODE_NONE || m_BookMark.GetCount() == 0)
@@ -85,7 +87,7 @@ void CMainFrame::OnBookmarkList() {
 
 void CMainFrame::OnBookmarkToggle() {
     if (!IsNormalSide()) {
-        CompareBookmarkCommand(ID_EDIT_BOOKMARK_TOGGLE);
+        m_Compare->CompareBookmarkCommand(ID_EDIT_BOOKMARK_TOGGLE);
         return;
     }
     if (m_Mode == MODE_NONE)
@@ -96,7 +98,7 @@ void CMainFrame::OnBookmarkToggle() {
 
 void CMainFrame::OnBookmarkNext() {
     if (!IsNormalSide()) {
-        CompareBookmarkCommand(ID_EDIT_BOOKMARK_NEXT);
+        m_Compare->CompareBookmarkCommand(ID_EDIT_BOOKMARK_NEXT);
         return;
     }
     if (m_Mode == MODE_NONE)
@@ -109,7 +111,7 @@ void CMainFrame::OnBookmarkNext() {
 
 void CMainFrame::OnBookmarkPrev() {
     if (!IsNormalSide()) {
-        CompareBookmarkCommand(ID_EDIT_BOOKMARK_PREV);
+        m_Compare->CompareBookmarkCommand(ID_EDIT_BOOKMARK_PREV);
         return;
     }
     if (m_Mode == MODE_NONE)
@@ -121,7 +123,7 @@ void CMainFrame::OnBookmarkPrev() {
 
 void CMainFrame::OnBookmarkClear() {
     if (!IsNormalSide())
-        CompareBookmarkCommand(ID_EDIT_BOOKMARK_CLEAR);
+        m_Compare->CompareBookmarkCommand(ID_EDIT_BOOKMARK_CLEAR);
     else if (m_Mode != MODE_NONE)
         m_BookMark.ClearAll();
 }
@@ -130,14 +132,14 @@ void CMainFrame::OnBookmarkClear() {
 
 void CMainFrame::OnExpandAll() {
     if (!IsNormalSide())
-        CompareBookmarkCommand(ID_VIEW_EXPAND_ALL);
+        m_Compare->CompareBookmarkCommand(ID_VIEW_EXPAND_ALL);
     else if (m_Mode != MODE_NONE)
         m_wndTree->ExpandAll();
 }
 
 void CMainFrame::OnCollapseAll() {
     if (!IsNormalSide())
-        CompareBookmarkCommand(ID_VIEW_COLLAPSE_ALL);
+        m_Compare->CompareBookmarkCommand(ID_VIEW_COLLAPSE_ALL);
     else if (m_Mode != MODE_NONE)
         m_wndTree->CollapseAll();
 }
@@ -164,11 +166,11 @@ void CMainFrame::OnFocusNext() {
     if (m_Mode == MODE_NONE)
         return;
     if (m_AddressDlgBar->FocusNext()) {
-        FocusPane(IsNormalSide() ? static_cast<QWidget*>(m_wndTree) : m_wndCompTree);
+        FocusPane(IsNormalSide() ? static_cast<QWidget*>(m_wndTree) : CompTreeView());
         return;
     }
     if (!IsNormalSide()) {
-        FocusCompareCycle(true);
+        m_Compare->FocusCompareCycle(true);
         return;
     }
     const QWidget* focus = focusWidget();
@@ -188,11 +190,11 @@ void CMainFrame::OnFocusPrev() {
     if (m_Mode == MODE_NONE)
         return;
     if (m_AddressDlgBar->FocusPrev()) {
-        FocusPane(IsNormalSide() ? static_cast<QWidget*>(m_wndFileInfo) : m_wndCompFileInfo);
+        FocusPane(IsNormalSide() ? static_cast<QWidget*>(m_wndFileInfo) : CompFileInfoView());
         return;
     }
     if (!IsNormalSide()) {
-        FocusCompareCycle(false);
+        m_Compare->FocusCompareCycle(false);
         return;
     }
     const QWidget* focus = focusWidget();

@@ -5,6 +5,7 @@
 // views (MainFrameCompareViews.cpp).
 #include "app/MainFrame.h"
 
+#include "app/MainFrameCompare.h"
 #include "compare/ui/CompDirInfoView.h"
 #include "compare/ui/CompFileInfoView.h"
 #include "framework/CommandRouter.h"
@@ -48,7 +49,7 @@ LRESULT CMainFrame::OnUpdateStatusPanes(WPARAM flags, LPARAM) {
     if (m_Mode == MODE_NONE)
         return 0;
     if (!IsNormalSide()) {
-        UpdateCompareStatusPanes(flags);
+        m_Compare->UpdateCompareStatusPanes(flags);
         return 0;
     }
     const int grouping = m_Settings ? m_Settings->m_FigureEnd : 1;
@@ -66,7 +67,7 @@ LRESULT CMainFrame::OnUpdateStatusPanes(WPARAM flags, LPARAM) {
 // The "<Files>" row was opened: the file list with every file selected.
 LRESULT CMainFrame::OnFocusFileList(WPARAM, LPARAM) {
     if (!IsNormalSide()) {
-        FocusCompareFileList();
+        m_Compare->FocusCompareFileList();
         return 0;
     }
     m_Router->SetActiveView(m_wndFileInfo);
@@ -80,7 +81,7 @@ LRESULT CMainFrame::OnFocusFileList(WPARAM, LPARAM) {
 
 void CMainFrame::OnUpFolder() {
     if (IsCompareMode(m_Mode)) {
-        CompareUpFolder();
+        m_Compare->CompareUpFolder();
         return;
     }
     if (m_Mode != MODE_ANALYZED && m_Mode != MODE_OPENED)
@@ -96,7 +97,7 @@ void CMainFrame::OnUpFolder() {
 
 void CMainFrame::OnUpdateUpFolder(CCmdUI* ui) {
     if (!IsNormalSide()) {
-        ui->Enable(CanCompareUpFolder());
+        ui->Enable(m_Compare->CanCompareUpFolder());
         return;
     }
     const CItemFolder* folder = m_wndTree->GetSelectedFolder();
@@ -127,8 +128,8 @@ void CMainFrame::ApplySizeUnit() {
             m_wndDirInfo->SetSizeUnit(m_SizeDisp);
             m_wndFileInfo->SetSizeUnit(m_SizeDisp);
         } else {
-            m_wndCompDirInfo->SetSizeUnit(m_SizeDisp);
-            m_wndCompFileInfo->SetSizeUnit(m_SizeDisp);
+            CompDirInfoView()->SetSizeUnit(m_SizeDisp);
+            CompFileInfoView()->SetSizeUnit(m_SizeDisp);
         }
     }
     OnUpdateStatusPanes(3, 0);
@@ -155,8 +156,8 @@ void CMainFrame::ApplyGraphBase() {
             m_wndDirInfo->SetPercentBase(m_PerDisp);
             m_wndFileInfo->SetPercentBase(m_PerDisp);
         } else {
-            m_wndCompDirInfo->SetPercentBase(m_PerDisp);
-            m_wndCompFileInfo->SetPercentBase(m_PerDisp);
+            CompDirInfoView()->SetPercentBase(m_PerDisp);
+            CompFileInfoView()->SetPercentBase(m_PerDisp);
         }
     }
 }
@@ -174,7 +175,7 @@ void CMainFrame::OnViewColumns(unsigned id) {
     if (dlg.exec() != QDialog::Accepted)
         return;
     if (!normal)
-        CompareListOf(id)->RebuildColumns();
+        m_Compare->CompareListOf(id)->RebuildColumns();
     else if (folders)
         m_wndDirInfo->RebuildColumns();
     else

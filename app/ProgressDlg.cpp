@@ -108,6 +108,7 @@ bool CProgressDlg::Create() {
     setup.m_CountFirst = CountsFirst();
     setup.m_Root = m_Root.get();
     setup.m_Options = ScanOptions();
+    setup.m_Stages = m_Stages;
     m_ControlThread = std::make_unique<CScanControl>(std::move(setup));
     if (!m_ControlThread->Start()) {
         // No controller: the run ends at once as a failed one, so that the

@@ -28,6 +28,7 @@
 // messages (UWM_SCAN_DONE, UWM_SCAN_ABORTED, UWM_SCAN_COUNTED).
 #include "framework/WindowMessage.h"
 #include "platform/OleDateTime.h"
+#include "scan/ScanSequence.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -79,6 +80,9 @@ public:
     int m_Depth = -1;                // level limit; -1: level limit and summary from the settings
     int m_Summary = 0;               // summary below the limit, read when m_Depth is not -1
     int m_Owner = -1;                // owners; -1: from the settings
+    // Told of each stage of the scan on its controller thread (tests hold or
+    // cancel the run there); empty by default.
+    ScanStageCallback m_Stages;
 
     // Builds the window, disables the main window, starts the scan and shows
     // the dialog. False (nothing started, the main window as it was) when

@@ -1,12 +1,12 @@
 #pragma once
-// The scan controller of the progress dialogs: one thread per scan that picks
-// the entry of the scan family (scan/AnalyzeThreadProc.h) by the four flags,
-// runs it, and reports to the dialog (CAnalyContext::m_ProgressDlg) by
-// posting exactly one final message, UWM_SCAN_DONE (the walk completed) or
-// UWM_SCAN_ABORTED (it was cancelled, failed, or could not be started; then
-// wParam 1 for a failure), so that the dialog always gets its main window
-// back. ScanControlThreadProc2 first runs the matching count pass; when that
-// ends without a cancel it posts UWM_SCAN_COUNTED and starts the scan.
+// The scan controller of the progress dialogs: one thread per scan that runs
+// the scan sequence (scan/ScanSequence.h) and reports to the dialog
+// (CAnalyContext::m_ProgressDlg) by posting exactly one final message,
+// UWM_SCAN_DONE (the walk completed) or UWM_SCAN_ABORTED (it was cancelled,
+// failed, or could not be started; then wParam 1 for a failure), so that the
+// dialog always gets its main window back. ScanControlThreadProc2 first runs
+// the matching count pass; when that ends without a cancel it posts
+// UWM_SCAN_COUNTED and the scan follows.
 //
 // The controller touches no widget: it reads and writes only the context and
 // the tree being built, and fills the volume figures (cluster size before the
@@ -19,9 +19,9 @@
 // before the scan starts.
 #include "framework/UserMessages.h"
 #include "scan/AnalyContext.h"
+#include "scan/ScanSequence.h"
 
 #include <atomic>
-#include <functional>
 #include <thread>
 
 class CAnalyContext;
@@ -36,6 +36,11 @@ public:
         CItemRoot* m_Root = nullptr;        // a new analysis: receives the drive figures
         CScanOptions m_Options;             // what the context was prepared with: its volume and,
                                             // after the count pass, its exclusions are prepared here
+        // Told of every stage on the controller thread, after the controller
+        // has acted on it (Counted: UWM_SCAN_COUNTED is posted), so that a
+        // test can cancel, or hold the controller while it acts on the
+        // dialog, at exactly that moment. Empty: nothing is told.
+        ScanStageCallback m_Stages;
     };
 
     explicit CScanControl(Setup setup);
@@ -62,11 +67,3 @@ private:
 // The controllers themselves, run on the thread that CScanControl::Start makes.
 unsigned ScanControlThreadProc(CScanControl* control);
 unsigned ScanControlThreadProc2(CScanControl* control);
-
-// Tests: called on the controller thread at each stage of a run (before and
-// after the count pass, before and after the scan), so that a test can
-// cancel, or hold the controller while it acts on the dialog, at exactly that
-// moment. Set it only while no scan runs; an empty function removes it.
-enum class ScanControlStage { CountStart, CountEnd, ScanStart, ScanEnd };
-using ScanControlHook = std::function<void(ScanControlStage, CAnalyContext&)>;
-void SetScanControlHook(ScanControlHook hook);

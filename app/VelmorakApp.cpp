@@ -15,6 +15,7 @@
 #include "framework/UserMessages.h"
 #include "framework/WindowPlacement.h"
 #include "model/ErrorLog.h"
+#include "model/HeapPolicy.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
 #include "platform/DragFormat.h"
@@ -66,6 +67,7 @@ platform::CSingleInstance& CVelmorakApp::SingleInstance() {
 }
 
 int CVelmorakApp::Main(int argc, char* argv[]) {
+    model::ReturnBigBlocksToTheSystem(); // the lists' sorts leave no scratch behind
     CCommandLineInfoEx cmdInfo;
     cmdInfo.Parse(argc, argv);
     // Neither window nor icon could be seen: no window system at all.

@@ -4,7 +4,7 @@
 // missing, held by the folder pair whose sides hold them.
 //
 // Layout on LP64, 32 bytes (a static_assert keeps it so): m_Parent 8 |
-// m_Source 8 | m_Target 8 | m_ListState 1 | padding 7; no vtable.
+// m_Source 8 | m_Target 8 | m_ListState 1 | padding 3 | m_NameRank 4; no vtable.
 #include "compare/CompareDiff.h"
 
 #include <QString>
@@ -75,6 +75,10 @@ public:
     CItemFile* m_Source = nullptr; // null: only the target analysis has it
     CItemFile* m_Target = nullptr; // null: only the source analysis has it
     uint8_t m_ListState = 0;       // saved list selection state; view state
+    // The rank of the name among the pairs of m_Parent plus one, 0 until a
+    // sort needed it: a comparison never changes, so it is made once
+    // (compare/CompareSort.h).
+    uint32_t m_NameRank = 0;
 };
 
 // The percentage base of a file side for basis: the sum of the sizes of the

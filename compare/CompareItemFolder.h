@@ -9,7 +9,7 @@
 // Layout on LP64, 56 bytes in declaration order (a static_assert keeps it
 // so; a comparison of two large analyses has hundreds of thousands):
 //   m_Source 8 | m_Target 8 | m_Parent 8 | m_TreeItem 8 |
-//   m_Folders 8 | m_Files 8 | m_ListState 1 | padding 7
+//   m_Folders 8 | m_Files 8 | m_ListState 1 | padding 3 | m_NameRank 4
 // plus 8 bytes for its slot in the parent's m_Folders. The two child lists
 // are exact-size pooled arrays (compare/PairList.h), filled once when the
 // pair is paired or loaded. There is no vtable: the pair has no subclass.
@@ -117,4 +117,7 @@ public:
     compare::CPairList<CCompareItemFolder> m_Folders;
     compare::CPairList<CCompareItemFile> m_Files;
     uint8_t m_ListState = 0; // saved list selection state; view state
+    // The rank of the name among the pairs of m_Parent plus one, 0 until a
+    // sort needed it (compare/CompareSort.h).
+    uint32_t m_NameRank = 0;
 };

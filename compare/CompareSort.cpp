@@ -4,10 +4,15 @@
 #include "CompareItemFolder.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/KeyedSort.h"
+#include "model/ParallelSort.h"
 #include "model/SortKeys.h"
+#include "model/TextRanks.h"
 #include "model/TreeQueries.h"
 
+#include <QString>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -278,4 +283,291 @@ bool CompareCompFindItems(const CCompareItemFile* a, const CCompareItemFile* b,
     if (order.column < 0 || order.column > COL_CFIND_ACCESSED)
         return false;
     return FileSideBySide(a, b, order, kKeys[order.column]);
+}
+
+// --- Fast sorts ---
+
+namespace {
+
+using model::CKeyedRow;
+
+// The name of a pair as the tree keeps it: the source's, else the target's.
+template <class Pair> std::string_view NameBytesOf(const Pair* p) {
+    const auto* side = p->GetSide();
+    return side ? side->GetNameBytes() : std::string_view();
+}
+
+template <class Pair> compare::CPairList<Pair>* SiblingsOf(Pair* p);
+template <> compare::CPairList<CCompareItemFile>* SiblingsOf(CCompareItemFile* p) {
+    return p->m_Parent ? &p->m_Parent->m_Files : nullptr;
+}
+template <> compare::CPairList<CCompareItemFolder>* SiblingsOf(CCompareItemFolder* p) {
+    return p->m_Parent ? &p->m_Parent->m_Folders : nullptr;
+}
+
+// The name ranks of pairs[items[k]], from the pairs' own when they are
+// siblings (ranked among all their siblings the first time).
+template <class Pair>
+std::vector<uint32_t> PairNameRanks(Pair* const* pairs, const std::vector<uint32_t>& items) {
+    compare::CPairList<Pair>* siblings = items.empty() ? nullptr : SiblingsOf(pairs[items[0]]);
+    for (uint32_t i : items)
+        if (SiblingsOf(pairs[i]) != siblings) {
+            siblings = nullptr;
+            break;
+        }
+    std::vector<uint32_t> ranks(items.size());
+    if (siblings) {
+        bool ranked = true;
+        for (uint32_t i : items)
+            ranked = ranked && pairs[i]->m_NameRank != 0;
+        if (!ranked) {
+            std::vector<std::string_view> names;
+            names.reserve(siblings->size());
+            for (const Pair* p : *siblings)
+                names.push_back(NameBytesOf(p));
+            const std::vector<uint32_t> all = model::RankNames(names);
+            for (size_t i = 0; i < siblings->size(); ++i)
+                (*siblings)[i]->m_NameRank = all[i] + 1;
+        }
+        for (size_t k = 0; k < items.size(); ++k)
+            ranks[k] = pairs[items[k]]->m_NameRank;
+        return ranks;
+    }
+    std::vector<std::string_view> names(items.size());
+    for (size_t k = 0; k < items.size(); ++k)
+        names[k] = NameBytesOf(pairs[items[k]]);
+    return model::RankNames(names);
+}
+
+// The keys of the side-by-side key columns: the place (target-only pairs
+// first), then the value of the side the place compares.
+void PlaceKeys(bool hasSource, uint64_t value, CKeyedRow& r) {
+    r.key[0] = hasSource ? 1 : 0;
+    r.key[1] = value;
+}
+
+// The keys of a signed difference: diff gives its size and sets its direction.
+template <class Pair> void SignedKeys(const Pair* p, uint64_t (Pair::*diff)(int&) const, CKeyedRow& r) {
+    int increase = 0;
+    const uint64_t magnitude = (p->*diff)(increase);
+    model::SignedSortKey(magnitude, increase != 0, r.key[0], r.key[1]);
+}
+
+void SpanKeys(const COleDateTimeSpan& span, CKeyedRow& r) {
+    r.key[0] = span.IsValid() ? 0 : 1;
+    r.key[1] = span.IsValid() ? model::DoubleSortKey(span.m_span) : 0;
+}
+
+// The value a file key column compares of one side (FileKey::Folder: none;
+// the caller ranks the folders).
+uint64_t FileSideValue(const CItemFile* f, FileKey key) {
+    switch (key) {
+    case FileKey::Size:
+        return f->m_Size;
+    case FileKey::DiskSize:
+        return f->m_DiskSize;
+    case FileKey::LastWrite:
+        return model::DateSortKey(f->GetLastWriteTime());
+    case FileKey::Attributes:
+        return uint64_t(GetAttributeSortKey(*f));
+    case FileKey::Creation:
+        return model::DateSortKey(f->GetCreationTime());
+    case FileKey::LastAccess:
+        return model::DateSortKey(f->GetLastAccessTime());
+    case FileKey::Folder:
+    case FileKey::None:
+        break;
+    }
+    return 0;
+}
+
+uint64_t FolderSideValue(const CItemFolder* f, int column) {
+    switch (column) {
+    case 1:
+    case 2:
+    case 3:
+        return f->m_Size.load(std::memory_order_relaxed);
+    case 4:
+        return f->m_DiskSize.load(std::memory_order_relaxed);
+    case 5:
+        return f->m_Files.size();
+    case 6:
+        return f->m_FileCount.load(std::memory_order_relaxed);
+    case 7:
+        return f->m_Folders.size();
+    case 8:
+        return uint64_t(uint32_t(f->m_FolderCount.load(std::memory_order_relaxed)));
+    case 9:
+        return model::DateSortKey(f->GetLastWriteTime());
+    case 10:
+        return model::DateSortKey(f->GetCreationTime());
+    case 11:
+        return model::DateSortKey(f->GetLastAccessTime());
+    }
+    return 0;
+}
+
+void FileDiffKeys(const CCompareItemFile* p, const CCompareSortOrder& order, CKeyedRow& r) {
+    switch (order.column) {
+    case 1:
+        r.key[0] = model::DoubleSortKey(std::fabs(FilePercentDiff(p, order)));
+        break;
+    case 2:
+        r.key[0] = model::DoubleSortKey(FilePercentDiff(p, order));
+        break;
+    case 3:
+        SignedKeys(p, &CCompareItemFile::GetSizeDiff, r);
+        break;
+    case 4:
+        SignedKeys(p, &CCompareItemFile::GetDiskSizeDiff, r);
+        break;
+    case 5:
+        SpanKeys(p->GetLastWriteTimeDiff(), r);
+        break;
+    case 6:
+        r.key[0] = uint64_t(int64_t(p->GetAttributeDiff())) ^ (uint64_t(1) << 63);
+        break;
+    case 7:
+        SpanKeys(p->GetCreationTimeDiff(), r);
+        break;
+    case 8:
+        SpanKeys(p->GetLastAccessTimeDiff(), r);
+        break;
+    }
+}
+
+void FolderDiffKeys(const CCompareItemFolder* p, const CCompareSortOrder& order, CKeyedRow& r) {
+    switch (order.column) {
+    case 1:
+        r.key[0] = model::DoubleSortKey(std::fabs(p->GetPercentDiff(order.percentBase)));
+        break;
+    case 2:
+        r.key[0] = model::DoubleSortKey(p->GetPercentDiff(order.percentBase));
+        break;
+    case 3:
+        SignedKeys(p, &CCompareItemFolder::GetSizeDiff, r);
+        break;
+    case 4:
+        SignedKeys(p, &CCompareItemFolder::GetDiskSizeDiff, r);
+        break;
+    case 5:
+        SignedKeys(p, &CCompareItemFolder::GetFileCountDiff, r);
+        break;
+    case 6:
+        SignedKeys(p, &CCompareItemFolder::GetAllFileCountDiff, r);
+        break;
+    case 7:
+        SignedKeys(p, &CCompareItemFolder::GetFolderCountDiff, r);
+        break;
+    case 8:
+        SignedKeys(p, &CCompareItemFolder::GetAllFolderCountDiff, r);
+        break;
+    case 9:
+        SpanKeys(p->GetLastWriteTimeDiff(), r);
+        break;
+    case 10:
+        SpanKeys(p->GetCreationTimeDiff(), r);
+        break;
+    case 11:
+        SpanKeys(p->GetLastAccessTimeDiff(), r);
+        break;
+    }
+}
+
+// Rows keyed by keysOf(pair, order, row) on all cores (each thread with its
+// own copy of the order: it caches), sorted, the pairs put in their order.
+template <class Pair, class KeysOf>
+void SortPairs(Pair** pairs, size_t count, const CCompareSortOrder& order, KeysOf keysOf) {
+    if (count < 2)
+        return;
+    std::vector<CKeyedRow> rows(count);
+    model::ParallelChunks(count, 4096, [&](size_t begin, size_t end) {
+        const CCompareSortOrder own(order.column, order.ascending, order.percentBase);
+        for (size_t i = begin; i < end; ++i) {
+            rows[i].index = uint32_t(i);
+            keysOf(pairs[i], own, rows[i]);
+        }
+    });
+    model::SortKeyedRows(rows, !order.ascending,
+                         [pairs](const std::vector<uint32_t>& items) { return PairNameRanks(pairs, items); });
+    std::vector<Pair*> sorted(count);
+    for (size_t i = 0; i < count; ++i)
+        sorted[i] = pairs[rows[i].index];
+    std::copy(sorted.begin(), sorted.end(), pairs);
+}
+
+constexpr FileKey kFileKeys[] = {FileKey::None,       FileKey::Size,     FileKey::Size,
+                                 FileKey::Size,       FileKey::DiskSize, FileKey::LastWrite,
+                                 FileKey::Attributes, FileKey::Creation, FileKey::LastAccess};
+constexpr FileKey kFindKeys[] = {FileKey::None,     FileKey::Size,      FileKey::DiskSize,
+                                 FileKey::Folder,   FileKey::LastWrite, FileKey::Attributes,
+                                 FileKey::Creation, FileKey::LastAccess};
+
+} // namespace
+
+void SortCompFileItems(CCompareItemFile** pairs, size_t count, const CCompareSortOrder& order, bool diff) {
+    if (order.column < 0 || order.column > (diff ? 8 : COL_CFILE_ACCESSED))
+        return;
+    if (diff) {
+        SortPairs(pairs, count, order, FileDiffKeys);
+        return;
+    }
+    const FileKey key = kFileKeys[order.column];
+    SortPairs(pairs, count, order, [key](const CCompareItemFile* p, const CCompareSortOrder&, CKeyedRow& r) {
+        if (key != FileKey::None)
+            PlaceKeys(p->m_Source != nullptr, FileSideValue(p->GetSide(), key), r);
+    });
+}
+
+void SortCompFolderItems(CCompareItemFolder** pairs, size_t count, const CCompareSortOrder& order,
+                         bool diff) {
+    if (order.column < 0 || order.column > COL_CDIR_ACCESSED)
+        return;
+    if (diff) {
+        SortPairs(pairs, count, order, FolderDiffKeys);
+        return;
+    }
+    SortPairs(pairs, count, order, [](const CCompareItemFolder* p, const CCompareSortOrder& o, CKeyedRow& r) {
+        if (o.column != COL_CDIR_NAME)
+            PlaceKeys(p->m_Source != nullptr, FolderSideValue(p->GetSide(), o.column), r);
+    });
+}
+
+void SortCompFindItems(std::vector<CCompareItemFile*>& rows, const CCompareSortOrder& order) {
+    if (order.column < 0 || order.column > COL_CFIND_ACCESSED || rows.size() < 2)
+        return;
+    const FileKey key = kFindKeys[order.column];
+    std::vector<CKeyedRow> keyed(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CCompareItemFile* p = rows[i];
+        CKeyedRow& r = keyed[i];
+        r.index = uint32_t(i);
+        // Ties keep their order in either direction, as a stable sort's.
+        r.last = order.ascending ? uint32_t(i) : ~uint32_t(i);
+        if (key == FileKey::Folder)
+            PlaceKeys(p->m_Source != nullptr, uint64_t(reinterpret_cast<uintptr_t>(p->GetSide()->m_Parent)),
+                      r);
+        else if (key != FileKey::None)
+            PlaceKeys(p->m_Source != nullptr, FileSideValue(p->GetSide(), key), r);
+    }
+    if (key == FileKey::Folder) {
+        // The sides' folders by their paths, each ranked once.
+        model::CDenseIds ids;
+        for (const CKeyedRow& r : keyed)
+            ids.Add(r.key[1] + 1); // a file outside a folder: 1
+        std::vector<QString> paths;
+        for (uint64_t id : ids.Keys())
+            paths.push_back(id == 1 ? QString()
+                                    : reinterpret_cast<const CItemFolder*>(uintptr_t(id - 1))->GetFullPath());
+        const std::vector<uint32_t> ranks = model::RankTexts(paths);
+        for (CKeyedRow& r : keyed)
+            r.key[1] = ranks[ids.Find(r.key[1] + 1)];
+    }
+    CCompareItemFile* const* pairs = rows.data();
+    model::SortKeyedRows(keyed, !order.ascending,
+                         [pairs](const std::vector<uint32_t>& items) { return PairNameRanks(pairs, items); });
+    std::vector<CCompareItemFile*> sorted(rows.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        sorted[i] = rows[keyed[i].index];
+    rows.swap(sorted);
 }

@@ -27,7 +27,9 @@
 #include "model/ColumnIds.h"
 #include "model/SortState.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CCompareItemFolder;
 class CCompareItemFile;
@@ -80,3 +82,15 @@ bool CompareCompFileDiffItems(const CCompareItemFile* a, const CCompareItemFile*
 // 7 last-access time.
 bool CompareCompFindItems(const CCompareItemFile* a, const CCompareItemFile* b,
                           const CCompareSortOrder& order);
+
+// The orders of the predicates above, fast for a million rows
+// (model/KeyedSort.h): each pair's key made once, the names collated only
+// where the keys tie. The pairs of one folder pair (a list of siblings) keep
+// their names' ranks in the pairs (m_NameRank), made the first time a sort
+// needs them. diff: the differences display's predicate. A column outside the
+// predicate's range leaves the pairs as they are.
+void SortCompFileItems(CCompareItemFile** pairs, size_t count, const CCompareSortOrder& order, bool diff);
+void SortCompFolderItems(CCompareItemFolder** pairs, size_t count, const CCompareSortOrder& order, bool diff);
+// The compare-find rows (pairs from many folders), as a stable sort by
+// CompareCompFindItems: rows that tie keep the order they had.
+void SortCompFindItems(std::vector<CCompareItemFile*>& rows, const CCompareSortOrder& order);

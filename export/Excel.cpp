@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <new>
+#include <optional>
 
 CExcelSheetSource::~CExcelSheetSource() = default;
 
@@ -40,9 +44,75 @@ QString PartName(CExcelTool& tool, const QString& name, int part) {
     return tool.Workbook()->IsFreeSheetName(candidate, tool.Sheet()) ? candidate : QString();
 }
 
+// The item a source has selected and the font colours of its columns: the
+// parts of a sheet (and any sheet of the same source) move one source.
+struct CSourceSelection {
+    size_t item = SIZE_MAX;
+    const std::vector<CExportData>* layout = nullptr; // whose columns the colours are
+    std::vector<std::optional<uint32_t>> colors;
+};
+
+// The titles and the rows of items [first, first + count) of a sheet, made
+// row by row as the workbook is written: row 0 the titles, then each item's
+// rows with the font colours of its columns over all of them.
+class CSheetPartRows : public excel::CCellRowSource {
+public:
+    CSheetPartRows(const std::vector<CExportData>& layout, CExcelSheetSource& source, size_t first,
+                   size_t count, std::shared_ptr<CSourceSelection> selection)
+        : m_Layout(layout), m_Source(source), m_First(first), m_Count(count),
+          m_PerItem(std::max(source.RowsPerItem(), 1)), m_Columns(EnabledCount(layout)),
+          m_Selection(std::move(selection)) {}
+
+    int Rows() const override { return int(m_Count) * m_PerItem + 1; }
+    int Columns() const override { return m_Columns; }
+
+    void FillRow(int row, CCellArray& texts, std::vector<std::optional<uint32_t>>& colors) override {
+        int c = 0;
+        if (row == 0) {
+            for (const CExportData& d : m_Layout)
+                if (d.m_Enable)
+                    SetArrayCell(d.m_Title, {0, c++}, texts);
+            return;
+        }
+        const size_t item = m_First + size_t(row - 1) / size_t(m_PerItem);
+        const int r = (row - 1) % m_PerItem;
+        CSourceSelection& selected = *m_Selection;
+        if (item != selected.item || selected.layout != &m_Layout) {
+            m_Source.SelectItem(item);
+            selected.item = item;
+            selected.layout = &m_Layout;
+            selected.colors.assign(size_t(m_Columns), std::nullopt);
+            c = 0;
+            for (const CExportData& d : m_Layout) {
+                if (!d.m_Enable)
+                    continue;
+                if (m_Source.Column(d.m_Id))
+                    selected.colors[size_t(c)] = m_Source.Color(d.m_Id);
+                ++c;
+            }
+        }
+        c = 0;
+        for (const CExportData& d : m_Layout) {
+            if (!d.m_Enable)
+                continue;
+            if (m_Source.Column(d.m_Id))
+                SetArrayCell(m_Source.Text(d.m_Id, r), {0, c}, texts);
+            colors[size_t(c)] = selected.colors[size_t(c)];
+            ++c;
+        }
+    }
+
+private:
+    const std::vector<CExportData>& m_Layout;
+    CExcelSheetSource& m_Source;
+    const size_t m_First, m_Count;
+    const int m_PerItem, m_Columns;
+    std::shared_ptr<CSourceSelection> m_Selection;
+};
+
 // Steps 4 to 12 on the current sheet for items [first, first + count).
 void WriteSheetPart(CExcelTool& tool, const CExcelSheet& sheet, const QString& name, size_t first,
-                    size_t count) {
+                    size_t count, std::shared_ptr<CSourceSelection> selection) {
     const std::vector<CExportData>& layout = *sheet.m_Layout;
     CExcelSheetSource& source = *sheet.m_Source;
     const int perItem = std::max(source.RowsPerItem(), 1);
@@ -77,35 +147,16 @@ void WriteSheetPart(CExcelTool& tool, const CExcelSheet& sheet, const QString& n
             tool.DrawBorders(1, 1, n + 1, columns, true);
         } else {
             tool.DrawBorders(1, 1, 1, columns, true);
-            for (int i = 0; i < int(count); ++i)
-                tool.DrawBorders(2 + i * perItem, 1, perItem, columns, false);
+            tool.DrawBorders(2, 1, n, columns, false, perItem); // around each item's rows
         }
     }
     if (sheet.m_Fixed > 0)
         tool.FreezePanes(FreezeColumn(layout, sheet.m_Fixed));
 
-    CCellArray cells(n + 1, columns);
-    c = 0;
-    for (const CExportData& d : layout)
-        if (d.m_Enable)
-            SetArrayCell(d.m_Title, {0, c++}, cells);
-    for (size_t i = 0; i < count; ++i) {
-        source.SelectItem(first + i);
-        const int top = 1 + int(i) * perItem; // array row of the item's first row
-        c = 0;
-        for (const CExportData& d : layout) {
-            if (!d.m_Enable)
-                continue;
-            if (source.Column(d.m_Id)) {
-                for (int r = 0; r < perItem; ++r)
-                    SetArrayCell(source.Text(d.m_Id, r), {top + r, c}, cells);
-                if (const std::optional<uint32_t> color = source.Color(d.m_Id))
-                    tool.SetFontColor(top + 1, c + 1, *color);
-            }
-            ++c;
-        }
-    }
-    tool.SetValues(1, 1, std::move(cells));
+    // The titles and every row, put in at once; their texts are made as the
+    // rows go to the file.
+    tool.SetValues(1, 1,
+                   std::make_unique<CSheetPartRows>(layout, source, first, count, std::move(selection)));
     tool.AutoFit();
     tool.SelectCell(1, 1);
 }
@@ -114,6 +165,7 @@ void WriteSheetPart(CExcelTool& tool, const CExcelSheet& sheet, const QString& n
 
 bool CExcel::WriteSheets(const std::vector<CExcelSheet>& sheets, const QString& path, bool twoSheets) {
     m_Error.clear();
+    m_Cancelled = false;
     try {
         CExcelTool tool(m_SheetRows);
         if (!tool.Open()) {
@@ -131,7 +183,11 @@ bool CExcel::WriteSheets(const std::vector<CExcelSheet>& sheets, const QString& 
         tool.SelectSheet(1);
 
         int index = 1; // the sheet the next list starts on
+        std::map<const CExcelSheetSource*, std::shared_ptr<CSourceSelection>> selections;
         for (const CExcelSheet* sheet : written) {
+            std::shared_ptr<CSourceSelection>& selection = selections[sheet->m_Source];
+            if (!selection)
+                selection = std::make_shared<CSourceSelection>();
             tool.SelectSheet(index);
             const size_t items = sheet->m_Source->ItemCount();
             const int perItem = std::max(sheet->m_Source->RowsPerItem(), 1);
@@ -143,7 +199,7 @@ bool CExcel::WriteSheets(const std::vector<CExcelSheet>& sheets, const QString& 
                     tool.AddSheet();
                 const size_t count = std::min(perSheet, items - first);
                 WriteSheetPart(tool, *sheet, part == 1 ? sheet->m_Name : PartName(tool, sheet->m_Name, part),
-                               first, count);
+                               first, count, selection);
                 first += count;
                 ++part;
             } while (first < items);
@@ -151,7 +207,8 @@ bool CExcel::WriteSheets(const std::vector<CExcelSheet>& sheets, const QString& 
         }
         if (tool.Workbook()->Count() > 1)
             tool.SelectSheet(1);
-        if (!tool.SaveAs(path)) {
+        if (!tool.SaveAs(path, m_Progress)) {
+            m_Cancelled = m_Progress && m_Progress->Cancelled();
             m_Error = tool.GetErrorText();
             return false;
         }

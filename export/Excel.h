@@ -13,16 +13,23 @@
 // the header row as text; each column's number format over its data; ruled
 // lines around and inside the table (for pairs of rows: around the header and
 // around each pair); frozen panes from the layout's freeze value (the header
-// row and the enabled columns before the editor's marker); one cell array of
-// the titles and every row, put in at once; fitted columns; A1 selected.
+// row and the enabled columns before the editor's marker); one block of the
+// titles and every row, put in at once, each item with the font colours of
+// its columns; fitted columns; A1 selected. The block's texts are made row by
+// row as the workbook is written (excel::CCellRowSource): the rows stream to
+// the file in their order and an export of any length needs the same small
+// memory.
 //
 // A sheet holds 1,048,576 rows with its header. A list with more rows goes
 // on on further sheets, each with the same header and settings, named after
 // the first with " (2)", " (3)" ..., placed right after it (pairs of rows are
 // never split). So every row reaches the file, and nothing is cut.
 //
-// One export per call, on the calling thread; nothing is kept between calls
-// but the error text.
+// One export per call, on the calling thread, which may be a worker: the
+// rows are only read. Nothing is kept between calls but the error text. With
+// a progress (SetProgress) the rows written are counted there, and an export
+// asked to stop fails as cancelled (WasCancelled), the target as it was.
+#include "export/ExportProgress.h"
 #include "model/SettingsRecords.h"
 
 #include <QString>
@@ -86,6 +93,11 @@ public:
     // The settings whose layouts the sheets follow (the pair sheets of a
     // comparison, compare/CompareExcel.h, are written from above this layer).
     const CIniData* Settings() const { return m_IniData; }
+    // Whether the last export failed because its progress asked it to stop.
+    bool WasCancelled() const { return m_Cancelled; }
+    // Counts the rows of the following exports in progress, which must
+    // outlive them; null for none.
+    void SetProgress(CExportProgress* progress) { m_Progress = progress; }
 
     // The main window: the folder sheet ("フォルダ", the subfolders of folder
     // and the "<Files>" row) and the file sheet ("ファイル", its files), each
@@ -134,4 +146,6 @@ private:
     const CIniData* m_IniData;
     QString m_Error;
     int m_SheetRows;
+    CExportProgress* m_Progress = nullptr;
+    bool m_Cancelled = false;
 };

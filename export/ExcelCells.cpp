@@ -59,6 +59,16 @@ CCellArray::CCellArray(CCellArray&&) noexcept = default;
 CCellArray& CCellArray::operator=(CCellArray&&) noexcept = default;
 CCellArray::~CCellArray() = default;
 
+void CCellArray::Clear() {
+    const size_t count = size_t(m_Rows) * size_t(m_Columns);
+    if (count)
+        std::memset(m_Cells.get(), 0, count * sizeof(uint64_t));
+    if (m_Chunks.size() > 1)
+        m_Chunks.resize(1);
+    m_ChunkUsed = 0;
+    m_TextBytes = 0;
+}
+
 char* CCellArray::Reserve(size_t bytes, uint64_t& chunkIndex, uint64_t& offset) {
     if (m_Chunks.empty() || m_ChunkUsed + bytes > kChunkBytes) {
         m_Chunks.emplace_back(new char[kChunkBytes]);

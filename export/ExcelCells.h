@@ -44,6 +44,9 @@ public:
     std::string_view Text(int row, int column) const;
     // Bytes of text held, for the writer's size estimate.
     uint64_t TextBytes() const { return m_TextBytes; }
+    // Empties every cell, keeping the memory for the next texts (an array
+    // refilled row after row).
+    void Clear();
 
 private:
     char* Reserve(size_t bytes, uint64_t& chunkIndex, uint64_t& offset);

@@ -66,9 +66,13 @@ void CRange::SetFontColor(uint32_t colorref) {
 }
 
 void CRange::SetValue2(CCellArray&& values) {
-    if (!m_Sheet || values.Rows() == 0 || values.Columns() == 0)
-        return;
-    m_Sheet->m_Values.push_back({m_Rect.top, m_Rect.left, m_Sheet->m_Sequence++, std::move(values)});
+    if (m_Sheet && values.Rows() > 0 && values.Columns() > 0)
+        m_Sheet->AddBlock(m_Rect).cells = std::move(values);
+}
+
+void CRange::SetValue2(std::unique_ptr<CCellRowSource> rows) {
+    if (m_Sheet && rows && rows->Rows() > 0 && rows->Columns() > 0)
+        m_Sheet->AddBlock(m_Rect).source = std::move(rows);
 }
 
 void CRange::SetBorderLineStyle(int edge, int style) {
@@ -77,10 +81,10 @@ void CRange::SetBorderLineStyle(int edge, int style) {
     const uint8_t bit = uint8_t(1u << (edge - xlEdgeLeft));
     auto& ops = m_Sheet->m_BorderOps;
     // The edges of one Borders collection come one after the other: one record.
-    if (!ops.empty() && ops.back().rect == m_Rect)
+    if (!ops.empty() && ops.back().rect == m_Rect && ops.back().rowsPerArea == m_RowsPerArea)
         ops.back().edges |= bit;
     else
-        ops.push_back({m_Rect, bit});
+        ops.push_back({m_Rect, bit, m_RowsPerArea});
 }
 
 void CRange::AutoFitEntireColumn() {
@@ -118,6 +122,58 @@ CRange CWorksheet::Range(const QString& cell1, const QString& cell2) {
     return CRange(this, rect);
 }
 
+CWorksheet::CValueBlock& CWorksheet::AddBlock(const CRect& rect) {
+    CValueBlock& block = m_Values.emplace_back();
+    block.top = rect.top;
+    block.left = rect.left;
+    block.sequence = m_Sequence++;
+    return block;
+}
+
+CRange CWorksheet::Areas(const CRange& range, int rowsPerArea) const {
+    if (range.IsNull() || rowsPerArea <= 0)
+        return range;
+    return CRange(const_cast<CWorksheet*>(this), range.Rect(), rowsPerArea);
+}
+
+CRect CWorksheet::CBorderOp::AreaOf(int row) const {
+    if (rowsPerArea <= 0)
+        return rect;
+    CRect area = rect;
+    area.top = rect.top + (row - rect.top) / rowsPerArea * rowsPerArea;
+    area.bottom = std::min(area.top + rowsPerArea - 1, rect.bottom);
+    return area;
+}
+
+void CWorksheet::CValueBlock::Fill(int row) const {
+    if (m_FilledRow == row)
+        return;
+    const int columns = source->Columns();
+    if (m_RowTexts.Columns() != columns)
+        m_RowTexts = CCellArray(1, columns);
+    else
+        m_RowTexts.Clear();
+    m_RowColors.assign(size_t(columns), std::nullopt);
+    m_FilledRow = row;
+    source->FillRow(row, m_RowTexts, m_RowColors);
+}
+
+std::string_view CWorksheet::CValueBlock::Text(int row, int column) const {
+    if (!source)
+        return cells.Text(row, column);
+    if (row < 0 || row >= source->Rows())
+        return {};
+    Fill(row);
+    return m_RowTexts.Text(0, column);
+}
+
+std::optional<uint32_t> CWorksheet::CValueBlock::Color(int row, int column) const {
+    if (!source || row < 0 || row >= source->Rows() || column < 0 || column >= source->Columns())
+        return std::nullopt;
+    Fill(row);
+    return m_RowColors[size_t(column)];
+}
+
 void CWorksheet::FreezePanes() {
     m_FrozenRows = m_Selection.top - 1;
     m_FrozenColumns = m_Selection.left - 1;
@@ -153,17 +209,30 @@ std::vector<double> CWorksheet::FittedWidths() const {
 
 uint64_t CWorksheet::TextBytes() const {
     uint64_t bytes = 0;
-    for (const CValueBlock& block : m_Values)
-        bytes += block.cells.TextBytes();
+    for (const CValueBlock& block : m_Values) {
+        if (!block.source) {
+            bytes += block.cells.TextBytes();
+            continue;
+        }
+        // Its first rows, twice over for the rows that may be longer.
+        const int rows = block.Rows(), sample = std::min(rows, 1024);
+        uint64_t sampled = 0;
+        for (int r = 0; r < sample; ++r)
+            for (int c = 0; c < block.Columns(); ++c)
+                sampled += block.Text(r, c).size();
+        bytes += sample ? sampled * uint64_t(rows) / uint64_t(sample) * 2 : 0;
+    }
     return bytes;
 }
 
 uint64_t CWorksheet::CellCount() const {
     uint64_t cells = 0;
     for (const CValueBlock& block : m_Values)
-        cells += uint64_t(block.cells.Rows()) * uint64_t(block.cells.Columns());
+        cells += uint64_t(block.Rows()) * uint64_t(block.Columns());
     return cells;
 }
+
+CCellRowSource::~CCellRowSource() = default;
 
 // --- CWorkbook ---
 

@@ -11,7 +11,8 @@
 //   Range.NumberFormatLocal      CRange::SetNumberFormatLocal
 //   Range.HorizontalAlignment    CRange::SetHorizontalAlignment (xlRight)
 //   Range.Font.Color             CRange::SetFontColor (0x00BBGGRR)
-//   Range.Value2 = array         CRange::SetValue2 (a CCellArray, taken over)
+//   Range.Value2 = array         CRange::SetValue2 (a CCellArray, taken over, or a
+//                                CCellRowSource whose rows are made as the file is written)
 //   Range.Borders(i).LineStyle   CRange::SetBorderLineStyle (the six edges, xlContinuous)
 //   Range.EntireColumn.AutoFit   CRange::AutoFitEntireColumn
 //   Range.Select                 CRange::Select
@@ -22,18 +23,23 @@
 // per workbook) and the value blocks as the arrays they were handed, and
 // resolves what each cell shows row by row when asked (CSheetRows) or saved.
 // So a block format over a million rows costs one record, and a sheet of
-// values costs its array and no more.
+// values costs its array and no more; a block of rows from a CCellRowSource
+// costs one row, made when it is read, so that an export of any length is
+// written in the same small memory as the rows stream to the file.
 //
 // What a cell shows follows the spreadsheet's rules, in call order: the last
 // number format over it wins; a text put into a cell whose format is then
 // "@" stays a text, any other becomes a value by the typed-input rules of
 // export/ExcelInput.h (a General cell takes on the format those give, such as
 // "0.00%"); an empty element of an array empties its cell; the last font
-// colour wins; right alignment and border lines add up. Edges: xlEdgeTop
+// colour wins (a row source's own colours over those of ranges); right
+// alignment and border lines add up. Edges: xlEdgeTop
 // rules the top of the range's first row, xlEdgeBottom the bottom of its last
 // row, xlEdgeLeft and xlEdgeRight the outer columns, xlInsideHorizontal the
 // lines between its rows and xlInsideVertical those between its columns (none
-// in a range of one row, or of one column).
+// in a range of one row, or of one column). A range of areas (Areas: the
+// union "A2:C3,A4:C5,..." of equal areas one below the other) takes its
+// lines area by area, as such a union does.
 //
 // Frozen panes follow Window.FreezePanes: the rows above and the columns left
 // of the selection's first cell stay in place (nothing with A1 selected).
@@ -45,10 +51,12 @@
 // a null range on which every call does nothing; a sheet name the format
 // cannot take keeps the old name (SetName returns false).
 #include "export/ExcelCells.h"
+#include "export/ExportProgress.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,10 +119,25 @@ struct CCellValue {
 class CWorkbook;
 class CWorksheet;
 
+// The rows of a value block made only when they are read, one at a time: an
+// export's texts, which as one array would grow with its rows. Rows are
+// asked for mostly in order, and any row may be asked for again.
+class CCellRowSource {
+public:
+    virtual ~CCellRowSource();
+    virtual int Rows() const = 0;
+    virtual int Columns() const = 0;
+    // Fills row (0-based in the block): texts holds one row of Columns()
+    // empty cells, colors one empty entry a column for the font colours
+    // (0x00BBGGRR) of the cells that have one.
+    virtual void FillRow(int row, CCellArray& texts, std::vector<std::optional<uint32_t>>& colors) = 0;
+};
+
 class CRange {
 public:
     CRange() = default; // the null range
-    CRange(CWorksheet* sheet, const CRect& rect) : m_Sheet(sheet), m_Rect(rect) {}
+    CRange(CWorksheet* sheet, const CRect& rect, int rowsPerArea = 0)
+        : m_Sheet(sheet), m_Rect(rect), m_RowsPerArea(rowsPerArea) {}
 
     bool IsNull() const { return !m_Sheet; }
     const CRect& Rect() const { return m_Rect; }
@@ -126,6 +149,8 @@ public:
     // Puts values into the block of the array's size from the range's first
     // cell, cut to the sheet; the sheet keeps the array.
     void SetValue2(CCellArray&& values);
+    // The same with rows made as they are read; the sheet keeps the source.
+    void SetValue2(std::unique_ptr<CCellRowSource> rows);
     // Borders(edge).LineStyle = style; only xlContinuous draws a line.
     void SetBorderLineStyle(int edge, int style);
     void AutoFitEntireColumn();
@@ -134,6 +159,7 @@ public:
 private:
     CWorksheet* m_Sheet = nullptr;
     CRect m_Rect;
+    int m_RowsPerArea = 0; // 0: one area
 };
 
 class CWorksheet {
@@ -150,6 +176,9 @@ public:
     // order), or the one cell when cell2 is empty.
     CRange Range(const QString& cell1, const QString& cell2 = QString());
     CRange Cells(int row, int column) { return Range(CellName(row, column)); }
+    // The union of the areas of rowsPerArea rows that fill range's rectangle
+    // from its top (the last may be shorter); the null range for a null one.
+    CRange Areas(const CRange& range, int rowsPerArea) const;
 
     // ActiveWindow.FreezePanes = TRUE while this sheet is active.
     void FreezePanes();
@@ -179,13 +208,29 @@ public:
     };
     struct CBorderOp {
         CRect rect;
-        uint8_t edges; // bit (edge - xlEdgeLeft)
+        uint8_t edges;           // bit (edge - xlEdgeLeft)
+        int32_t rowsPerArea = 0; // the rows of each area; 0: one area
+        // The rows of the area that holds row (all of rect with one area).
+        CRect AreaOf(int row) const;
     };
     struct CValueBlock {
-        int32_t top, left;
-        uint32_t sequence;
-        CCellArray cells;
-        CRect Rect() const { return {top, left, top + cells.Rows() - 1, left + cells.Columns() - 1}; }
+        int32_t top = 0, left = 0;
+        uint32_t sequence = 0;
+        CCellArray cells;                       // the values, or
+        std::unique_ptr<CCellRowSource> source; // the rows made as they are read
+        int Rows() const { return source ? source->Rows() : cells.Rows(); }
+        int Columns() const { return source ? source->Columns() : cells.Columns(); }
+        CRect Rect() const { return {top, left, top + Rows() - 1, left + Columns() - 1}; }
+        // The text of the element (row, column) of the block; a source's
+        // stays valid until another row of it is read.
+        std::string_view Text(int row, int column) const;
+        std::optional<uint32_t> Color(int row, int column) const;
+
+    private:
+        void Fill(int row) const;
+        mutable CCellArray m_RowTexts; // the row of the source read last
+        mutable std::vector<std::optional<uint32_t>> m_RowColors;
+        mutable int m_FilledRow = -1;
     };
     const std::vector<CFormatOp>& FormatOps() const { return m_FormatOps; }
     const std::vector<CRect>& AlignOps() const { return m_AlignOps; }
@@ -194,12 +239,15 @@ public:
     const std::vector<CValueBlock>& ValueBlocks() const { return m_Values; }
     // Column spans (first, last) that fitting covers.
     const std::vector<std::pair<int, int>>& AutoFitColumns() const { return m_AutoFit; }
-    // Bytes of text in the value blocks and their number of cells.
+    // Bytes of text in the value blocks and their number of cells (a row
+    // source's text estimated from its first rows).
     uint64_t TextBytes() const;
     uint64_t CellCount() const;
 
 private:
     friend class CRange;
+    // A new value block at rect's first cell, after every call so far.
+    CValueBlock& AddBlock(const CRect& rect);
 
     CWorkbook* m_Workbook;
     QString m_Name;
@@ -252,7 +300,10 @@ public:
     // Writes the workbook to path, replacing a file there only once the new
     // one is complete. false with the system's reason ("No space left on
     // device") in reason when it could not be written.
-    bool SaveAs(const QString& path, QString* reason) const;
+    // With progress, the rows written are counted there, and a request to
+    // stop ends the writing as a failure (reason: the system's text of
+    // ECANCELED) that leaves the target as it was.
+    bool SaveAs(const QString& path, QString* reason, CExportProgress* progress = nullptr) const;
 
 private:
     int m_Rows;

@@ -133,7 +133,7 @@ void CSheetRows::Resolve() {
             s.color = colors[i].color;
         });
     for (uint32_t i : m_Borders.active) {
-        const CRect& r = borders[i].rect;
+        const CRect r = borders[i].AreaOf(m_Row);
         const uint8_t e = borders[i].edges;
         uint8_t rowSides = 0;
         if ((e & EdgeBit(xlEdgeTop)) && m_Row == r.top)
@@ -178,7 +178,12 @@ void CSheetRows::Resolve() {
         const int row = m_Row - block.top;
         forColumns(block.Rect(), [&](int c, CCellStyle& s) {
             CCellValue& v = m_Values[size_t(c - m_First)];
-            const std::string_view text = block.cells.Text(row, c - block.left);
+            if (block.source)
+                if (const std::optional<uint32_t> color = block.Color(row, c - block.left)) {
+                    s.colored = true;
+                    s.color = *color & 0xFFFFFF;
+                }
+            const std::string_view text = block.Text(row, c - block.left);
             if (text.empty()) {
                 v = {};
             } else if (m_Workbook.IsTextFormat(s.format)) {

@@ -15,6 +15,7 @@
 #include "model/AtomicFile.h"
 #include "platform/NameBytes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -114,15 +115,32 @@ private:
     std::unordered_map<uint64_t, lxw_format*> m_Formats;
 };
 
+// Rows written over all sheets, for a progress.
+struct CRowCount {
+    CExportProgress* progress = nullptr;
+    uint64_t done = 0;
+    // False when the progress asks the writing to stop.
+    bool Next() {
+        ++done;
+        if (!progress || done % CExportProgress::kRowsPerLook != 0)
+            return true;
+        progress->SetDone(done);
+        return !progress->Cancelled();
+    }
+};
+
 // The rows of one sheet, its column widths, panes and selection. rowBytes:
 // the size of the row file once all rows are in it.
-CFailure WriteSheet(lxw_worksheet* ws, const CWorksheet& sheet, CFormats& formats, uint64_t& rowBytes) {
+CFailure WriteSheet(lxw_worksheet* ws, const CWorksheet& sheet, CFormats& formats, uint64_t& rowBytes,
+                    CRowCount& count) {
     CSheetRows rows(sheet);
     CColumnFitter fitter(sheet);
     std::string text;
     // Cells of a column mostly share their style: remember the last one per column.
     std::vector<std::pair<CCellStyle, lxw_format*>> lastStyle;
     while (rows.Next()) {
+        if (!count.Next())
+            return FromErrno(ECANCELED);
         const lxw_row_t r = lxw_row_t(rows.Row() - 1);
         for (int c = rows.FirstColumn(); c <= rows.LastColumn(); ++c) {
             const CCellStyle& style = rows.Style(c);
@@ -202,7 +220,8 @@ CFailure CheckWritten(const std::string& path, const std::vector<uint64_t>& rowB
     return {};
 }
 
-CFailure WriteWorkbook(const CWorkbook& workbook, const std::string& path, const std::string& tmpdir) {
+CFailure WriteWorkbook(const CWorkbook& workbook, const std::string& path, const std::string& tmpdir,
+                       CExportProgress* progress) {
     // zip64 only where a part could pass 4 GiB (an estimate of the XML).
     uint64_t estimate = 0;
     for (int i = 1; i <= workbook.Count(); ++i)
@@ -230,11 +249,37 @@ CFailure WriteWorkbook(const CWorkbook& workbook, const std::string& path, const
     }
     CFormats formats(wb, workbook);
     std::vector<uint64_t> rowBytes(sheets.size(), 0);
+    CRowCount count{progress};
+    if (progress) {
+        uint64_t total = 0;
+        for (int i = 1; i <= workbook.Count(); ++i) {
+            int last = 0;
+            for (const auto& block : workbook.Item(i)->ValueBlocks())
+                last = std::max(last, std::min(block.Rect().bottom, workbook.Rows()));
+            total += uint64_t(last);
+        }
+        progress->SetTotal(total);
+        progress->SetDone(0);
+    }
     for (size_t i = 0; i < sheets.size() && !failure; ++i)
-        failure = WriteSheet(sheets[i], *workbook.Item(int(i + 1)), formats, rowBytes[i]);
+        failure = WriteSheet(sheets[i], *workbook.Item(int(i + 1)), formats, rowBytes[i], count);
+    if (progress && !failure)
+        progress->SetDone(count.done);
     if (!failure)
         if (const int active = workbook.IndexOf(workbook.ActiveSheet()))
             worksheet_activate(sheets[size_t(active - 1)]);
+    if (failure.error == ECANCELED) {
+        // Stopped: the file is not wanted, so it is not put together (which
+        // would compress every row written so far); the row files are closed
+        // here, since freeing a workbook that was never closed leaves them open.
+        for (lxw_worksheet* ws : sheets)
+            if (ws && ws->optimize_tmpfile) {
+                std::fclose(ws->optimize_tmpfile);
+                ws->optimize_tmpfile = nullptr;
+            }
+        lxw_workbook_free(wb);
+        return failure;
+    }
     // Closing also frees the workbook, so it runs after a failure too.
     errno = 0;
     const lxw_error closed = workbook_close(wb);
@@ -253,7 +298,7 @@ QString ReasonText(const CFailure& failure) {
 
 } // namespace
 
-bool CWorkbook::SaveAs(const QString& path, QString* reason) const {
+bool CWorkbook::SaveAs(const QString& path, QString* reason, CExportProgress* progress) const {
     auto fail = [reason](const CFailure& failure) {
         if (reason)
             *reason = ReasonText(failure);
@@ -270,7 +315,7 @@ bool CWorkbook::SaveAs(const QString& path, QString* reason) const {
         return fail(FromErrno(error));
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(file.Fd(), st.st_mode & 07777); // a replaced workbook keeps its permissions
-    if (const CFailure failure = WriteWorkbook(*this, file.TempPath(), folder))
+    if (const CFailure failure = WriteWorkbook(*this, file.TempPath(), folder, progress))
         return fail(failure);
     if (const int error = file.CommitReplace(target))
         return fail(FromErrno(error));

@@ -51,14 +51,21 @@ void CExcelTool::SetValues(int firstRow, int firstColumn, CCellArray&& array) {
     Block(firstRow, firstColumn, array.Rows(), array.Columns()).SetValue2(std::move(array));
 }
 
+void CExcelTool::SetValues(int firstRow, int firstColumn, std::unique_ptr<excel::CCellRowSource> rows) {
+    if (rows)
+        Block(firstRow, firstColumn, rows->Rows(), rows->Columns()).SetValue2(std::move(rows));
+}
+
 void CExcelTool::DrawBorders(int firstRow, int firstColumn, int rowCount, int columnCount,
-                             bool insideHorizontal) {
+                             bool insideHorizontal, int rowsPerArea) {
     if (firstColumn + columnCount - 1 > m_Columns)
         return;
     CRange range = Block(firstRow, firstColumn, rowCount, columnCount);
+    if (rowsPerArea > 0 && m_Sheet)
+        range = m_Sheet->Areas(range, rowsPerArea);
     for (int edge : {xlEdgeTop, xlEdgeLeft, xlEdgeBottom, xlEdgeRight})
         range.SetBorderLineStyle(edge, xlContinuous);
-    if (insideHorizontal && rowCount >= 2)
+    if (insideHorizontal && (rowsPerArea > 0 ? rowsPerArea : rowCount) >= 2)
         range.SetBorderLineStyle(xlInsideHorizontal, xlContinuous);
     if (columnCount >= 2)
         range.SetBorderLineStyle(xlInsideVertical, xlContinuous);
@@ -102,9 +109,9 @@ int CExcelTool::SheetIndex() const {
     return m_Workbook ? m_Workbook->IndexOf(m_Sheet) : 0;
 }
 
-bool CExcelTool::SaveAs(const QString& path) {
+bool CExcelTool::SaveAs(const QString& path, CExportProgress* progress) {
     QString reason;
-    if (m_Workbook && m_Workbook->SaveAs(path, &reason))
+    if (m_Workbook && m_Workbook->SaveAs(path, &reason, progress))
         return true;
     m_Error = LoadResString(227);
     if (!reason.isEmpty())

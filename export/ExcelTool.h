@@ -51,9 +51,14 @@ public:
     // All cells of the block of the array's size at (firstRow, firstColumn);
     // the sheet keeps the array.
     void SetValues(int firstRow, int firstColumn, CCellArray&& array);
+    // The same with rows made as the file is written; the sheet keeps them.
+    void SetValues(int firstRow, int firstColumn, std::unique_ptr<excel::CCellRowSource> rows);
     // Continuous lines around the block, between its columns, and between
-    // its rows when insideHorizontal is set.
-    void DrawBorders(int firstRow, int firstColumn, int rowCount, int columnCount, bool insideHorizontal);
+    // its rows when insideHorizontal is set. rowsPerArea (> 0): the block as
+    // areas of that many rows, each ruled by itself (the pairs of a
+    // comparison, in one call however many there are).
+    void DrawBorders(int firstRow, int firstColumn, int rowCount, int columnCount, bool insideHorizontal,
+                     int rowsPerArea = 0);
     // Freezes row 1 and the columns before column (selecting cell (2, column)).
     void FreezePanes(int column);
     // Fits every column of the current sheet to what it holds.
@@ -66,7 +71,7 @@ public:
     // Worksheet.Name of the current sheet; false (the name unchanged) for a
     // name the workbook cannot take.
     bool SetSheetName(const QString& name);
-    bool SaveAs(const QString& path);
+    bool SaveAs(const QString& path, CExportProgress* progress = nullptr);
 
     // The extension of the files written: always "xlsx". error stays empty.
     static bool GetExtension(QString& extension, QString& error);

@@ -2,42 +2,24 @@
 
 #include "model/AtomicFile.h"
 #include "model/IniData.h"
-#include "platform/CodePage.h"
 #include "platform/NameBytes.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Lines are handed to the file in writes of about this size.
-constexpr qsizetype kFlushSize = 256 * 1024;
+// Lines are handed to the file in writes of about this size: large enough
+// that the system calls cost nothing beside the formatting, small enough to
+// stay in the caches.
+constexpr size_t kFlushSize = size_t(1) << 20;
+constexpr uint64_t kWriteBackSize = uint64_t(8) << 20;
 
 QString ExportFailedText() {
     return QStringLiteral("テキストへのエクスポートに失敗しました");
-}
-
-bool NeedsQuotes(const QString& text, QChar sep) {
-    for (QChar c : text)
-        if (c == sep || c == u'"' || c == u'\r' || c == u'\n')
-            return true;
-    return false;
-}
-
-// The UTF-16 code units in the byte order asked for (of a text without lone
-// surrogates: DisplayText has replaced them).
-QByteArray Utf16Bytes(const QString& text, bool bigEndian) {
-    QByteArray out(text.size() * 2, Qt::Uninitialized);
-    char* p = out.data();
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const char high = char(u >> 8), low = char(u & 0xFF);
-        *p++ = bigEndian ? high : low;
-        *p++ = bigEndian ? low : high;
-    }
-    return out;
 }
 
 } // namespace
@@ -69,64 +51,22 @@ QByteArray CText::ByteOrderMark() const {
     }
 }
 
-QByteArray CText::EncodeLine(const QString& line) const {
-    QString text = line;
-    switch (Newline()) {
-    case TEXTNL_LF:
-        text += u'\n';
-        break;
-    case TEXTNL_CR:
-        text += u'\r';
-        break;
-    default:
-        text += QStringLiteral("\r\n");
-        break;
-    }
-    // Each byte of a name that is not UTF-8 is U+FFFD, as the lists show it,
-    // so that the file is valid in its encoding ("?" in the legacy ones).
-    text = platform::DisplayText(text);
-    switch (Encoding()) {
-    case TEXTENC_UTF16LE:
-        return Utf16Bytes(text, false);
-    case TEXTENC_UTF16BE:
-        return Utf16Bytes(text, true);
-    case TEXTENC_UTF8:
-    case TEXTENC_UTF8N:
-        return text.toUtf8();
-    case TEXTENC_EUC:
-        return platform::EncodeText(text, platform::CodePage::EucJp);
-    default:
-        return platform::EncodeText(text, platform::CodePage::Cp932);
-    }
-}
-
-QString CText::FieldText(const CTextField& field, QChar sep) {
-    if (field.m_Kind == CTextField::kPlain && !NeedsQuotes(field.m_Text, sep))
-        return field.m_Text;
-    QString out;
-    out.reserve(field.m_Text.size() + 2);
-    out += u'"';
-    for (QChar c : field.m_Text) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
-    }
-    out += u'"';
-    return out;
-}
-
 void CText::Fail(int error) {
     m_Failed = true;
     m_Error = ExportFailedText();
     m_ErrorDetail = QString::fromLocal8Bit(std::strerror(error));
     m_File.reset(); // removes the temporary file
-    m_Buffer.clear();
+    m_Row.reset();
 }
 
 bool CText::Open() {
     m_File.reset();
-    m_Buffer.clear();
+    m_Row.reset();
     m_Failed = false;
+    m_Cancelled = false;
+    m_RowsWritten = 0;
+    m_BytesWritten = 0;
+    m_WrittenBack = 0;
     const std::string target = platform::QStringToName(m_Path);
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
@@ -142,53 +82,73 @@ bool CText::Open() {
     }
     if (!m_DeferCommit && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         ::fchmod(file->Fd(), st.st_mode & 07777); // a replaced export keeps its permissions
+    const QByteArray mark = ByteOrderMark();
+    if (const int error = file->Write(mark.constData(), size_t(mark.size()))) {
+        Fail(error);
+        return false;
+    }
     m_File = std::move(file);
-    m_Buffer = ByteOrderMark();
+    m_Row = std::make_unique<CTextRow>(Encoding(), Newline(), m_Separator);
     return true;
 }
 
 bool CText::Flush() {
-    if (const int error = m_File->Write(m_Buffer.constData(), size_t(m_Buffer.size()))) {
+    if (const int error = m_File->Write(m_Row->Data(), m_Row->Size())) {
         Fail(error);
         return false;
     }
-    m_Buffer.clear();
+    m_BytesWritten += m_Row->Size();
+    m_Row->Clear();
+    StartWriteBack();
     return true;
 }
 
-bool CText::WriteLine(const QString& line) {
-    if (m_Failed || !m_File)
-        return false;
-    m_Buffer += EncodeLine(line);
-    return m_Buffer.size() < kFlushSize || Flush();
-}
-
-bool CText::WriteFields() {
-    // Empty fields at the end go with their separators.
-    size_t count = m_Fields.size();
-    while (count > 0 && m_Fields[count - 1].m_Kind == CTextField::kPlain &&
-           m_Fields[count - 1].m_Text.isEmpty())
-        --count;
-    QString line;
-    for (size_t i = 0; i < count; ++i) {
-        if (i)
-            line += m_Separator;
-        line += FieldText(m_Fields[i], m_Separator);
+void CText::StartWriteBack() {
+    // The file is synced before it is named; writing it back to the disk as
+    // it grows leaves that sync little to wait for.
+    if (m_BytesWritten - m_WrittenBack >= kWriteBackSize) {
+        ::sync_file_range(m_File->Fd(), off64_t(m_WrittenBack), off64_t(m_BytesWritten - m_WrittenBack),
+                          SYNC_FILE_RANGE_WRITE);
+        m_WrittenBack = m_BytesWritten;
     }
-    return WriteLine(line);
 }
 
-bool CText::Begin(const std::vector<CExportData>& columns, const QString& path, int separatorKind) {
-    m_Separator = separatorKind == TEXTSEP_TAB ? QChar(u'\t') : QChar(u',');
+bool CText::EndRow() {
+    m_Row->End();
+    ++m_RowsWritten;
+    if (m_Progress && m_RowsWritten % CExportProgress::kRowsPerLook == 0) {
+        m_Progress->SetDone(m_RowsWritten);
+        if (m_Progress->Cancelled()) {
+            Fail(ECANCELED);
+            m_Cancelled = true;
+            return false;
+        }
+    }
+    return m_Row->Size() < kFlushSize || Flush();
+}
+
+bool CText::Begin(const std::vector<CExportData>& columns, const QString& path, int separatorKind,
+                  uint64_t rows) {
+    m_Separator = separatorKind == TEXTSEP_TAB ? '\t' : ',';
     m_Path = path;
-    m_Columns = &columns;
-    if (!Open())
-        return false;
-    m_Fields.clear();
+    m_Enabled.clear();
     for (const CExportData& column : columns)
         if (column.m_Enable)
-            m_Fields.push_back({column.m_Title, CTextField::kPlain});
-    return WriteFields();
+            m_Enabled.push_back(column.m_Id);
+    if (m_Progress) {
+        m_Progress->SetTotal(rows);
+        m_Progress->SetDone(0);
+    }
+    if (!Open())
+        return false;
+    m_Row->Begin();
+    for (const CExportData& column : columns)
+        if (column.m_Enable) {
+            m_Row->NextField();
+            m_Row->Plain(column.m_Title);
+        }
+    m_Row->End(); // the header is no row of the progress
+    return true;
 }
 
 bool CText::End() {
@@ -196,6 +156,9 @@ bool CText::End() {
         return false;
     if (!Flush())
         return false;
+    if (m_Progress)
+        m_Progress->SetDone(m_RowsWritten);
+    m_Row.reset();
     if (m_DeferCommit)
         return true; // complete; the caller names it (TakeFile)
     if (const int error = m_File->CommitReplace(platform::QStringToName(m_Path))) {

@@ -20,8 +20,19 @@
 // onto it when complete: a failed export leaves an existing file whole and
 // creates nothing. An export the user named replaces the file there (the save
 // dialog asked); the unattended run's pair never replaces anything
-// (ExportTreeCsvFiles). Lines are streamed through a small buffer; the whole
-// text is never held in memory. One export per call, on the calling thread.
+// (ExportTreeCsvFiles). Lines are encoded straight into a buffer of about a
+// megabyte (export/TextRow.h), which goes to the file whenever it is full; the
+// whole text is never held in memory. One export per call, from the calling
+// thread, which may be a worker: the tree and the settings are only read. The
+// main window's two forms format their rows on several threads at once
+// (SetThreads), each a chunk of rows into a buffer of its own, written in
+// their order.
+//
+// With a progress (SetProgress) the export counts its rows there and stops
+// when asked to: it then fails as cancelled (WasCancelled) and leaves the
+// target as it was.
+#include "export/ExportProgress.h"
+#include "export/TextRow.h"
 #include "model/AtomicFile.h"
 #include "model/SettingsRecords.h"
 
@@ -75,6 +86,15 @@ public:
     QString GetErrorText() const { return m_Error; }
     // The system's reason of that failure ("No such file or directory"), for logs.
     QString GetErrorDetail() const { return m_ErrorDetail; }
+    // Whether the last export failed because its progress asked it to stop.
+    bool WasCancelled() const { return m_Cancelled; }
+    // Counts the rows of the following exports in progress, which must
+    // outlive them; null for none.
+    void SetProgress(CExportProgress* progress) { m_Progress = progress; }
+    // The threads that format the rows of the main window's two forms: 0
+    // (the default) one a core, at most eight. The file is the same however
+    // many there are; a list of fewer rows than a chunk takes one.
+    void SetThreads(int threads) { m_Threads = threads; }
     // The settings whose column sets the exports follow (the compare-find
     // export, compare/CompFindExport.h, is written from above this layer).
     const CIniData* Settings() const { return m_IniData; }
@@ -112,13 +132,29 @@ public:
     // gives an empty CTextField); End completes the file. Each returns false
     // (with the error text set) once writing failed; after a failure the
     // remaining calls do nothing and End leaves the target as it was.
-    bool Begin(const std::vector<CExportData>& columns, const QString& path, int separatorKind);
+    // rows: how many rows will follow, for the progress (0: not known).
+    bool Begin(const std::vector<CExportData>& columns, const QString& path, int separatorKind,
+               uint64_t rows = 0);
     template <class FieldOf> bool WriteRow(FieldOf&& fieldOf) {
-        m_Fields.clear();
-        for (const CExportData& column : *m_Columns)
-            if (column.m_Enable)
-                m_Fields.push_back(fieldOf(column.m_Id));
-        return WriteFields();
+        return WriteFields([&fieldOf](int id, CTextRow& row) {
+            const CTextField field = fieldOf(id);
+            if (field.m_Kind == CTextField::kQuoted)
+                row.Quoted(field.m_Text);
+            else
+                row.Plain(field.m_Text);
+        });
+    }
+    // The same line with each field written straight into row by
+    // fields(id, row), without a CTextField (writing nothing: an empty field).
+    template <class Fields> bool WriteFields(Fields&& fields) {
+        if (m_Failed || !m_Row)
+            return false;
+        m_Row->Begin();
+        for (int id : m_Enabled) {
+            m_Row->NextField();
+            fields(id, *m_Row);
+        }
+        return EndRow();
     }
     bool End();
 
@@ -128,13 +164,8 @@ public:
     void DeferCommit() { m_DeferCommit = true; }
     std::unique_ptr<model::CAtomicFile> TakeFile() { return std::move(m_File); }
 
-    // The line's encoded bytes with the newline of the settings, as WriteLine
-    // writes them (no byte-order mark).
-    QByteArray EncodeLine(const QString& line) const;
     // The byte-order mark of the encoding of the settings (may be empty).
     QByteArray ByteOrderMark() const;
-    // A field as it stands in a line with separator sep.
-    static QString FieldText(const CTextField& field, QChar sep);
 
 private:
     // The file lists' shared export over one column set.
@@ -142,28 +173,32 @@ private:
                      const QString& path, int separatorKind);
 
     bool Open();
-    bool WriteLine(const QString& line);
-    bool WriteFields();
+    bool EndRow();
     bool Flush();
     void Fail(int error);
     int Encoding() const;
     int Newline() const;
+    void StartWriteBack();
 
-    // The two forms' walks below start (depth 1), without recursion.
-    bool WriteFolderLines(const CItemFolder* start, int levels);
-    bool WriteFileLines(const CItemFolder* start, int levels);
+    // The rows of the two forms below start (depth 1), without recursion.
+    bool WriteTreeRows(const CItemFolder* start, int levels, bool files);
 
     const CIniData* m_IniData;
     QString m_Error;
     QString m_ErrorDetail;
     QString m_Path;
-    QChar m_Separator = u',';
+    char m_Separator = ',';
     std::unique_ptr<model::CAtomicFile> m_File; // set from a good Open to End
-    QByteArray m_Buffer;
+    std::unique_ptr<CTextRow> m_Row;            // likewise
     bool m_Failed = false;
+    bool m_Cancelled = false;
     bool m_DeferCommit = false;
-    const std::vector<CExportData>* m_Columns = nullptr;
-    std::vector<CTextField> m_Fields;
+    std::vector<int> m_Enabled; // the ids of the enabled columns, in their order
+    CExportProgress* m_Progress = nullptr;
+    int m_Threads = 0;
+    uint64_t m_RowsWritten = 0;
+    uint64_t m_BytesWritten = 0; // after the byte-order mark
+    uint64_t m_WrittenBack = 0;  // what the system was asked to write back
 };
 
 // What ExportTreeCsvFiles did: the two paths (those it took, else those of the

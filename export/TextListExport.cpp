@@ -1,6 +1,7 @@
 // The text exports of the analysis windows' lists: one column set each, the
 // rows as the list shows them.
 #include "export/Text.h"
+#include "export/TextFields.h"
 
 #include "model/Format.h"
 #include "model/IniData.h"
@@ -13,65 +14,53 @@
 
 namespace {
 
-CTextField Plain(QString text) {
-    return {std::move(text), CTextField::kPlain};
-}
-CTextField Quoted(QString text) {
-    return {std::move(text), CTextField::kQuoted};
-}
+using namespace textfields;
 
-// Ids 1 to 13: the share of size in total, then size and disk size in six
-// forms (even ids the size, odd ids the size on disk). False for other ids.
-bool SizeField(int id, uint64_t size, uint64_t diskSize, uint64_t total, CTextField& out) {
+// Ids 1 to 13 of every list: the share of size in total, then size and disk
+// size in six forms (even ids the size, odd ids the size on disk). False for
+// other ids.
+bool ListSizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize, uint64_t total) {
     if (id == 1) {
-        out = Plain(FormatShare(size, total) + u'%'); // as the list shows it
+        ShareField(row, size, total); // as the list shows it
         return true;
     }
     if (id < 2 || id > 13)
         return false;
-    const uint64_t bytes = id % 2 == 0 ? size : diskSize;
-    switch ((id - 2) / 2) {
-    case 0:
-        out = Plain(FormatSizeAutoNoSep(bytes));
-        break;
-    case 1:
-        out = Plain(FormatNumberU64NoSep(bytes));
-        break;
-    case 2:
-        out = Plain(FormatSizeKBNoSep(bytes));
-        break;
-    case 3:
-        out = Plain(FormatSizeMBNoSep(bytes));
-        break;
-    case 4:
-        out = Plain(FormatSizeGBNoSep(bytes));
-        break;
-    default:
-        out = Plain(FormatSizeTBNoSep(bytes));
-        break;
-    }
+    SizeField(row, (id - 2) / 2, id % 2 == 0 ? size : diskSize);
     return true;
 }
 
-// The columns of a file row from id 14 on, and its name.
-CTextField FileField(const CItemFile& file, int id) {
+// A file row's columns, written straight into the line: the name, its share
+// of total, sizes (diskSize: the row's size on disk), the folder, the times
+// with the attributes and the owner between them.
+void FileRowField(const CItemFile& file, uint64_t diskSize, uint64_t total, int id, CTextRow& row,
+                  CRowTexts& texts) {
+    if (ListSizeField(row, id, file.m_Size, diskSize, total))
+        return;
     switch (id) {
     case 0:
-        return Quoted(file.GetName());
+        row.QuotedName(file.GetNameBytes());
+        break;
     case 14:
-        return Quoted(file.GetFolderPath());
+        row.QuotedName(texts.Path(file.m_Parent));
+        break;
     case 15:
-        return Plain(GetLastWriteTimeText(file));
+        TimeField(row, file.GetLastWriteTime());
+        break;
     case 16:
-        return Plain(GetAttributeText(file));
+        row.Figure([&](char* out) { return WriteAttributeText(out, file); });
+        break;
     case 17:
-        return Quoted(file.GetOwner());
+        row.Quoted(texts.Owner(file.GetOwnerId()));
+        break;
     case 18:
-        return Plain(GetCreationTimeText(file));
+        TimeField(row, file.GetCreationTime());
+        break;
     case 19:
-        return Plain(GetLastAccessTimeText(file));
+        TimeField(row, file.GetLastAccessTime());
+        break;
     default:
-        return {};
+        break;
     }
 }
 
@@ -86,24 +75,19 @@ template <class Row, class SizeOf> uint64_t TotalOf(const std::vector<Row*>& row
 } // namespace
 
 bool CText::ExportExt(const std::vector<CItemExt*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TExt, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TExt, path, separatorKind, rows.size()))
         return false;
     const uint64_t total = TotalOf(rows, [](const CItemExt& e) { return e.m_Size; });
     for (const CItemExt* ext : rows) {
-        const bool ok = WriteRow([&](int id) {
-            CTextField field;
-            if (SizeField(id, ext->m_Size, ext->m_DiskSize, total, field))
-                return field;
-            switch (id) {
-            case 0:
-                return Plain(ext->m_Ext);
-            case 14:
-                return Plain(FormatNumberUNoSep(uint32_t(ext->m_FileCount)));
-            case 15:
-                return Quoted(ext->m_TypeName);
-            default:
-                return CTextField{};
-            }
+        const bool ok = WriteFields([&](int id, CTextRow& row) {
+            if (ListSizeField(row, id, ext->m_Size, ext->m_DiskSize, total))
+                return;
+            if (id == 0)
+                row.Plain(ext->m_Ext);
+            else if (id == 14)
+                CountField(row, uint32_t(ext->m_FileCount));
+            else if (id == 15)
+                row.Quoted(ext->m_TypeName);
         });
         if (!ok)
             return false;
@@ -112,22 +96,17 @@ bool CText::ExportExt(const std::vector<CItemExt*>& rows, QString path, int sepa
 }
 
 bool CText::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TPeriod, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TPeriod, path, separatorKind, rows.size()))
         return false;
     const uint64_t total = TotalOf(rows, [](const CItemPeriod& p) { return p.m_Size; });
     for (const CItemPeriod* period : rows) {
-        const bool ok = WriteRow([&](int id) {
-            CTextField field;
-            if (SizeField(id, period->m_Size, period->m_DiskSize, total, field))
-                return field;
-            switch (id) {
-            case 0:
-                return Plain(period->m_Period);
-            case 14:
-                return Plain(FormatNumberUNoSep(uint32_t(period->m_FileCount)));
-            default:
-                return CTextField{};
-            }
+        const bool ok = WriteFields([&](int id, CTextRow& row) {
+            if (ListSizeField(row, id, period->m_Size, period->m_DiskSize, total))
+                return;
+            if (id == 0)
+                row.Plain(period->m_Period);
+            else if (id == 14)
+                CountField(row, uint32_t(period->m_FileCount));
         });
         if (!ok)
             return false;
@@ -137,19 +116,14 @@ bool CText::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, in
 
 bool CText::ExportFiles(const std::vector<CExportData>& columns, const std::vector<CItemFile*>& rows,
                         const QString& path, int separatorKind) {
-    if (!Begin(columns, path, separatorKind))
+    if (!Begin(columns, path, separatorKind, rows.size()))
         return false;
     const uint64_t total = TotalOf(rows, [](const CItemFile& f) { return f.m_Size; });
-    for (const CItemFile* file : rows) {
-        const bool ok = WriteRow([&](int id) {
-            CTextField field;
-            if (SizeField(id, file->m_Size, file->m_DiskSize, total, field))
-                return field;
-            return FileField(*file, id);
-        });
-        if (!ok)
+    CRowTexts texts;
+    for (const CItemFile* file : rows)
+        if (!WriteFields(
+                [&](int id, CTextRow& row) { FileRowField(*file, file->m_DiskSize, total, id, row, texts); }))
             return false;
-    }
     return End();
 }
 
@@ -174,26 +148,21 @@ bool CText::ExportFind(const std::vector<CItemFile*>& rows, QString path, int se
 }
 
 bool CText::ExportCapacity(const std::vector<CItemFileCapacity*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TCapacity, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TCapacity, path, separatorKind, rows.size()))
         return false;
     // Excluded rows are written too and count in the total.
     const uint64_t total = TotalOf(rows, [](const CItemFileCapacity& r) { return r.m_File->m_Size; });
-    for (const CItemFileCapacity* row : rows) {
-        const CItemFile& file = *row->m_File;
-        const bool ok = WriteRow([&](int id) {
-            CTextField field;
-            if (SizeField(id, file.m_Size, row->m_DiskSize, total, field))
-                return field;
-            return FileField(file, id);
-        });
-        if (!ok)
+    CRowTexts texts;
+    for (const CItemFileCapacity* capacity : rows)
+        if (!WriteFields([&](int id, CTextRow& row) {
+                FileRowField(*capacity->m_File, capacity->m_DiskSize, total, id, row, texts);
+            }))
             return false;
-    }
     return End();
 }
 
 bool CText::ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TDirRnk, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TDirRnk, path, separatorKind, rows.size()))
         return false;
     // A ranked folder stands for its own files: their sizes, computed once.
     std::vector<std::pair<uint64_t, uint64_t>> sizes;
@@ -203,27 +172,33 @@ bool CText::ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, in
         sizes.emplace_back(GetFilesSize(*folder), GetFilesDiskSize(*folder));
         total += sizes.back().first;
     }
+    CRowTexts texts;
     for (size_t i = 0; i < rows.size(); ++i) {
         const CItemFolder& folder = *rows[i];
-        const bool ok = WriteRow([&](int id) {
-            CTextField field;
-            if (SizeField(id, sizes[i].first, sizes[i].second, total, field))
-                return field;
+        const bool ok = WriteFields([&](int id, CTextRow& row) {
+            if (ListSizeField(row, id, sizes[i].first, sizes[i].second, total))
+                return;
             switch (id) {
             case 0:
-                return Quoted(folder.GetFullPath());
+                row.QuotedName(folder.GetFullPathBytes());
+                break;
             case 14:
-                return Plain(FormatNumberNoSep(int32_t(folder.m_Files.size())));
+                CountField(row, int32_t(folder.m_Files.size()));
+                break;
             case 15:
-                return Plain(GetLastWriteTimeText(folder));
+                TimeField(row, folder.GetLastWriteTime());
+                break;
             case 16:
-                return Quoted(folder.GetOwner());
+                row.Quoted(texts.Owner(folder.GetOwnerId()));
+                break;
             case 17:
-                return Plain(GetCreationTimeText(folder));
+                TimeField(row, folder.GetCreationTime());
+                break;
             case 18:
-                return Plain(GetLastAccessTimeText(folder));
+                TimeField(row, folder.GetLastAccessTime());
+                break;
             default:
-                return CTextField{};
+                break;
             }
         });
         if (!ok)
@@ -233,23 +208,29 @@ bool CText::ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, in
 }
 
 bool CText::ExportDirEmpty(const std::vector<CItemFolder*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TDirEmpty, path, separatorKind))
+    if (!m_IniData || !Begin(m_IniData->m_Option3TDirEmpty, path, separatorKind, rows.size()))
         return false;
+    CRowTexts texts;
     for (const CItemFolder* folder : rows) {
-        const bool ok = WriteRow([folder](int id) {
+        const bool ok = WriteFields([&](int id, CTextRow& row) {
             switch (id) {
             case 0:
-                return Quoted(folder->GetFullPath());
+                row.QuotedName(folder->GetFullPathBytes());
+                break;
             case 1:
-                return Plain(GetLastWriteTimeText(*folder));
+                TimeField(row, folder->GetLastWriteTime());
+                break;
             case 2:
-                return Quoted(folder->GetOwner());
+                row.Quoted(texts.Owner(folder->GetOwnerId()));
+                break;
             case 3:
-                return Plain(GetCreationTimeText(*folder));
+                TimeField(row, folder->GetCreationTime());
+                break;
             case 4:
-                return Plain(GetLastAccessTimeText(*folder));
+                TimeField(row, folder->GetLastAccessTime());
+                break;
             default:
-                return CTextField{};
+                break;
             }
         });
         if (!ok)

@@ -1,6 +1,7 @@
 // The main window's text exports: the folders below a start folder, or the
 // files in and below it, each down to a number of levels.
 #include "export/Text.h"
+#include "export/TextFields.h"
 
 #include "model/AtomicFile.h"
 #include "model/Format.h"
@@ -11,90 +12,97 @@
 #include "model/TreeQueries.h"
 #include "platform/NameBytes.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
-CTextField Plain(QString text) {
-    return {std::move(text), CTextField::kPlain};
-}
-CTextField Quoted(QString text) {
-    return {std::move(text), CTextField::kQuoted};
-}
+using namespace textfields;
 
 // Ids 1 to 12, shared by both forms: size and size on disk, automatic, then
 // in bytes, KB, MB, GB and TB (odd ids the size, even ids the size on disk).
-CTextField SizeField(int id, uint64_t size, uint64_t diskSize) {
-    const uint64_t bytes = id % 2 ? size : diskSize;
-    switch ((id - 1) / 2) {
-    case 0:
-        return Plain(FormatSizeAutoNoSep(bytes));
-    case 1:
-        return Plain(FormatNumberU64NoSep(bytes));
-    case 2:
-        return Plain(FormatSizeKBNoSep(bytes));
-    case 3:
-        return Plain(FormatSizeMBNoSep(bytes));
-    case 4:
-        return Plain(FormatSizeGBNoSep(bytes));
-    default:
-        return Plain(FormatSizeTBNoSep(bytes));
-    }
+void TreeSizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize) {
+    SizeField(row, (id - 1) / 2, id % 2 ? size : diskSize);
 }
 
 // The folder form's columns (EXPKIND_TEXT_FOLDER).
-CTextField FolderField(const CItemFolder& folder, int id) {
-    if (id >= 1 && id <= 12)
-        return SizeField(id, folder.m_Size.load(std::memory_order_relaxed),
-                         folder.m_DiskSize.load(std::memory_order_relaxed));
+void FolderField(const CItemFolder& folder, int id, CTextRow& row, CRowTexts& texts) {
+    if (id >= 1 && id <= 12) {
+        TreeSizeField(row, id, folder.m_Size.load(std::memory_order_relaxed),
+                      folder.m_DiskSize.load(std::memory_order_relaxed));
+        return;
+    }
     switch (id) {
     case 0:
-        return Quoted(folder.GetFullPath());
+        row.QuotedName(folder.GetFullPathBytes());
+        break;
     case 13:
-        return Plain(FormatNumberNoSep(int32_t(folder.m_Files.size())));
+        CountField(row, int32_t(folder.m_Files.size()));
+        break;
     case 14:
-        return Plain(FormatNumberUNoSep(folder.m_FileCount.load(std::memory_order_relaxed)));
+        CountField(row, folder.m_FileCount.load(std::memory_order_relaxed));
+        break;
     case 15:
-        return Plain(FormatNumberNoSep(int32_t(folder.m_Folders.size())));
+        CountField(row, int32_t(folder.m_Folders.size()));
+        break;
     case 16:
-        return Plain(FormatNumberUNoSep(uint32_t(folder.m_FolderCount.load(std::memory_order_relaxed))));
+        CountField(row, uint32_t(folder.m_FolderCount.load(std::memory_order_relaxed)));
+        break;
     case 17:
-        return Plain(GetLastWriteTimeText(folder));
+        TimeField(row, folder.GetLastWriteTime());
+        break;
     case 18:
-        return Quoted(folder.GetOwner());
+        row.Quoted(texts.Owner(folder.GetOwnerId()));
+        break;
     case 19:
-        return Plain(GetCreationTimeText(folder));
+        TimeField(row, folder.GetCreationTime());
+        break;
     case 20:
-        return Plain(GetLastAccessTimeText(folder));
+        TimeField(row, folder.GetLastAccessTime());
+        break;
     default:
-        return {};
+        break;
     }
 }
 
 // The file form's columns (EXPKIND_TEXT_FILE).
-CTextField FileField(const CItemFile& file, int id) {
-    if (id >= 1 && id <= 12)
-        return SizeField(id, file.m_Size, file.m_DiskSize);
+void FileField(const CItemFile& file, int id, CTextRow& row, CRowTexts& texts) {
+    if (id >= 1 && id <= 12) {
+        TreeSizeField(row, id, file.m_Size, file.m_DiskSize);
+        return;
+    }
     switch (id) {
     case 0:
-        return Quoted(file.GetName());
+        row.QuotedName(file.GetNameBytes());
+        break;
     case 13:
-        return Plain(GetLastWriteTimeText(file));
+        TimeField(row, file.GetLastWriteTime());
+        break;
     case 14:
-        return Plain(GetAttributeText(file));
+        row.Figure([&](char* out) { return WriteAttributeText(out, file); });
+        break;
     case 15:
-        return Quoted(file.GetOwner());
+        row.Quoted(texts.Owner(file.GetOwnerId()));
+        break;
     case 16:
-        return Plain(GetCreationTimeText(file));
+        TimeField(row, file.GetCreationTime());
+        break;
     case 17:
-        return Plain(GetLastAccessTimeText(file));
+        TimeField(row, file.GetLastAccessTime());
+        break;
     case 18:
-        return Quoted(file.GetFolderPath());
+        row.QuotedName(texts.Path(file.m_Parent));
+        break;
     default:
-        return {};
+        break;
     }
 }
 
@@ -103,7 +111,7 @@ CTextField FileField(const CItemFile& file, int id) {
 bool CText::ExportFolderTree(const CItemFolder* start, QString path, int separatorKind, int levels) {
     if (!m_IniData || !Begin(m_IniData->m_Option3TFolder, path, separatorKind))
         return false;
-    if (start && !WriteFolderLines(start, levels))
+    if (start && !WriteTreeRows(start, levels, false))
         return false;
     return End();
 }
@@ -111,7 +119,7 @@ bool CText::ExportFolderTree(const CItemFolder* start, QString path, int separat
 bool CText::ExportFileTree(const CItemFolder* start, QString path, int separatorKind, int levels) {
     if (!m_IniData || !Begin(m_IniData->m_Option3TFile, path, separatorKind))
         return false;
-    if (start && !WriteFileLines(start, levels))
+    if (start && !WriteTreeRows(start, levels, true))
         return false;
     return End();
 }
@@ -153,25 +161,135 @@ template <class Lines> bool WalkExportTree(const CItemFolder* start, int levels,
 
 } // namespace
 
-// All subfolders of a folder come together, then the lines below each of
-// them, subfolder after subfolder. The start folder gets no line.
-bool CText::WriteFolderLines(const CItemFolder* start, int levels) {
-    return WalkExportTree(start, levels, [this](const CItemFolder* folder) {
-        for (const CItemFolder* sub : folder->m_Folders)
-            if (!WriteRow([sub](int id) { return FolderField(*sub, id); }))
-                return false;
-        return true;
-    });
-}
+namespace {
 
-// A folder's files come before the files of its subfolders, depth first.
-bool CText::WriteFileLines(const CItemFolder* start, int levels) {
-    return WalkExportTree(start, levels, [this](const CItemFolder* folder) {
-        for (const CItemFile* file : folder->m_Files)
-            if (!WriteRow([file](int id) { return FileField(*file, id); }))
-                return false;
+// Rows a thread formats before it hands them to the file: a few hundred
+// kilobytes, so that the threads' buffers stay small whatever the tree.
+constexpr size_t kChunkRows = 2048;
+
+// Where a chunk starts: the index of its folder in the walk, and the row in
+// that folder's list.
+struct CChunkStart {
+    size_t folder;
+    size_t row;
+};
+
+} // namespace
+
+// The folders in the order of the walk are listed first (a pointer each);
+// the rows they contribute are cut into chunks, which the threads format,
+// each into a buffer of its own, and write in their order, one at a time.
+// All subfolders of a folder come together, then the lines below each of
+// them (the folder form: the start folder gets no line); a folder's files
+// come before the files of its subfolders (the file form).
+bool CText::WriteTreeRows(const CItemFolder* start, int levels, bool files) {
+    if (!Flush()) // the header goes first
+        return false;
+    std::vector<const CItemFolder*> order;
+    WalkExportTree(start, levels, [&order](const CItemFolder* folder) {
+        order.push_back(folder);
         return true;
     });
+    auto rowsOf = [files](const CItemFolder* folder) {
+        return files ? folder->m_Files.size() : folder->m_Folders.size();
+    };
+    std::vector<CChunkStart> chunks;
+    uint64_t total = 0;
+    size_t inChunk = kChunkRows; // a chunk starts at the first row
+    for (size_t f = 0; f < order.size(); ++f) {
+        const size_t rows = rowsOf(order[f]);
+        for (size_t r = 0; r < rows;) {
+            if (inChunk == kChunkRows) {
+                chunks.push_back({f, r});
+                inChunk = 0;
+            }
+            const size_t take = std::min(rows - r, kChunkRows - inChunk);
+            r += take;
+            inChunk += take;
+        }
+        total += rows;
+    }
+    if (m_Progress) {
+        m_Progress->SetTotal(total);
+        m_Progress->SetDone(0);
+    }
+
+    std::mutex mutex;
+    std::condition_variable turn;
+    size_t nextToWrite = 0; // the chunk whose turn it is
+    std::atomic<size_t> nextToFormat{0};
+    std::atomic<bool> stop{false};
+    int error = 0;
+    bool cancelled = false;
+    uint64_t rowsDone = 0;
+    auto work = [&] {
+        CTextRow row(Encoding(), Newline(), m_Separator);
+        CRowTexts texts;
+        for (;;) {
+            const size_t c = nextToFormat.fetch_add(1);
+            if (c >= chunks.size() || stop.load())
+                return;
+            const CChunkStart from = chunks[c];
+            const CChunkStart to = c + 1 < chunks.size() ? chunks[c + 1] : CChunkStart{order.size(), 0};
+            uint64_t rows = 0;
+            for (size_t f = from.folder;
+                 f < order.size() && (f < to.folder || (f == to.folder && to.row > 0)); ++f) {
+                const CItemFolder& folder = *order[f];
+                const size_t first = f == from.folder ? from.row : 0;
+                const size_t last = f == to.folder ? to.row : rowsOf(&folder);
+                for (size_t r = first; r < last; ++r) {
+                    row.Begin();
+                    for (int id : m_Enabled) {
+                        row.NextField();
+                        if (files)
+                            FileField(*folder.m_Files[r], id, row, texts);
+                        else
+                            FolderField(*folder.m_Folders[r], id, row, texts);
+                    }
+                    row.End();
+                }
+                rows += last - first;
+            }
+            std::unique_lock lock(mutex);
+            turn.wait(lock, [&] { return nextToWrite == c || stop.load(); });
+            if (stop.load())
+                return;
+            if (const int e = m_File->Write(row.Data(), row.Size())) {
+                error = e;
+                stop.store(true);
+            } else {
+                m_BytesWritten += row.Size();
+                StartWriteBack();
+                rowsDone += rows;
+                if (m_Progress) {
+                    m_Progress->SetDone(rowsDone);
+                    if (m_Progress->Cancelled()) {
+                        cancelled = true;
+                        stop.store(true);
+                    }
+                }
+            }
+            row.Clear();
+            ++nextToWrite;
+            turn.notify_all();
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads =
+        std::min<size_t>(chunks.size(), m_Threads > 0 ? size_t(m_Threads) : std::min(cores, 8u));
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work(); // this thread is one of them
+    }
+    m_RowsWritten += rowsDone;
+    if (error || cancelled) {
+        Fail(error ? error : ECANCELED);
+        m_Cancelled = cancelled;
+        return false;
+    }
+    return true;
 }
 
 void TreeCsvPaths(const QString& folder, const QString& stamp, QString& folderCsv, QString& fileCsv) {

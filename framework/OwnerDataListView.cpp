@@ -19,6 +19,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QToolTip>
 #include <algorithm>
 
@@ -45,31 +48,48 @@ std::vector<std::pair<int, int>> RowRuns(const QItemSelection& selection) {
 } // namespace
 
 COwnerDataListView::COwnerDataListView(QWidget* parent, CIniData* settings)
-    : QTreeView(parent), m_IniData(settings ? settings : GetIniData()),
+    : QTableView(parent), m_IniData(settings ? settings : GetIniData()),
       m_Model(new COwnerDataListModel(this, this)) {
     setModel(m_Model);
     setItemDelegate(new CPercentBarDelegate(this, this));
-    setRootIsDecorated(false);
-    setIndentation(0);
-    setItemsExpandable(false);
-    setUniformRowHeights(true); // a million rows lay out and scroll without measuring each
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true); // the focus frame goes round the whole row
-    setSortingEnabled(false);     // the list sorts its own rows by the header's arrow
+    setSortingEnabled(false); // the list sorts its own rows by the header's arrow
     setIconSize(QSize(16, 16));
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false); // Tab leaves the list, as from any report list
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // No row header; every row one height, set by doItemsLayout, so that a
+    // million rows lay out and scroll without measuring one.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(RowHeightOfDelegate());
+    // The headers ask their selection model whether a whole column (row) is
+    // selected on every paint, a walk of every row: they get one of their
+    // own that nothing selects in. A press on a section sorts, never selects.
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+        h->setSelectionModel(new QItemSelectionModel(m_Model, h));
+        disconnect(h, &QHeaderView::sectionPressed, this, nullptr);
+        disconnect(h, &QHeaderView::sectionEntered, this, nullptr);
+    }
 
     QHeaderView* head = header();
+    head->setHighlightSections(false);
+    head->setFirstSectionMovable(false); // the name column stays first
     head->setSectionsMovable(true);
     head->setSectionsClickable(true);
     head->setStretchLastSection(false);
     head->setSectionResizeMode(QHeaderView::Interactive);
     head->setMinimumSectionSize(0);
     head->setContextMenuPolicy(Qt::CustomContextMenu);
-    // QTreeView sizes a column to its contents on a divider double click; the
-    // list gives the width it computed for the column's texts instead.
+    // Qt sizes a column to its contents on a divider double click; the list
+    // gives the width it computed for the column's texts instead.
     disconnect(head, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     connect(head, &QHeaderView::sectionHandleDoubleClicked, this,
             &COwnerDataListView::OnHeaderDividerDblClick);
@@ -190,29 +210,34 @@ void COwnerDataListView::SaveRowStates() {
 }
 
 void COwnerDataListView::RestoreRowStates() {
-    const int rows = GetItemCount(), columns = m_Model->columnCount();
-    if (!selectionModel() || columns == 0)
-        return;
-    QItemSelection selection;
+    const int rows = GetItemCount();
+    std::vector<std::pair<int, int>> runs;
     int runStart = -1, focused = -1;
-    auto closeRun = [&](int end) {
-        if (runStart >= 0)
-            selection.select(m_Model->index(runStart, 0), m_Model->index(end, columns - 1));
-        runStart = -1;
-    };
     for (int row = 0; row < rows; ++row) {
         const uint8_t* slot = GetRowStateSlot(row);
         const uint8_t state = slot ? *slot : 0;
         if (state & 2) {
             if (runStart < 0)
                 runStart = row;
-        } else {
-            closeRun(row - 1);
+        } else if (runStart >= 0) {
+            runs.emplace_back(runStart, row - 1);
+            runStart = -1;
         }
         if (state & 1)
             focused = row;
     }
-    closeRun(rows - 1);
+    if (runStart >= 0)
+        runs.emplace_back(runStart, rows - 1);
+    SelectRuns(runs, focused);
+}
+
+void COwnerDataListView::SelectRuns(const std::vector<std::pair<int, int>>& runs, int focused) {
+    const int columns = m_Model->columnCount();
+    if (!selectionModel() || columns == 0)
+        return;
+    QItemSelection selection;
+    for (const auto& [first, last] : runs)
+        selection.select(m_Model->index(first, 0), m_Model->index(last, columns - 1));
     m_RestoringStates = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     selectionModel()->setCurrentIndex(focused >= 0 ? m_Model->index(focused, 0) : QModelIndex(),
@@ -221,6 +246,33 @@ void COwnerDataListView::RestoreRowStates() {
 }
 
 void COwnerDataListView::SortKeepingStates(const std::function<void()>& sort) {
+    // Nothing selected and no row focused: nothing to carry over, and no
+    // pass over a million rows' states either way.
+    if (selectionModel() && !selectionModel()->hasSelection() && !currentIndex().isValid()) {
+        sort();
+        return;
+    }
+    // Every row selected: the selection stays whole, and only the focus
+    // moves with its row, found again by a mark in its slot, so that the
+    // other rows' states are neither written nor all read.
+    const int rows = GetItemCount();
+    const std::vector<std::pair<int, int>> selected = SelectedRuns();
+    if (rows > 0 && selected.size() == 1 && selected[0].first == 0 && selected[0].second == rows - 1) {
+        constexpr uint8_t kFocusMark = 0x80;
+        const int focusedRow = GetFocusedRow();
+        uint8_t* slot = focusedRow >= 0 ? GetRowStateSlot(focusedRow) : nullptr;
+        if (slot)
+            *slot |= kFocusMark;
+        sort();
+        int focused = -1;
+        for (int row = 0; slot && row < rows && focused < 0; ++row)
+            if (uint8_t* s = GetRowStateSlot(row); s && (*s & kFocusMark)) {
+                *s &= uint8_t(~kFocusMark);
+                focused = row;
+            }
+        SelectRuns(selected, focused);
+        return;
+    }
     SaveRowStates();
     sort();
     RestoreRowStates();
@@ -587,7 +639,7 @@ bool COwnerDataListView::viewportEvent(QEvent* event) {
         ShowToolTip(static_cast<QHelpEvent*>(event));
         return true;
     }
-    return QTreeView::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 void COwnerDataListView::ShowToolTip(QHelpEvent* event) {
@@ -610,7 +662,7 @@ void COwnerDataListView::ShowToolTip(QHelpEvent* event) {
 }
 
 void COwnerDataListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    QTreeView::selectionChanged(selected, deselected);
+    QTableView::selectionChanged(selected, deselected);
     if (m_RestoringStates)
         return;
     for (const auto& [first, last] : RowRuns(deselected))
@@ -639,12 +691,12 @@ void COwnerDataListView::keyboardSearch(const QString& search) {
 }
 
 void COwnerDataListView::focusInEvent(QFocusEvent* event) {
-    QTreeView::focusInEvent(event);
+    QTableView::focusInEvent(event);
     viewport()->update(); // the selected rows change colour with the focus
 }
 
 void COwnerDataListView::focusOutEvent(QFocusEvent* event) {
-    QTreeView::focusOutEvent(event);
+    QTableView::focusOutEvent(event);
     viewport()->update();
 }
 
@@ -655,15 +707,76 @@ void COwnerDataListView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void COwnerDataListView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     // Below the last row nothing happens.
     if (index.isValid() && event->button() == Qt::LeftButton)
         OnDblClk(index.row());
+}
+
+int COwnerDataListView::RowHeightOfDelegate() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate* delegate = itemDelegate();
+    return delegate ? std::max(1, delegate->sizeHint(option, QModelIndex()).height()) : 18;
+}
+
+void COwnerDataListView::doItemsLayout() {
+    const int height = RowHeightOfDelegate();
+    if (verticalHeader()->defaultSectionSize() != height)
+        verticalHeader()->setDefaultSectionSize(height);
+    QTableView::doItemsLayout();
+}
+
+void COwnerDataListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        doItemsLayout();
+}
+
+void COwnerDataListView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    // The focus frame round the whole focused row, as a report list draws it
+    // (the cells' delegate draws none).
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    const int top = rowViewportPosition(current.row());
+    const int height = rowHeight(current.row());
+    if (top + height < 0 || top > viewport()->height())
+        return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.state |= QStyle::State_KeyboardFocusChange;
+    o.backgroundColor = palette().color(selectionModel()->isRowSelected(current.row()) ? QPalette::Highlight
+                                                                                       : QPalette::Base);
+    o.rect = QRect(-horizontalOffset(), top, std::max(header()->length(), viewport()->width()), height);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &painter, this);
+}
+
+QModelIndex COwnerDataListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    // A list moves by rows: Home and End go to the first and the last row,
+    // Left and Right scroll the columns sideways.
+    const int rowsCount = GetItemCount();
+    const int column = std::max(0, currentIndex().column());
+    switch (cursorAction) {
+    case MoveHome:
+        return rowsCount > 0 ? m_Model->index(0, column) : QModelIndex();
+    case MoveEnd:
+        return rowsCount > 0 ? m_Model->index(rowsCount - 1, column) : QModelIndex();
+    case MoveLeft:
+    case MoveRight:
+        horizontalScrollBar()->triggerAction(cursorAction == MoveLeft ? QAbstractSlider::SliderSingleStepSub
+                                                                      : QAbstractSlider::SliderSingleStepAdd);
+        return currentIndex();
+    default:
+        return QTableView::moveCursor(cursorAction, modifiers);
+    }
 }
 
 void COwnerDataListView::contextMenuEvent(QContextMenuEvent* event) {

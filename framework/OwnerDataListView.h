@@ -27,13 +27,18 @@
 //       uint8_t* GetRowStateSlot(int row) override { return &m_Rows[row]->m_ListState; }
 //   };
 //
+// The view is a QTableView with its row header hidden, whose rows are all one
+// height (the delegate's for the list's font and display mode): it keeps 8
+// bytes per row, where a QTreeView keeps an item of 40 for every row it lays
+// out. Keys, focus frame and header clicks behave as in a report list.
+//
 // UI thread only.
 #include "framework/CmdTarget.h"
 #include "framework/PercentBarDelegate.h"
 #include "model/SortState.h"
 
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -45,7 +50,7 @@ class COwnerDataListModel;
 class CIniData;
 class QMenu;
 
-class COwnerDataListView : public QTreeView, public CCmdTarget, public CListCellSource {
+class COwnerDataListView : public QTableView, public CCmdTarget, public CListCellSource {
     Q_OBJECT
 public:
     // settings: the settings object (null: the process's, GetIniData()).
@@ -86,7 +91,12 @@ public:
     void RestoreRowStates();
     // The shape of every list's Sort: the row states saved, sort() re-ordering
     // the rows (by m_SortColumn and m_SortAscending), the states restored.
+    // A list with nothing selected or everything selected keeps its states
+    // without a pass over the rows' slots.
     void SortKeepingStates(const std::function<void()>& sort);
+    // Exactly the rows of runs ([first, last], ascending, apart) selected and
+    // focused focused (-1: none), without selection notifications.
+    void SelectRuns(const std::vector<std::pair<int, int>>& runs, int focused);
     // The sort request of m_SortColumn and m_SortAscending, for the predicates.
     CSortState GetSortState() const { return {m_SortColumn, m_SortAscending != 0}; }
 
@@ -102,6 +112,11 @@ public:
     virtual bool IsPathColumn(int columnId) const;
 
     COwnerDataListModel* ListModel() const { return m_Model; }
+    // The column header.
+    QHeaderView* header() const { return horizontalHeader(); }
+    // Every row as high as the delegate asks for the list's font (and, in the
+    // compare lists, their display mode), then laid out.
+    void doItemsLayout() override;
 
     // Type-ahead: the typed text so far (within the keyboard interval) goes to
     // OnFindItem from the focused row; the row found is selected.
@@ -248,6 +263,9 @@ protected:
 
     // Qt.
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -256,6 +274,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    int RowHeightOfDelegate() const;
     void ShowToolTip(QHelpEvent* event);
     // The section's width, kept in the record.
     void SetColumnWidthKept(int section, int width);

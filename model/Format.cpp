@@ -1,13 +1,21 @@
 #include "Format.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace {
 
 // Digits of a magnitude, "," before every group of three when grouped: built
 // from the right as the lists have always shown them (0 -> "0", 1000 -> "1,000").
-QString Grouped(uint64_t magnitude, bool negative, bool separators) {
+char* WriteGrouped(char* out, uint64_t magnitude, bool negative, bool separators) {
+    if (!separators) {
+        if (negative)
+            *out++ = '-';
+        return std::to_chars(out, out + 20, magnitude).ptr; // 20 digits hold every value
+    }
     char buffer[32];
     char* end = buffer + sizeof buffer;
     char* p = end;
@@ -21,7 +29,19 @@ QString Grouped(uint64_t magnitude, bool negative, bool separators) {
     } while (magnitude != 0);
     if (negative)
         *--p = '-';
-    return QString::fromLatin1(p, end - p);
+    const size_t n = size_t(end - p);
+    std::memcpy(out, p, n);
+    return out + n;
+}
+
+// A writer's text as a QString.
+template <class Write> QString Text(Write&& write) {
+    char buffer[kFormatChars];
+    return QString::fromLatin1(buffer, write(buffer) - buffer);
+}
+
+QString Grouped(uint64_t magnitude, bool negative, bool separators) {
+    return Text([&](char* out) { return WriteGrouped(out, magnitude, negative, separators); });
 }
 
 // The magnitude of a signed value without overflow for the type's minimum.
@@ -29,7 +49,7 @@ template <class T> uint64_t Magnitude(T value) {
     return value < 0 ? uint64_t(0) - uint64_t(int64_t(value)) : uint64_t(value);
 }
 
-QString Decimal(double x, bool separators) {
+char* WriteDecimalText(char* out, double x, bool separators) {
     if (std::isnan(x))
         x = 0.0;
     const bool negative = x < 0.0;
@@ -46,12 +66,17 @@ QString Decimal(double x, bool separators) {
     if (hundredths > 99) // fmod just below 1 times 100 can round to 100.0
         hundredths = 99;
     const int32_t integer = int32_t(whole);
-    char tail[4] = {'.', char('0' + hundredths / 10), char('0' + hundredths % 10), 0};
-    QString text = separators ? FormatNumber(integer) : FormatNumberNoSep(integer);
-    text += QLatin1String(tail);
     if (negative && (integer != 0 || hundredths != 0))
-        text.prepend(QLatin1Char('-'));
-    return text;
+        *out++ = '-';
+    out = WriteGrouped(out, uint64_t(integer), false, separators);
+    *out++ = '.';
+    *out++ = char('0' + hundredths / 10);
+    *out++ = char('0' + hundredths % 10);
+    return out;
+}
+
+QString Decimal(double x, bool separators) {
+    return Text([&](char* out) { return WriteDecimalText(out, x, separators); });
 }
 
 struct Fields {
@@ -91,36 +116,57 @@ int LargestUnit(const Fields& f, uint64_t& whole, unsigned& lower) {
 // whole + lower/1024 with two decimals: the 1024ths rounded to hundredths
 // with halves upward, exactly (0.125 -> 0.13, 387.125 -> 387.13), and
 // 1019/1024 or more carried into the whole part.
-QString WholeAndHundredths(uint64_t whole, unsigned lower, bool separators) {
+char* WriteWholeAndHundredths(char* out, uint64_t whole, unsigned lower, bool separators) {
     unsigned hundredths = (lower * 200 + 1024) / 2048;
     if (hundredths >= 100) {
         hundredths -= 100;
         ++whole;
     }
-    const char tail[4] = {'.', char('0' + hundredths / 10), char('0' + hundredths % 10), 0};
-    return (separators ? FormatNumberU64(whole) : FormatNumberU64NoSep(whole)) + QLatin1String(tail);
+    out = WriteGrouped(out, whole, false, separators);
+    *out++ = '.';
+    *out++ = char('0' + hundredths / 10);
+    *out++ = char('0' + hundredths % 10);
+    return out;
 }
 
 // The value in its unit is whole + lower/1024, a fraction that a double holds
 // exactly: it is rounded as the fixed units round it, so that "387.13 KB"
 // stands beside "387.13" in KB (adding 0.005 in double precision would lose
 // the half of such a value and show 387.12).
-QString SizeAuto(uint64_t bytes, bool separators) {
+const char* const kUnitNames[] = {"Byte", "KB", "MB", "GB", "TB"};
+
+char* WriteLiteral(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* WriteSizeAutoText(char* out, uint64_t bytes, bool separators) {
     const Fields f = Split(bytes);
     uint64_t whole;
     unsigned lower;
     const int unit = LargestUnit(f, whole, lower);
-    if (unit == SIZEUNIT_BYTE)
-        return f.B != 0 ? QString::number(f.B) + QLatin1String(" Bytes") : QStringLiteral("0");
-    return WholeAndHundredths(whole, lower, separators) + QLatin1Char(' ') + GetUnitName(unit);
+    if (unit == SIZEUNIT_BYTE) {
+        if (f.B == 0)
+            return WriteLiteral(out, "0");
+        return WriteLiteral(WriteGrouped(out, f.B, false, false), " Bytes");
+    }
+    out = WriteWholeAndHundredths(out, whole, lower, separators);
+    *out++ = ' ';
+    return WriteLiteral(out, kUnitNames[unit]);
 }
 
 // shift: 10, 20, 30 or 40. Only the next lower field counts.
-QString SizeFixed(uint64_t bytes, int shift, bool separators) {
-    return WholeAndHundredths(bytes >> shift, unsigned((bytes >> (shift - 10)) & 1023), separators);
+char* WriteSizeFixedText(char* out, uint64_t bytes, int shift, bool separators) {
+    return WriteWholeAndHundredths(out, bytes >> shift, unsigned((bytes >> (shift - 10)) & 1023), separators);
 }
 
-const char* const kUnitNames[] = {"Byte", "KB", "MB", "GB", "TB"};
+QString SizeAuto(uint64_t bytes, bool separators) {
+    return Text([&](char* out) { return WriteSizeAutoText(out, bytes, separators); });
+}
+
+QString SizeFixed(uint64_t bytes, int shift, bool separators) {
+    return Text([&](char* out) { return WriteSizeFixedText(out, bytes, shift, separators); });
+}
 
 bool IsBlank(QChar c) {
     const char16_t u = c.unicode();
@@ -289,6 +335,65 @@ QString FormatCount(int separators, int32_t count) {
 
 QString FormatCountU(int separators, uint32_t count) {
     return separators ? FormatNumberU(count) : FormatNumberUNoSep(count);
+}
+
+char* WriteNumberU64(char* out, uint64_t value, bool separators) {
+    return WriteGrouped(out, value, false, separators);
+}
+char* WriteNumber64(char* out, int64_t value, bool separators) {
+    return WriteGrouped(out, Magnitude(value), value < 0, separators);
+}
+char* WriteDecimal(char* out, double x, bool separators) {
+    return WriteDecimalText(out, x, separators);
+}
+char* WriteShare(char* out, uint64_t part, uint64_t total) {
+    return WriteDecimalText(out, SharePercent(part, total), true);
+}
+char* WriteShare(char* out, double percent) {
+    return WriteDecimalText(out, percent, true);
+}
+char* WriteSizeAuto(char* out, uint64_t bytes, bool separators) {
+    return WriteSizeAutoText(out, bytes, separators);
+}
+char* WriteSizeInUnit(char* out, int unit, uint64_t bytes, bool separators) {
+    switch (unit) {
+    case SIZEUNIT_KB:
+        return WriteSizeFixedText(out, bytes, 10, separators);
+    case SIZEUNIT_MB:
+        return WriteSizeFixedText(out, bytes, 20, separators);
+    case SIZEUNIT_GB:
+        return WriteSizeFixedText(out, bytes, 30, separators);
+    case SIZEUNIT_TB:
+        return WriteSizeFixedText(out, bytes, 40, separators);
+    default:
+        return WriteGrouped(out, bytes, false, separators);
+    }
+}
+
+char* WriteDateTime(char* out, const COleDateTime& t) {
+    if (t.m_status == COleDateTime::null)
+        return out;
+    int y, mo, d, h, mi, s;
+    if (t.m_status != COleDateTime::valid || !t.GetCivil(y, mo, d, h, mi, s))
+        return WriteLiteral(out, "Invalid DateTime");
+    // "%Y/%m/%d %H:%M:%S": the year has four digits in the valid range.
+    auto two = [&out](int v) {
+        *out++ = char('0' + v / 10);
+        *out++ = char('0' + v % 10);
+    };
+    two(y / 100);
+    two(y % 100);
+    *out++ = '/';
+    two(mo);
+    *out++ = '/';
+    two(d);
+    *out++ = ' ';
+    two(h);
+    *out++ = ':';
+    two(mi);
+    *out++ = ':';
+    two(s);
+    return out;
 }
 
 QString InvalidDateTimeText() {

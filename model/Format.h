@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstddef>
 #include <cstdint>
 
 // --- Size units of the dialogs' size fields (SIZEUNIT_*) ---
@@ -109,6 +110,25 @@ inline constexpr const char* kDateTimeFormat = "%Y/%m/%d %H:%M:%S";
 QString FormatDateTime(const COleDateTime& t, const char* format = kDateTimeFormat);
 // The text for a date that cannot be shown.
 QString InvalidDateTimeText();
+
+// --- The same texts as bytes ---
+// For writers that stream bytes (the text exports): each writes the text its
+// QString twin above gives, in ASCII, at out, which has room for
+// kFormatChars bytes, and returns the end of what it wrote. The QString
+// functions are these, widened, so that both always agree.
+inline constexpr size_t kFormatChars = 48;
+char* WriteNumberU64(char* out, uint64_t value, bool separators);
+char* WriteNumber64(char* out, int64_t value, bool separators);
+char* WriteDecimal(char* out, double x, bool separators);
+// FormatShare's text.
+char* WriteShare(char* out, uint64_t part, uint64_t total);
+char* WriteShare(char* out, double percent);
+char* WriteSizeAuto(char* out, uint64_t bytes, bool separators);
+// unit SIZEUNIT_KB to SIZEUNIT_TB as FormatSizeKB .. FormatSizeTB; any other
+// unit the byte count.
+char* WriteSizeInUnit(char* out, int unit, uint64_t bytes, bool separators);
+// FormatDateTime(t) in its default format (nothing for a null date).
+char* WriteDateTime(char* out, const COleDateTime& t);
 
 // --- Reading numbers back from settings texts ---
 // As the C runtime's decimal readers: leading blanks skipped, an optional sign,

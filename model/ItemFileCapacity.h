@@ -1,6 +1,7 @@
 #pragma once
 // One row of the capacity estimate: a file of the analysis (not owned) with its
-// size rounded up to the simulated cluster size.
+// size rounded up to the simulated cluster size. 24 bytes, kept by value: an
+// estimate of a million files holds a million of them.
 #include <QString>
 #include <cstdint>
 
@@ -9,7 +10,7 @@ class CItemFile;
 class CItemFileCapacity {
 public:
     CItemFileCapacity(CItemFile* file, uint32_t clusterSize);
-    virtual ~CItemFileCapacity() = default; // the file belongs to the analysis
+    CItemFileCapacity() = default;
 
     // Whole clusters: 0 for an empty file or a cluster size of 0, else size
     // rounded up to a multiple of clusterSize (at most the largest 64-bit value).
@@ -20,6 +21,7 @@ public:
     QString GetToolTipText(int unit, int separators) const;
 
     CItemFile* m_File = nullptr;
-    uint64_t m_DiskSize = 0; // 0 when the size or the cluster size is 0
-    int32_t m_Included = 1;  // 0 after the window's exclude command
+    uint64_t m_DiskSize = 0;  // 0 when the size or the cluster size is 0
+    int32_t m_Included = 1;   // 0 after the window's exclude command
+    uint32_t m_AddNumber = 0; // the estimate's add that named it last
 };

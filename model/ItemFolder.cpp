@@ -1,6 +1,7 @@
 #include "ItemFolder.h"
 
 #include "ItemFile.h"
+#include "ItemRoot.h"
 #include "NodePool.h"
 #include "OwnerTable.h"
 #include "globalhelper.h"
@@ -102,7 +103,15 @@ void CItemFolder::SetOwner(const QString& owner) {
     m_OwnerId = model::InternOwner(owner);
 }
 
+void CItemFolder::SetName(std::string_view bytes) {
+    m_Name.Assign(bytes);
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate();
+}
+
 void CItemFolder::AddChildFolder(int lockFlag, CItemFolder* child) {
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate(); // a new folder has no rank, and may sit where a freed one had one
     Add(m_FolderCount, 1, lockFlag);
     if (m_Parent)
         m_Parent->IncrementFolderCount(lockFlag);
@@ -129,6 +138,9 @@ void CItemFolder::AddFileTotals(int lockFlag, const CItemFile* file) {
 }
 
 void CItemFolder::AppendFile(int lockFlag, CItemFile* file) {
+    // A new file has no name rank, and may sit where a freed one had one.
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate();
     if (lockFlag) {
         std::lock_guard<model::CFolderLock> guard(m_Lock);
         m_Files.push_back(file);
@@ -164,6 +176,8 @@ void CItemFolder::DeleteContents() {
     // folder shares its files with the real one, and must never free them.
     if (IsMirror())
         return;
+    if (m_Root)
+        m_Root->m_NameRanks.Invalidate(); // before the walk adds files, on its workers
     DeleteFolders(m_Folders);
     for (CItemFile* f : m_Files)
         delete f;
@@ -184,6 +198,12 @@ void CItemFolder::RemoveFile(CItemFile* file) {
 }
 
 std::string CItemFolder::GetFullPathBytes() const {
+    std::string path;
+    AppendFullPathBytes(path);
+    return path;
+}
+
+void CItemFolder::AppendFullPathBytes(std::string& out) const {
     // Collect the chain once, then build the path forwards in one allocation.
     const CItemFolder* chain[256];
     std::vector<const CItemFolder*> deep;
@@ -197,15 +217,14 @@ std::string CItemFolder::GetFullPathBytes() const {
         length += f->m_Name.View().size() + 1;
     }
     auto at = [&](size_t i) { return i < 256 ? chain[i] : deep[i - 256]; };
-    std::string path;
-    path.reserve(length);
+    const size_t start = out.size();
+    out.reserve(start + length);
     for (size_t i = depth; i-- > 0;) {
         const std::string_view name = at(i)->m_Name.View();
-        if (!path.empty() && path.back() != '/')
-            path += '/';
-        path += name;
+        if (out.size() > start && out.back() != '/')
+            out += '/';
+        out += name;
     }
-    return path;
 }
 
 QString CItemFolder::GetFullPath() const {

@@ -65,7 +65,9 @@ public:
 
     QString GetName() const { return m_Name.ToQString(); }
     std::string_view GetNameBytes() const { return m_Name.View(); }
-    void SetName(std::string_view bytes) { m_Name.Assign(bytes); } // readers only
+    // The readers, and the compare window naming a saved analysis's top
+    // folder; every path below changes, so the tree's ranks go.
+    void SetName(std::string_view bytes);
     QString GetOwner() const;
     void SetOwner(const QString& owner);
     void SetOwnerId(uint32_t id) { m_OwnerId = id; }
@@ -99,6 +101,7 @@ public:
     // Full path: the names of the chain joined by "/", without doubling the
     // slash after a root named "/".
     std::string GetFullPathBytes() const;
+    void AppendFullPathBytes(std::string& out) const; // the same, after what out holds
     QString GetFullPath() const;
 
     void ReadTimes();

@@ -1,6 +1,7 @@
 #pragma once
 // One analysis: the version of the file it was loaded from, the drive's totals,
 // the analysis time and the top folder, which it owns.
+#include "NameRankCache.h"
 #include "platform/OleDateTime.h"
 
 #include <QString>
@@ -49,4 +50,7 @@ public:
     uint64_t m_DiskUsed = 0;
     COleDateTime m_Time; // the zero date for a new analysis
     CItemFolder* m_RootFolder = nullptr;
+    // The files' name ranks that sorts keep between them; the folders forget
+    // them when the tree gains a file or is emptied for a re-analysis.
+    mutable model::CNameRankCache m_NameRanks;
 };

@@ -231,15 +231,19 @@ QString GetYearText(const CItemFile& file, int kind) {
     return PeriodText(file, kind, "%Y");
 }
 
-QString GetAttributeText(const CItemFile& file) {
-    QString text;
+char* WriteAttributeText(char* out, const CItemFile& file) {
     for (const AttributeLetter& a : kAttributeLetters) {
         if (file.m_Attributes & a.bit)
-            text += QLatin1Char(a.letter);
+            *out++ = a.letter;
     }
     if (file.GetCompressed())
-        text += QLatin1Char('C');
-    return text;
+        *out++ = 'C';
+    return out;
+}
+
+QString GetAttributeText(const CItemFile& file) {
+    char letters[8];
+    return QString::fromLatin1(letters, WriteAttributeText(letters, file) - letters);
 }
 
 QString GetAttributeDiffText(const CItemFile& file, const CItemFile& other) {

@@ -90,6 +90,8 @@ QString GetYearText(const CItemFile& file, int kind);
 // "R", "H", "S", "A", "C" for the bits set, in this order ("RAC"); the link bit
 // has no letter.
 QString GetAttributeText(const CItemFile& file);
+// The same letters at out (room for 8) for a writer of bytes; the end.
+char* WriteAttributeText(char* out, const CItemFile& file);
 // The changes from other to file: "+R-A", "+C"; "変化なし" when there are none.
 QString GetAttributeDiffText(const CItemFile& file, const CItemFile& other);
 // system 16 + read-only 8 + hidden 4 + compressed 2 + archive 1.

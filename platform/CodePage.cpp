@@ -171,60 +171,111 @@ QByteArray EncodeWithIconv(const QString& text, CodePage cp, bool& substituted) 
     return out;
 }
 
-// The arithmetic conversion; *substituted is set when a lead byte 0xF0..0xFC
-// became "?".
-bool SjisToEucImpl(QByteArray& bytes, bool* substituted) {
-    if (bytes.isEmpty())
-        return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    QByteArray out;
-    out.reserve(n * 2);
-    for (qsizetype i = 0; i < n;) {
+// The EUC-JP bytes of the double-byte code lead, trail (JIS X 0208 rows
+// shifted arithmetically); "?" for the user-defined and vendor lead bytes
+// 0xF0..0xFC, which EUC-JP cannot hold. Returns the bytes written.
+int DoubleByteToEuc(unsigned char b, unsigned char t, char* out, bool* substituted) {
+    if (b >= 0xF0 && b <= 0xFC) {
+        out[0] = '?';
+        if (substituted)
+            *substituted = true;
+        return 1;
+    }
+    const unsigned s = (2u * b) & 0xFFu;
+    unsigned first, second;
+    if (t < 0x9F) {
+        first = s < 0x3F ? s + 0x9F : s + 0x1F;
+        second = t <= 0x7E ? t + 0x61u : t + 0x60u;
+    } else {
+        first = s < 0x3F ? s + 0xA0 : s + 0x20;
+        second = t + 2u;
+    }
+    out[0] = char(first & 0xFF);
+    out[1] = char(second & 0xFF);
+    return 2;
+}
+
+// The arithmetic conversion of n bytes at p to out (room for 2 n bytes);
+// *substituted is set when a lead byte 0xF0..0xFC became "?". Returns the
+// bytes written.
+size_t SjisToEucCore(const unsigned char* p, size_t n, char* out, bool* substituted) {
+    char* d = out;
+    for (size_t i = 0; i < n;) {
         const unsigned char b = p[i];
         if (b == 0)
             break; // the string ends at its first zero byte
         if (b < 0x80) {
-            out.append(char(b));
+            *d++ = char(b);
             ++i;
             continue;
         }
         if (b >= 0xA1 && b <= 0xDF) {
-            out.append(char(0x8E));
-            out.append(char(b));
+            *d++ = char(0x8E);
+            *d++ = char(b);
             ++i;
             continue;
         }
         if (i + 1 >= n || p[i + 1] == 0)
             break; // a lead byte without its trail byte is dropped
-        const unsigned char t = p[i + 1];
+        d += DoubleByteToEuc(b, p[i + 1], d, substituted);
         i += 2;
-        if (b >= 0xF0 && b <= 0xFC) {
-            // User-defined and vendor characters: EUC-JP cannot hold them.
-            out.append('?');
-            if (substituted)
-                *substituted = true;
-            continue;
-        }
-        const unsigned s = (2u * b) & 0xFFu;
-        unsigned first, second;
-        if (t < 0x9F) {
-            first = s < 0x3F ? s + 0x9F : s + 0x1F;
-            second = t <= 0x7E ? t + 0x61u : t + 0x60u;
-        } else {
-            first = s < 0x3F ? s + 0xA0 : s + 0x20;
-            second = t + 2u;
-        }
-        out.append(char(first & 0xFF));
-        out.append(char(second & 0xFF));
     }
     // Malformed input (a trail byte 0xFE) can yield a zero byte; the string ends there.
-    const qsizetype zero = out.indexOf('\0');
-    if (zero >= 0)
-        out.truncate(zero);
+    for (char* z = out; z < d; ++z)
+        if (*z == 0)
+            return size_t(z - out);
+    return size_t(d - out);
+}
+
+bool SjisToEucImpl(QByteArray& bytes, bool* substituted) {
+    if (bytes.isEmpty())
+        return false;
+    QByteArray out(bytes.size() * 2, Qt::Uninitialized);
+    out.truncate(qsizetype(SjisToEucCore(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                         size_t(bytes.size()), out.data(), substituted)));
     bytes = out;
     return true;
 }
+
+// Every BMP character's CP932 code, asked of iconv one character at a time
+// (about 60,000 calls, a few milliseconds, once per process).
+class Cp932Table {
+public:
+    static const Cp932Table& Instance() {
+        static const Cp932Table* table = new Cp932Table; // never destroyed: see ConverterPool
+        return *table;
+    }
+    uint16_t Code(char32_t cp) const { return cp < 0x10000 ? m_Codes[cp] : kNoCp932Code; }
+
+private:
+    Cp932Table() : m_Codes(0x10000, kNoCp932Code) {
+        const Converter converter(CodePage::Cp932, true);
+        iconv_t cd = converter.Handle();
+        if (cd == kNoHandle)
+            return;
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue;
+            char16_t unit = char16_t(cp);
+            char* in = reinterpret_cast<char*>(&unit);
+            size_t inLeft = 2;
+            unsigned char bytes[8];
+            char* out = reinterpret_cast<char*>(bytes);
+            size_t outLeft = sizeof bytes;
+            const size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
+            const size_t written = sizeof bytes - outLeft;
+            if (r == size_t(-1) || inLeft != 0) {
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                continue;
+            }
+            if (written == 1)
+                m_Codes[cp] = bytes[0];
+            else if (written == 2 && bytes[0] >= 0x81)
+                m_Codes[cp] = uint16_t(bytes[0] << 8 | bytes[1]);
+        }
+    }
+    std::vector<uint16_t> m_Codes;
+};
 
 } // namespace
 
@@ -305,6 +356,14 @@ QString DecodeText(const QByteArray& bytes, CodePage cp, bool* lossless) {
 
 bool SjisToEuc(QByteArray& bytes) {
     return SjisToEucImpl(bytes, nullptr);
+}
+
+uint16_t Cp932Code(char32_t cp) {
+    return Cp932Table::Instance().Code(cp);
+}
+
+size_t SjisToEucBytes(const char* in, size_t n, char* out) {
+    return SjisToEucCore(reinterpret_cast<const unsigned char*>(in), n, out, nullptr);
 }
 
 } // namespace platform

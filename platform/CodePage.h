@@ -3,6 +3,8 @@
 // through glibc iconv. Characters a code page cannot hold become "?".
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -36,4 +38,17 @@ namespace platform {
 // hold) become a single "?". A lead byte at the very end is dropped.
 // Returns false (and leaves bytes alone) for an empty string.
 bool SjisToEuc(QByteArray& bytes);
+
+// One character at a time, for writers that encode as they stream (the text
+// exports): the same bytes EncodeText gives, character by character (CP932
+// and EUC-JP have no state between characters).
+constexpr uint16_t kNoCp932Code = 0xFFFF;
+// The CP932 bytes of a code point: one byte (below 0x100), or lead << 8 |
+// trail; kNoCp932Code for one CP932 cannot hold (every one beyond U+FFFF and
+// every surrogate). From a table iconv fills on first use; any thread.
+uint16_t Cp932Code(char32_t cp);
+// SjisToEuc over n bytes at in, written at out (room for 2 n bytes): returns
+// the bytes written. The same conversion, for a writer that holds its bytes
+// in a buffer of its own.
+size_t SjisToEucBytes(const char* in, size_t n, char* out);
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "Collation.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <unicode/ucol.h>
 
 namespace platform {
@@ -81,6 +82,22 @@ void CCollator::AppendSortKey(QStringView text, std::string& out) const {
                             reinterpret_cast<uint8_t*>(out.data() + start), n);
     }
     out.resize(start + size_t(n > 0 ? n : 0));
+}
+
+size_t CCollator::SortKey(QStringView text, uint8_t* out, size_t capacity) const {
+    if (!m_Collator) {
+        const size_t length = 2 * size_t(text.size());
+        if (length <= capacity)
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t u = text[i].unicode();
+                out[2 * i] = uint8_t(u >> 8);
+                out[2 * i + 1] = uint8_t(u & 0xFF);
+            }
+        return length;
+    }
+    const int32_t n = ucol_getSortKey(m_Collator, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()),
+                                      out, int32_t(std::min<size_t>(capacity, INT32_MAX)));
+    return size_t(n > 0 ? n : 0);
 }
 
 const CCollator& ThreadCollator() {

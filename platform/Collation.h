@@ -8,6 +8,8 @@
 // Not thread-safe: each thread uses its own (ThreadCollator()).
 #include <QString>
 #include <QStringView>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct UCollator; // ICU's
@@ -29,6 +31,9 @@ public:
     // Appends the text's sort key: comparing two keys as unsigned bytes (a
     // shorter key first on a common prefix) orders as Compare does.
     void AppendSortKey(QStringView text, std::string& out) const;
+    // The same key written to out[0..capacity): its length, which is larger
+    // than capacity when it did not fit (then out holds no whole key).
+    size_t SortKey(QStringView text, uint8_t* out, size_t capacity) const;
 
 private:
     UCollator* m_Collator = nullptr; // null (ICU could not open one): code-unit order

@@ -26,11 +26,11 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// Length of the well-formed UTF-8 sequence at p[0..n) and its code point, or 0
-// when the sequence is ill-formed (overlong, encoded surrogate, beyond U+10FFFF,
-// truncated, or a stray continuation byte). The limits on the second byte are
-// those of the Unicode table of well-formed sequences.
-int DecodeOne(const unsigned char* p, size_t n, char32_t& cp) {
+} // namespace
+
+// The limits on the second byte are those of the Unicode table of
+// well-formed sequences.
+int DecodeUtf8Sequence(const unsigned char* p, size_t n, char32_t& cp) {
     const unsigned char b = p[0];
     if (b < 0xC2) // ASCII is handled by the caller; 0x80..0xC1 never start a sequence
         return 0;
@@ -64,19 +64,11 @@ int DecodeOne(const unsigned char* p, size_t n, char32_t& cp) {
     return 0;
 }
 
-} // namespace
-
-QString NameToQString(std::string_view bytes) {
+size_t NameToUtf16(std::string_view bytes, char16_t* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     const size_t ascii = FirstNonAscii(p, n);
-    if (ascii == n)
-        return QString::fromLatin1(bytes.data(), qsizetype(n));
-
-    // Every byte yields at most one UTF-16 unit (a 4-byte sequence yields two).
-    QString out(qsizetype(n), Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const start = d;
+    char16_t* d = out;
     for (size_t i = 0; i < ascii; ++i)
         *d++ = p[i];
     size_t i = ascii;
@@ -88,7 +80,7 @@ QString NameToQString(std::string_view bytes) {
             continue;
         }
         char32_t cp = 0;
-        const int len = DecodeOne(p + i, n - i, cp);
+        const int len = DecodeUtf8Sequence(p + i, n - i, cp);
         if (len == 0) {
             // One byte at a time, so that the next byte may still start a valid sequence.
             *d++ = char16_t(0xDC80 + (b - 0x80));
@@ -103,7 +95,17 @@ QString NameToQString(std::string_view bytes) {
             i += len;
         }
     }
-    out.truncate(qsizetype(d - start));
+    return size_t(d - out);
+}
+
+QString NameToQString(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    if (FirstNonAscii(p, n) == n)
+        return QString::fromLatin1(bytes.data(), qsizetype(n));
+    // Every byte yields at most one UTF-16 unit (a 4-byte sequence yields two).
+    QString out(qsizetype(n), Qt::Uninitialized);
+    out.truncate(qsizetype(NameToUtf16(bytes, reinterpret_cast<char16_t*>(out.data()))));
     return out;
 }
 

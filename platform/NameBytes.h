@@ -8,12 +8,17 @@
 // U+FFFD. The escapes are for the program's own use: what a user reads or a
 // file receives goes through DisplayText.
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 QString NameToQString(std::string_view bytes);
+// The same into out, which has room for bytes.size() units (no byte yields
+// more than one); returns the units written. For the hot loops that must not
+// allocate a string per name.
+size_t NameToUtf16(std::string_view bytes, char16_t* out);
 std::string QStringToName(const QString& text);
 
 // The text as a reader is shown it: every lone surrogate (a byte of a name
@@ -33,5 +38,12 @@ QString DisplayText(const QString& text);
 // stays a tab (lines whose columns tabs separate). Texts without either come
 // back unchanged, without a copy.
 QString DisplayName(const QString& text, bool keepTab = false);
+
+// Length of the well-formed UTF-8 sequence of two to four bytes at p[0..n)
+// and its code point, or 0 when the bytes there are ASCII or ill-formed
+// (overlong, an encoded surrogate, beyond U+10FFFF, truncated, a stray
+// continuation byte). NameToQString keeps exactly these sequences and escapes
+// every other byte, so that a writer streaming name bytes decides as it does.
+int DecodeUtf8Sequence(const unsigned char* p, size_t n, char32_t& cp);
 
 } // namespace platform

@@ -101,11 +101,11 @@ enum : unsigned {
 
 // Fills a context made for its start path, whose creator sets the targets
 // (m_Root, m_StartFolder, m_Reanalyze, m_ProgressDlg), with what options
-// decide. The one preparation of every scan: the progress dialog prepares the
-// options and the exclusions on the UI thread and leaves the volume to its
-// controller thread, which also builds the exclusions again after a count
-// pass (that pass uses the set up); the unattended run prepares everything
-// at once on its worker.
+// decide. The one preparation of every scan: its creator prepares the options
+// and the exclusions (the progress dialog on the UI thread, the unattended run
+// on its worker) and leaves the volume to the scan sequence
+// (scan/ScanSequence.h), which also builds the exclusions again after a count
+// pass (that pass uses the set up).
 void PrepareScanContext(CAnalyContext& context, const CScanOptions& options, unsigned parts = SCANPREP_ALL);
 
 // A subfolder that a walk found in a listing and will enter later, with what

@@ -10,7 +10,7 @@
 #include "platform/DirectoryListing.h"
 #include "platform/NameBytes.h"
 #include "scan/AnalyContext.h"
-#include "scan/AnalyzeThreadProc.h"
+#include "scan/ScanSequence.h"
 
 #include <QDir>
 #include <ctime>
@@ -104,10 +104,12 @@ CBackgroundOutcome Run(const CBackgroundRequest& request, bool parallel) {
         CAnalyContext context(path);
         context.m_Root = root.get();
         context.m_StartFolder = root->m_RootFolder;
-        PrepareScanContext(context, OptionsOf(request));
-        // The same walks as an analysis in the main window, without the scan
-        // filter; nothing ever sets the cancel flag.
-        PickScanThreadProc(ScanFlagsOf(context, parallel))(&context);
+        const CScanOptions options = OptionsOf(request);
+        PrepareScanContext(context, options, SCANPREP_OPTIONS | SCANPREP_EXCLUSIONS);
+        // The same sequence as an analysis in the main window, without the
+        // count pass and the scan filter; nothing but a walk's failure of its
+        // own sets the cancel flag.
+        RunScanSequence(context, options, false, parallel);
         outcome.m_UnlistedFolders = context.m_UnlistedFolders.load();
         outcome.m_WalkFailed = context.m_Failed.load();
     }

@@ -3,13 +3,17 @@
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/ItemRoot.h"
+#include "model/KeyedSort.h"
+#include "model/NameRankCache.h"
 #include "model/NodeSort.h"
 #include "model/OwnerTable.h"
 #include "model/ParallelSort.h"
 #include "model/SortKeys.h"
+#include "model/TextRanks.h"
 
-#include <QHash>
 #include <algorithm>
+#include <atomic>
 
 using model::CompareDate;
 using model::CompareNumber;
@@ -140,59 +144,37 @@ void SortFileItems(std::vector<CItemFile*>& files, const CSortState& sort) {
 
 void SortFolderItems(std::vector<CItemFolder*>& folders, const CSortState& sort) {
     const int column = sort.column;
-    const bool descending = !sort.ascending;
-    if (column < 0 || column >= COL_DIR_COUNT)
+    if (column < 0 || column >= COL_DIR_COUNT || folders.size() < 2)
         return;
-    // Each row's key and name made once, so that the sort compares no node.
-    struct Row {
-        CItemFolder* folder;
-        uint64_t number; // the numeric key, or the owner's rank
-        COleDateTime date;
-        QString name;
-    };
-    std::vector<Row> rows;
-    rows.reserve(folders.size());
+    // Each row's key made once; the names ranked only where the keys tie.
     const int dateKind = FolderDateKind(column);
-    QHash<uint32_t, uint64_t> ownerRanks;
-    for (CItemFolder* f : folders) {
-        Row r{f, 0, COleDateTime(), f->GetName()};
-        if (IsFolderNumberColumn(column))
-            r.number = FolderNumber(column, f);
-        else if (dateKind >= 0)
-            r.date = f->GetTime(dateKind);
-        else if (column == COL_DIR_OWNER)
-            ownerRanks.insert(f->GetOwnerId(), 0);
-        rows.push_back(std::move(r));
-    }
-    if (column == COL_DIR_OWNER) {
-        // Few owners: ranked by their texts once.
-        std::vector<std::pair<QString, uint32_t>> owners;
-        for (auto it = ownerRanks.cbegin(); it != ownerRanks.cend(); ++it)
-            owners.emplace_back(model::OwnerText(it.key()), it.key());
-        std::sort(owners.begin(), owners.end(),
-                  [](const auto& a, const auto& b) { return CompareText(a.first, b.first) < 0; });
-        uint64_t rank = 0;
-        for (size_t i = 0; i < owners.size(); ++i) {
-            if (i > 0 && CompareText(owners[i - 1].first, owners[i].first) != 0)
-                ++rank;
-            ownerRanks[owners[i].second] = rank;
+    std::vector<model::CKeyedRow> rows(folders.size());
+    // The analysis all the folders belong to, which keeps their name ranks.
+    std::atomic<bool> mixed{false};
+    const CItemRoot* const root = folders[0]->m_Root;
+    model::ParallelChunks(folders.size(), 4096, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const CItemFolder* f = folders[i];
+            if (f->m_Root != root)
+                mixed.store(true, std::memory_order_relaxed);
+            model::CKeyedRow& r = rows[i];
+            r.index = uint32_t(i);
+            if (IsFolderNumberColumn(column))
+                r.key[0] = FolderNumber(column, f);
+            else if (dateKind >= 0)
+                r.key[0] = model::DateSortKey(f->GetTime(dateKind));
+            else if (column == COL_DIR_OWNER)
+                r.key[0] = f->GetOwnerId();
         }
-        for (Row& r : rows)
-            r.number = ownerRanks.value(r.folder->GetOwnerId());
-    }
-    const bool byNumber = IsFolderNumberColumn(column) || column == COL_DIR_OWNER;
-    auto compare = [&](const Row& a, const Row& b) {
-        int c = 0;
-        if (byNumber)
-            c = CompareNumber(a.number, b.number);
-        else if (dateKind >= 0)
-            c = CompareDate(a.date, b.date);
-        return c != 0 ? c : CompareText(a.name, b.name);
-    };
-    // Descending is the ascending order with the rows exchanged.
-    model::ParallelSort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        return (descending ? compare(b, a) : compare(a, b)) < 0;
     });
+    if (column == COL_DIR_OWNER)
+        model::RankOwnerKeys(rows);
+    const CItemRoot* common = mixed.load() ? nullptr : root;
+    model::SortKeyedRows(rows, !sort.ascending, [&folders, common](const std::vector<uint32_t>& items) {
+        return model::FolderTextRanks(model::ERankedText::FolderName, folders, items, common);
+    });
+    std::vector<CItemFolder*> sorted(folders.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        folders[i] = rows[i].folder;
+        sorted[i] = folders[rows[i].index];
+    folders.swap(sorted);
 }

@@ -147,14 +147,19 @@ void CCapacityView::EndAdd() {
         return;
     if (!m_Estimate.EndAdd(GetSortState(), [this] { return Tick(); }))
         return;
-    // Exactly the rows of this add, new or listed before, end up selected.
-    const size_t rows = m_Estimate.Count();
-    for (size_t i = 0; i < rows; ++i)
-        m_Estimate.Row(i)->m_File->m_ListState = 0;
-    for (CItemFile* file : m_Estimate.AddedFiles())
-        file->m_ListState = 3;
-    ResetRows(int(rows));
-    RestoreRowStates();
+    // Exactly the rows of this add, new or listed before, end up selected,
+    // the last of them focused.
+    const int rows = int(m_Estimate.Count());
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < rows; ++i)
+        if (m_Estimate.NamedByLastAdd(size_t(i))) {
+            if (!runs.empty() && runs.back().second == i - 1)
+                runs.back().second = i;
+            else
+                runs.emplace_back(i, i);
+        }
+    ResetRows(rows);
+    SelectRuns(runs, runs.empty() ? -1 : runs.back().second);
     RecountSelection();
     if (currentIndex().isValid())
         scrollTo(currentIndex());
@@ -475,9 +480,10 @@ bool CCapacityView::CanExportText() const {
 }
 
 bool CCapacityView::ExportText(QString& path) {
-    return RunTextExport(
-        this, m_IniData, m_IniData->m_TEXTCAPACITY, path,
-        [this, &path](CText& text, int kind) { return text.ExportCapacity(m_Estimate.Rows(), path, kind); });
+    return RunTextExport(this, m_IniData, m_IniData->m_TEXTCAPACITY, path,
+                         [this, &path](CText& text, int kind) {
+                             return text.ExportCapacity(m_Estimate.Rows().Pointers(), path, kind);
+                         });
 }
 
 bool CCapacityView::CanExportExcel() const {
@@ -486,6 +492,6 @@ bool CCapacityView::CanExportExcel() const {
 
 bool CCapacityView::ExportExcel(QString& path) {
     return RunExcelExport(this, m_IniData, m_IniData->m_EXCELCAPACITY, path, [this, &path](CExcel& excel) {
-        return excel.ExportCapacity(m_Estimate.Rows(), path);
+        return excel.ExportCapacity(m_Estimate.Rows().Pointers(), path);
     });
 }

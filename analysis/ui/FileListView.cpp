@@ -97,6 +97,9 @@ uint8_t* CFileListView::GetRowStateSlot(int row) {
 void CFileListView::SetFiles(std::vector<CItemFile*> files, uint64_t total) {
     ResetRows(0);
     m_Files = std::move(files);
+    // A list gathered file by file holds up to twice the room it needs.
+    if (m_Files.capacity() > m_Files.size() + m_Files.size() / 8 + 64)
+        m_Files.shrink_to_fit();
     m_TotalSize = total;
     m_SelectedSize = 0;
     SortRows();

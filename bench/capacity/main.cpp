@@ -1,8 +1,10 @@
 // The capacity estimate of 1,000,000 files in 2,000 folders: one add of the
 // whole tree (rows and totals), the same add again (every file already
 // listed: a lookup each, no row), the sorts by name and by the rows' own size
-// on disk, a change of the cluster size, and a tenth of the files deleted.
-// Last line: add_ms, readd_ms, sort_name_ms, sort_disk_ms, cluster_ms, remove_ms.
+// on disk, then by every column (each on its own line), a change of the
+// cluster size, and a tenth of the files deleted. Last line: add_ms, readd_ms,
+// sort_name_ms, sort_disk_ms, cluster_ms, remove_ms, sort_1m_ms (the slowest
+// column).
 #include "analysis/CapacityEstimate.h"
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"
@@ -11,6 +13,7 @@
 #include "platform/DirectoryListing.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -52,6 +55,12 @@ int main(int argc, char** argv) {
     const double readd = TimeMs(addAll);
     const double sortName = TimeMs([&] { estimate.Sort(CSortState{COL_FILEX_NAME, true}); });
     const double sortDisk = TimeMs([&] { estimate.Sort(CSortState{COL_FILEX_DISKSIZE, false}); });
+    double slowest = 0;
+    for (int column = COL_FILEX_NAME; column < COL_FILEX_COUNT; ++column) {
+        const double ms = TimeMs([&] { estimate.Sort(CSortState{column, column % 2 == 0}); });
+        std::printf("column %d %.0f ms\n", column, ms);
+        slowest = std::max(slowest, ms);
+    }
     uint64_t used = 0;
     const double cluster = TimeMs([&] { used = estimate.ChangeClusterSize(10240); });
     std::unordered_set<const CItemFile*> deleted;
@@ -62,7 +71,8 @@ int main(int argc, char** argv) {
     std::printf("rows %zu, used %llu bytes, removed %zu\n", estimate.Count(), (unsigned long long)used,
                 removed);
     std::printf(
-        "add_ms=%.0f readd_ms=%.0f sort_name_ms=%.0f sort_disk_ms=%.0f cluster_ms=%.0f remove_ms=%.0f\n", add,
-        readd, sortName, sortDisk, cluster, remove);
+        "add_ms=%.0f readd_ms=%.0f sort_name_ms=%.0f sort_disk_ms=%.0f cluster_ms=%.0f remove_ms=%.0f "
+        "sort_1m_ms=%.0f\n",
+        add, readd, sortName, sortDisk, cluster, remove, std::max({slowest, sortName, sortDisk}));
     return 0;
 }

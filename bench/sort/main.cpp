@@ -1,11 +1,17 @@
-// Sorting 1,000,000 file nodes from 2,000 folders by every file order (the
-// fast sort that ranks texts by collation key once). Last line: sort_1m_ms=T,
-// the slowest order.
+// Sorting 1,000,000 file nodes from 2,000 folders by every file order, and
+// 1,000,000 folders by every column of the main folder list and of the
+// folder ranking (model/KeyedSort.h: keys made once, names ranked only where
+// keys tie and kept by the analysis). Each order on its own line; the first
+// order of each kind finds no ranks kept. Last line: sort_1m_ms, the slowest
+// file order, and folder_sort_1m_ms, the slowest folder order.
+#include "analysis/FolderRanking.h"
+#include "model/ColumnIds.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/NodeSort.h"
 #include "platform/DirectoryListing.h"
+#include "views/SortComparators.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -49,6 +55,36 @@ int main(int argc, char** argv) {
         std::printf("%s %.0f ms\n", names[o], ms);
         slowest = std::max(slowest, ms);
     }
-    std::printf("sort_1m_ms=%.0f\n", slowest);
+    // Folders: one folder holding a million, with sizes, counts, times and
+    // owners that tie often.
+    CItemRoot folderRoot("/bench2");
+    std::vector<CItemFolder*> many;
+    many.reserve(kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        auto* f = new CItemFolder(0, (i % 7 == 0 ? "フォルダ" : "folder") + std::to_string(rng() % 500000),
+                                  &folderRoot, 1, nullptr, folderRoot.m_RootFolder);
+        f->m_Size = rng() % 100000;
+        f->m_DiskSize = f->m_Size / 4096 * 4096;
+        f->m_FileCount = rng() % 1000;
+        f->m_FolderCount = int32_t(rng() % 100);
+        f->SetTime(model::TIMEKIND_LAST_WRITE, COleDateTime(40000.0 + double(rng() % 2000000) / 100.0));
+        f->SetOwner(owners[rng() % 4]);
+        many.push_back(f);
+    }
+    auto timeFolders = [&](const char* kind, int column, auto sort) {
+        std::shuffle(many.begin(), many.end(), rng);
+        const auto t0 = std::chrono::steady_clock::now();
+        sort(many, CSortState{column, true});
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%s column %d %.0f ms\n", kind, column, ms);
+        return ms;
+    };
+    double slowestFolder = 0;
+    for (int column = COL_DIR_NAME; column < COL_DIR_COUNT; ++column)
+        slowestFolder = std::max(slowestFolder, timeFolders("folder list", column, SortFolderItems));
+    for (int column = COL_DIRRNK_NAME; column < COL_DIRRNK_COUNT; ++column)
+        slowestFolder = std::max(slowestFolder, timeFolders("folder ranking", column, SortDirRankItems));
+    std::printf("sort_1m_ms=%.0f folder_sort_1m_ms=%.0f\n", slowest, slowestFolder);
     return 0;
 }

@@ -13,7 +13,6 @@
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFolder.h"
-#include "model/ParallelSort.h"
 #include "model/TreeQueries.h"
 #include "res/CommandIds.h"
 #include "views/ColumnSets.h"
@@ -185,17 +184,8 @@ bool CCompDirInfoView::Sort() {
         return false;
     // Only the pair rows move: "<Files>" stays last.
     SortKeepingStates([this] {
-        // On all cores for a big folder; each sorting thread keeps its own
-        // copy of the order (it caches the folders' file sums).
-        const CCompareSortOrder order(m_SortColumn, m_SortAscending, m_PercentBase);
-        auto& pairs = m_Folder->m_Folders;
-        if (m_DiffMode)
-            model::ParallelSort(pairs.begin(), pairs.end(), [order](auto* a, auto* b) {
-                return CompareCompFolderDiffItems(a, b, order);
-            });
-        else
-            model::ParallelSort(pairs.begin(), pairs.end(),
-                                [order](auto* a, auto* b) { return CompareCompFolderItems(a, b, order); });
+        SortCompFolderItems(m_Folder->m_Folders.data(), m_Folder->m_Folders.size(),
+                            CCompareSortOrder(m_SortColumn, m_SortAscending, m_PercentBase), m_DiffMode != 0);
     });
     return true;
 }

@@ -12,7 +12,6 @@
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
-#include "model/ParallelSort.h"
 #include "model/TreeQueries.h"
 #include "res/CommandIds.h"
 #include "views/ColumnSets.h"
@@ -151,16 +150,8 @@ bool CCompFileInfoView::Sort() {
     if (!m_Folder)
         return false;
     SortKeepingStates([this] {
-        // On all cores for a big folder; each sorting thread keeps its own
-        // copy of the order (it caches the folders' file sums).
-        const CCompareSortOrder order(m_SortColumn, m_SortAscending, m_PercentBase);
-        auto& pairs = m_Folder->m_Files;
-        if (m_DiffMode)
-            model::ParallelSort(pairs.begin(), pairs.end(),
-                                [order](auto* a, auto* b) { return CompareCompFileDiffItems(a, b, order); });
-        else
-            model::ParallelSort(pairs.begin(), pairs.end(),
-                                [order](auto* a, auto* b) { return CompareCompFileItems(a, b, order); });
+        SortCompFileItems(m_Folder->m_Files.data(), m_Folder->m_Files.size(),
+                          CCompareSortOrder(m_SortColumn, m_SortAscending, m_PercentBase), m_DiffMode != 0);
     });
     return true;
 }

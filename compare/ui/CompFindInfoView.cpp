@@ -193,11 +193,7 @@ void CCompFindInfoView::Refresh() {
         pair->m_ListState = 0;
     if (!m_CompareFolder)
         return;
-    const CCompareSortOrder order(GetSortState());
-    std::stable_sort(m_Rows.begin(), m_Rows.end(),
-                     [&order](const CCompareItemFile* a, const CCompareItemFile* b) {
-                         return CompareCompFindItems(a, b, order);
-                     });
+    SortCompFindItems(m_Rows, CCompareSortOrder(GetSortState()));
     ResetRows(int(m_Rows.size()));
     InvalidateColumnWidths();
     scrollToTop();
@@ -300,13 +296,7 @@ void CCompFindInfoView::EditColumns() {
 bool CCompFindInfoView::Sort() {
     if (m_Rows.empty())
         return false;
-    const CCompareSortOrder order(GetSortState());
-    SortKeepingStates([&] {
-        std::stable_sort(m_Rows.begin(), m_Rows.end(),
-                         [&order](const CCompareItemFile* a, const CCompareItemFile* b) {
-                             return CompareCompFindItems(a, b, order);
-                         });
-    });
+    SortKeepingStates([this] { SortCompFindItems(m_Rows, CCompareSortOrder(GetSortState())); });
     return true;
 }
 

@@ -192,14 +192,12 @@ bool CCompFindInfoView::ExportText(QString& path) {
     if (!AskTextExportPath(this, m_IniData->m_TEXTCOMPFIND, path, separatorKind))
         return false;
     CText text(m_IniData);
-    bool ok;
-    {
-        CWaitCursor wait;
-        ok = ExportCompFindText(text, m_Rows, path, m_DisplayMode, separatorKind);
-    }
-    if (!ok)
+    const ExportOutcome outcome = RunTextExportWithProgress(this, text, [&](CText& t) {
+        return ExportCompFindText(t, m_Rows, path, m_DisplayMode, separatorKind);
+    });
+    if (outcome == ExportOutcome::Failed)
         AfxMessageBox(text.GetErrorText(), MB_OK | MB_ICONSTOP, this);
-    return ok;
+    return outcome == ExportOutcome::Done;
 }
 
 bool CCompFindInfoView::CanExportExcel() const {
@@ -209,8 +207,9 @@ bool CCompFindInfoView::CanExportExcel() const {
 bool CCompFindInfoView::ExportExcel(QString& path) {
     if (!AskExcelExportPath(this, m_IniData->m_EXCELCOMPFIND, path))
         return false;
-    return FinishExcelExport(this, path, [&](QString& error) {
+    return FinishExcelExport(this, path, [&](QString& error, CExportProgress& progress) {
         CExcel excel(m_IniData);
+        excel.SetProgress(&progress);
         const bool done = ExportCompFindExcel(excel, m_Rows, path, m_DisplayMode);
         error = excel.GetErrorText();
         return done;

@@ -1,6 +1,7 @@
 #include "export/ui/ExportPaths.h"
 
 #include "export/ExcelTool.h"
+#include "export/Text.h"
 #include "framework/DesktopOpen.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalGuard.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr unsigned IDS_COMMA_SEPARATED = 198; // "カンマ区切り"
 constexpr unsigned IDS_TAB_SEPARATED = 199;   // "タブ区切り"
 constexpr unsigned IDS_OPEN_EXPORTED = 157;   // whether to open the workbook
+constexpr unsigned IDS_CANCELLED = 291;       // "中断しました。"
 
 QString StartFolder(const QString& folder) {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
@@ -75,18 +77,32 @@ bool AskExcelExportPath(QWidget* owner, QString& folder, QString& path) {
 }
 
 bool FinishExcelExport(QWidget* owner, const QString& path,
-                       const std::function<bool(QString& error)>& write) {
+                       const std::function<bool(QString& error, CExportProgress& progress)>& write) {
     QString error;
-    bool done = false;
-    {
-        CWaitCursor wait;
-        done = write(error);
+    const ExportOutcome outcome =
+        RunExportWithProgress(owner, [&](CExportProgress& progress) { return write(error, progress); });
+    if (outcome == ExportOutcome::Cancelled) {
+        AfxMessageBox(IDS_CANCELLED, MB_OK | MB_ICONINFORMATION, owner);
+        return false;
     }
-    if (!done) {
+    if (outcome == ExportOutcome::Failed) {
         AfxMessageBox(error, MB_OK | MB_ICONSTOP, owner);
         return false;
     }
     if (AfxMessageBox(IDS_OPEN_EXPORTED, MB_YESNO | MB_ICONQUESTION, owner) == IDYES)
         OpenWithDesktop(path, owner); // the desktop's application for workbooks
     return true;
+}
+
+ExportOutcome RunTextExportWithProgress(QWidget* owner, CText& text,
+                                        const std::function<bool(CText& text)>& write) {
+    const ExportOutcome outcome = RunExportWithProgress(owner, [&](CExportProgress& progress) {
+        text.SetProgress(&progress);
+        const bool done = write(text);
+        text.SetProgress(nullptr);
+        return done;
+    });
+    if (outcome == ExportOutcome::Cancelled)
+        AfxMessageBox(IDS_CANCELLED, MB_OK | MB_ICONINFORMATION, owner);
+    return outcome;
 }

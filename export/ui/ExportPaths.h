@@ -8,13 +8,18 @@
 //       text.ExportRnk(m_Files, path, separatorKind);
 //
 //   if (AskExcelExportPath(this, m_IniData->m_EXCELRNK, path))
-//       FinishExcelExport(this, path, [&](QString& error) { ...; return done; });
+//       FinishExcelExport(this, path, [&](QString& error, CExportProgress& progress) { ...; return done; });
 //
-// UI thread only.
+// Both kinds run their export through RunExportWithProgress
+// (export/ui/ExportProgressDlg.h): on a worker thread, with the progress
+// dialog once it takes longer than a second. UI thread only.
+#include "export/ui/ExportProgressDlg.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+class CText;
 class QWidget;
 
 // The save dialog ("名前を付けて保存"): one file type per filter, each with its
@@ -35,9 +40,17 @@ bool AskTextExportPath(QWidget* owner, QString& folder, QString& path, int& sepa
 // spreadsheet can be written.
 bool AskExcelExportPath(QWidget* owner, QString& folder, QString& path);
 
-// Runs write (the export of the workbook at path, under the wait cursor),
-// which returns whether it wrote the file and otherwise sets the reason; a
-// failure shows that reason with the stop icon, a success asks string 157
-// and opens the workbook with the desktop's application on Yes. Whether the
-// file was written.
-bool FinishExcelExport(QWidget* owner, const QString& path, const std::function<bool(QString& error)>& write);
+// Runs write (the export of the workbook at path, counting its rows in
+// progress) as RunExportWithProgress runs it; write returns whether it wrote
+// the file and otherwise sets the reason. A failure shows that reason with
+// the stop icon, a cancelled export "中断しました。" (string 291), a success
+// asks string 157 and opens the workbook with the desktop's application on
+// Yes. Whether the file was written.
+bool FinishExcelExport(QWidget* owner, const QString& path,
+                       const std::function<bool(QString& error, CExportProgress& progress)>& write);
+
+// Runs write (one of text's exports) as RunExportWithProgress runs it, with
+// text counting its rows; a cancelled export says "中断しました。" (string 291).
+// The outcome, for the caller's own messages on success and failure.
+ExportOutcome RunTextExportWithProgress(QWidget* owner, CText& text,
+                                        const std::function<bool(CText& text)>& write);

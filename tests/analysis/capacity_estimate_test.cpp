@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,52 @@ TEST(CapacityEstimate, FastSortFollowsItsPredicate) {
     const std::vector<CItemFileCapacity*> before = sorted;
     SortCapacityRows(sorted, CSortState{COL_FILEX_COUNT, true});
     EXPECT_EQ(sorted, before);
+}
+
+// Many files over several adds: the index of an add grows with its rows and
+// is made again after rows leave, so that every file still stands once.
+TEST(CapacityEstimate, ManyFilesOverSeveralAddsStandOnceEach) {
+    CItemRoot root("/r");
+    std::vector<CItemFolder*> folders;
+    for (int f = 0; f < 10; ++f)
+        folders.push_back(AddFolder(root.m_RootFolder, "d" + std::to_string(f)));
+    for (int i = 0; i < 20000; ++i)
+        AddFile(folders[size_t(i % 10)], "f" + std::to_string(i), uint64_t(i % 7));
+    CCapacityEstimate estimate(4096);
+    estimate.BeginAdd();
+    estimate.AddFolderFiles(*folders[0], false);
+    ASSERT_TRUE(estimate.EndAdd(kByName));
+    ASSERT_EQ(estimate.Count(), 2000u);
+    // The whole tree, one folder twice and a file three times: 18,000 new rows.
+    estimate.BeginAdd();
+    estimate.AddFolderFiles(*root.m_RootFolder, true);
+    estimate.AddFolderFiles(*folders[3], false);
+    for (int k = 0; k < 3; ++k)
+        estimate.AddFile(*folders[4]->m_Files[5]);
+    EXPECT_EQ(estimate.RowOf(folders[9]->m_Files.back()), 19999); // the index during the add
+    ASSERT_TRUE(estimate.EndAdd(kByName));
+    EXPECT_EQ(estimate.Count(), 20000u);
+    EXPECT_EQ(estimate.AddedFiles().size(), 20000u);
+    uint64_t total = 0;
+    for (int i = 0; i < 20000; ++i)
+        total += uint64_t(i % 7);
+    EXPECT_EQ(estimate.TotalSize(), total);
+    // Half the rows out, then everything again: only those come back.
+    std::vector<size_t> even;
+    for (size_t r = 0; r < estimate.Count(); r += 2)
+        even.push_back(r);
+    estimate.RemoveRows(even);
+    ASSERT_EQ(estimate.Count(), 10000u);
+    estimate.BeginAdd();
+    estimate.AddFolderFiles(*root.m_RootFolder, true);
+    ASSERT_TRUE(estimate.EndAdd(kByName));
+    EXPECT_EQ(estimate.Count(), 20000u);
+    EXPECT_EQ(estimate.TotalSize(), total);
+    std::vector<const CItemFile*> listed;
+    for (const CItemFileCapacity* r : estimate.Rows())
+        listed.push_back(r->m_File);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(std::unique(listed.begin(), listed.end()), listed.end());
 }
 
 TEST(CapacitySettings, ClusterSizesSnapToTheSlidersSteps) {

@@ -4,6 +4,7 @@
 // that decides which windows follow a delete.
 #include "analysis/FileRanking.h"
 #include "analysis/FolderAncestry.h"
+#include "analysis/SortComparators.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,48 @@ TEST(FileRanking, CountsAndStopping) {
     EXPECT_TRUE(stopped.m_Stopped);
     EXPECT_TRUE(stopped.m_Files.empty());
     EXPECT_EQ(stopped.m_TotalSize, 0u);
+}
+
+// Long rankings (counts of many thousands) keep the files of the short ones:
+// the own files' running selection and the subtree's cut, replayed here the
+// plain way (a sorted vector, one insertion per file) over many ties of size
+// and name, both above and below the count.
+TEST(FileRanking, LongRankingsKeepWhatTheShortWayKeeps) {
+    CItemRoot root("/r");
+    CItemFolder* top = root.m_RootFolder;
+    CItemFolder* sub = AddFolder(top, "sub");
+    std::mt19937 rng(17);
+    for (int i = 0; i < 12000; ++i)
+        AddFile(i % 4 ? top : sub, "f" + std::to_string(rng() % 3000), rng() % 40);
+    auto plainOwn = [&](uint32_t count) {
+        std::vector<CItemFile*> held;
+        for (CItemFile* file : top->m_Files) {
+            if (held.size() < count)
+                held.insert(std::upper_bound(held.begin(), held.end(), file, CompareFileRankKeys), file);
+            else if (held.back()->m_Size < file->m_Size) {
+                held.pop_back();
+                held.insert(std::upper_bound(held.begin(), held.end(), file, CompareFileRankKeys), file);
+            }
+        }
+        return held;
+    };
+    for (uint32_t count : {5000u, 8999u, 20000u}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(RankFiles(*top, false, count).m_Files, plainOwn(count));
+        // The subtree: every file ranked, the first count kept.
+        std::vector<CItemFile*> all(top->m_Files.begin(), top->m_Files.end());
+        all.insert(all.end(), sub->m_Files.begin(), sub->m_Files.end());
+        std::stable_sort(all.begin(), all.end(), CompareFileRankKeys);
+        all.resize(std::min<size_t>(all.size(), count));
+        const std::vector<CItemFile*> ranked = RankFiles(*top, true, count).m_Files;
+        ASSERT_EQ(ranked.size(), all.size());
+        // Which of the identical names at the cut are kept is the order met;
+        // the names and sizes, in order, are the ranking's.
+        for (size_t i = 0; i < ranked.size(); ++i) {
+            ASSERT_EQ(ranked[i]->m_Size, all[i]->m_Size) << i;
+            ASSERT_EQ(ranked[i]->GetNameBytes(), all[i]->GetNameBytes()) << i;
+        }
+    }
 }
 
 TEST(FolderChain, AncestorsAndDescendantsButNotSiblings) {

@@ -3,6 +3,7 @@
 // wait), a search held inside by the test's probe and stopped from outside
 // (no file is read after Stop returns: the tree is freed right after), a new
 // search replacing a running one, and the destructor stopping a search.
+#include "analysis/FindCondition.h"
 #include "analysis/FindWorker.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <semaphore>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -123,4 +125,44 @@ TEST(FindWorker, ANewSearchOrTheDestructorStopsTheRunningOne) {
     inside.acquire();
     worker.reset();
     root.reset();
+}
+
+// A search of many files runs on all cores: it finds what a search on one
+// thread finds (forced by a hook), in the same order, by name and by path; a
+// search cancelled from another thread ends with files the search met first.
+TEST(FindWorker, SearchOnAllCoresGivesTheOrderOfOneThread) {
+    auto root = std::make_unique<CItemRoot>("/big");
+    for (int f = 0; f < 40; ++f) {
+        CItemFolder* folder = testtree::AddFolder(root->m_RootFolder, "f" + std::to_string(f));
+        CItemFolder* sub = testtree::AddFolder(folder, f % 2 ? "写真" : "sub");
+        for (int i = 0; i < 2000; ++i) {
+            testtree::AddFile(folder, "n" + std::to_string(i) + (i % 10 == 0 ? ".log" : ".bin"), uint64_t(i));
+            testtree::AddFile(sub, "Ä" + std::to_string(i) + (i % 3 == 0 ? ".LOG" : ".txt"), uint64_t(i));
+        }
+    }
+    for (const char* pattern : {"*.log", "*/写真/*.log;*/f1?/n1*"}) {
+        CFindCondition c = Logs(root->m_RootFolder);
+        c.m_Pattern = QString::fromUtf8(pattern);
+        c.m_MatchPath = pattern[1] == '/' ? 1 : 0;
+        const CFindMatcher matcher(c);
+        std::atomic<bool> cancel{false};
+        std::vector<CItemFile*> parallel, serial;
+        EXPECT_TRUE(SearchFolder(*root->m_RootFolder, matcher, cancel, parallel));
+        EXPECT_TRUE(SearchFolder(*root->m_RootFolder, matcher, cancel, serial, [](const CItemFile&) {}));
+        EXPECT_GT(serial.size(), size_t(1000)) << pattern;
+        EXPECT_EQ(parallel, serial) << pattern;
+
+        std::vector<CItemFile*> cut;
+        std::thread stop([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            cancel.store(true);
+        });
+        const bool whole = SearchFolder(*root->m_RootFolder, matcher, cancel, cut);
+        stop.join();
+        ASSERT_LE(cut.size(), serial.size());
+        EXPECT_TRUE(std::equal(cut.begin(), cut.end(), serial.begin())) << pattern;
+        if (whole) {
+            EXPECT_EQ(cut.size(), serial.size());
+        }
+    }
 }

@@ -250,9 +250,10 @@ void TestShareFigures::everyListAndExportShowsOneFigure() {
               [&](CText& t, const QString& p) { return t.ExportDirRnk(dirRnk->Folders(), p, 1); }),
          byFolder},
         {"text: capacity",
-         text(
-             "capacity.csv",
-             [&](CText& t, const QString& p) { return t.ExportCapacity(capacity->Estimate().Rows(), p, 1); }),
+         text("capacity.csv",
+              [&](CText& t, const QString& p) {
+                  return t.ExportCapacity(capacity->Estimate().Rows().Pointers(), p, 1);
+              }),
          byFile},
         {"xlsx: main window folders",
          sheet("main.xlsx", byFolder,
@@ -280,7 +281,9 @@ void TestShareFigures::everyListAndExportShowsOneFigure() {
          byFolder},
         {"xlsx: capacity",
          sheet("capacity.xlsx", byFile,
-               [&](CExcel& x, const QString& p) { return x.ExportCapacity(capacity->Estimate().Rows(), p); }),
+               [&](CExcel& x, const QString& p) {
+                   return x.ExportCapacity(capacity->Estimate().Rows().Pointers(), p);
+               }),
          byFile},
     };
     for (const auto& e : cases) {

@@ -1,7 +1,7 @@
 // The progress dialogs driven through the main frame over real folders: a
 // scan that ends with the tree in the main frame (both dialogs, the summary
 // table and its unit box), cancels at fixed moments of the run (held there by
-// the controller's test hook, never by sleeping) with the ways the dialog is
+// the frame's stage callback, never by sleeping) with the ways the dialog is
 // answered, the automatic save and close, the re-analysis that never saves,
 // the drive summary of a drive root, the folders that could not be read,
 // minimising, and the counting dialog held in its scan and then done (pictures
@@ -15,7 +15,6 @@
 #include "app/CommentDlg.h"
 #include "app/MainFrame.h"
 #include "app/ProgressDlg2.h"
-#include "app/ScanControl.h"
 #include "app/SelectDrive.h"
 #include "app/StatusBarDiskSpaceThread.h"
 #include "app/VelmorakApp.h"
@@ -39,6 +38,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -58,18 +58,20 @@ using namespace dialogdriver;
 
 namespace {
 
-// Holds the scan controller at one stage of the run until released (or
-// cancels there itself), so that the test acts at exactly that moment. The
-// state is shared with the hook, which may outlive a failed test.
+// Holds the scan controller at one stage of the runs the frame starts until
+// released (or cancels there itself), so that the test acts at exactly that
+// moment. The state is shared with the callback, which a dialog keeps and
+// which may outlive a failed test.
 class CStageGate {
 public:
     enum Action { HOLD, CANCEL, DROP_READ_RIGHTS };
 
-    CStageGate(ScanControlStage stage, Action action) : m_State(std::make_shared<State>()) {
+    CStageGate(CMainFrame* frame, ScanStage stage, Action action)
+        : m_Frame(frame), m_State(std::make_shared<State>()) {
         m_State->stage = stage;
         m_State->action = action;
         std::shared_ptr<State> state = m_State;
-        SetScanControlHook([state](ScanControlStage s, CAnalyContext& context) {
+        m_Frame->m_ScanStages = [state](ScanStage s, CAnalyContext& context) {
             state->seen[size_t(s)] = true;
             if (s != state->stage)
                 return;
@@ -82,14 +84,15 @@ public:
                 for (int i = 0; i < 20000 && !state->released; ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-        });
+        };
     }
     ~CStageGate() {
         Release();
-        SetScanControlHook({});
+        if (m_Frame)
+            m_Frame->m_ScanStages = {};
     }
     bool Reached() const { return m_State->reached; }
-    bool Seen(ScanControlStage s) const { return m_State->seen[size_t(s)]; }
+    bool Seen(ScanStage s) const { return m_State->seen[size_t(s)]; }
     bool Dropped() const { return m_State->dropped; }
     void Release() { m_State->released = true; }
 
@@ -108,13 +111,14 @@ private:
     }
 
     struct State {
-        ScanControlStage stage = ScanControlStage::ScanStart;
+        ScanStage stage = ScanStage::ScanStart;
         Action action = HOLD;
         std::atomic<bool> reached{false};
         std::atomic<bool> released{false};
         std::atomic<bool> dropped{false};
-        std::array<std::atomic<bool>, 4> seen{};
+        std::array<std::atomic<bool>, 5> seen{};
     };
+    QPointer<CMainFrame> m_Frame;
     std::shared_ptr<State> m_State;
 };
 
@@ -194,7 +198,7 @@ void Answer(CProgressDlg* dlg, How how) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(ScanControlStage)
+Q_DECLARE_METATYPE(ScanStage)
 Q_DECLARE_METATYPE(How)
 
 class TestProgressDlg : public QObject {
@@ -255,7 +259,6 @@ void TestProgressDlg::init() {
 }
 
 void TestProgressDlg::cleanup() {
-    SetScanControlHook({});
     mainframe::CloseMainFrame(m_Frame, m_App, m_Ini); // a dialog still open is cancelled and waited for
     m_Dir.reset();
 }
@@ -347,11 +350,11 @@ void TestProgressDlg::scanEndsWithTreeInMainFrame() {
 
 void TestProgressDlg::cancelAtMoments_data() {
     QTest::addColumn<int>("remainTime");
-    QTest::addColumn<ScanControlStage>("stage");
+    QTest::addColumn<ScanStage>("stage");
     QTest::addColumn<bool>("byUser"); // held there and answered, or cancelled by the hook itself
     QTest::addColumn<How>("how");
     QTest::addColumn<int>("analyzeDone");
-    using S = ScanControlStage;
+    using S = ScanStage;
     QTest::newRow("count pass, button") << 1 << S::CountStart << true << How::Click << 0;
     QTest::newRow("count pass, Esc") << 1 << S::CountStart << true << How::Escape << 0;
     QTest::newRow("end of the count pass") << 1 << S::CountEnd << false << How::Click << 0;
@@ -364,15 +367,15 @@ void TestProgressDlg::cancelAtMoments_data() {
 
 void TestProgressDlg::cancelAtMoments() {
     QFETCH(int, remainTime);
-    QFETCH(ScanControlStage, stage);
+    QFETCH(ScanStage, stage);
     QFETCH(bool, byUser);
     QFETCH(How, how);
     QFETCH(int, analyzeDone);
     m_Ini->m_RemainTime = remainTime;
     m_Ini->m_AnalyzeDone = analyzeDone;
     m_Ini->m_AnalyzeDoneSave = 1; // never for a cancelled run
-    const bool inCount = stage != ScanControlStage::ScanStart;
-    CStageGate gate(stage, byUser ? CStageGate::HOLD : CStageGate::CANCEL);
+    const bool inCount = stage != ScanStage::ScanStart;
+    CStageGate gate(m_Frame, stage, byUser ? CStageGate::HOLD : CStageGate::CANCEL);
     m_Frame->StartAnalysis(m_Path, -1, -1, 0);
     CProgressDlg* dlg = Dlg();
     QVERIFY(dlg);
@@ -406,7 +409,7 @@ void TestProgressDlg::cancelAtMoments() {
         QTRY_VERIFY(!Dlg());
     }
     QVERIFY(gate.Seen(stage));
-    QCOMPARE(gate.Seen(ScanControlStage::ScanStart), !inCount);
+    QCOMPARE(gate.Seen(ScanStage::ScanStart), !inCount);
     // The window is given back with the partial tree as the analysis.
     QVERIFY(m_Frame->isEnabled());
     QCOMPARE(m_Frame->m_Mode, int(MODE_ANALYZED));
@@ -563,7 +566,7 @@ void TestProgressDlg::unreadableFoldersAreReported() {
     m_Dir->write("解析対象/closed/secret.txt", "xyz");
     const std::string closed = *m_Dir / "解析対象/closed";
     QCOMPARE(chmod(closed.c_str(), 0), 0);
-    CStageGate gate(ScanControlStage::ScanStart, CStageGate::DROP_READ_RIGHTS);
+    CStageGate gate(m_Frame, ScanStage::ScanStart, CStageGate::DROP_READ_RIGHTS);
     m_Frame->StartAnalysis(m_Path, -1, -1, 0);
     QTRY_VERIFY_WITH_TIMEOUT(Dlg()->IsFinished(), 20000);
     chmod(closed.c_str(), 0755);
@@ -579,7 +582,7 @@ void TestProgressDlg::unreadableFoldersAreReported() {
 }
 
 void TestProgressDlg::minimisingMinimisesTheMainWindow() {
-    CStageGate gate(ScanControlStage::ScanStart, CStageGate::HOLD);
+    CStageGate gate(m_Frame, ScanStage::ScanStart, CStageGate::HOLD);
     m_Frame->StartAnalysis(m_Path, -1, -1, 0);
     QTRY_VERIFY(gate.Reached());
     Dlg()->showMinimized();
@@ -627,7 +630,7 @@ void TestProgressDlg::countedScanHeldThenDone() {
     m_Ini->m_RemainTime = 1;
     {
         // Held in the scan after a tick of the timer, deterministically.
-        CStageGate gate(ScanControlStage::ScanStart, CStageGate::HOLD);
+        CStageGate gate(m_Frame, ScanStage::ScanStart, CStageGate::HOLD);
         m_Frame->StartAnalysis(m_Path, -1, -1, 0);
         QTRY_VERIFY(gate.Reached());
         auto* dlg = static_cast<CProgressDlg2*>(Dlg());

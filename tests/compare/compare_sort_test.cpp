@@ -201,3 +201,58 @@ TEST(CompareSort, TheGraphColumnIgnoresTheSignOfThePercentageChange) {
     EXPECT_EQ(Sorted(rows, CCompareSortOrder(1, 1, PERDISP_FOLDER_SIZE), &CompareCompFileDiffItems),
               (std::vector<std::string>{"c", "a", "b"}));
 }
+
+// The fast sorts of the lists give their predicates' orders for every column,
+// both directions and both bases: the sibling pairs (whose name ranks the
+// pairs keep between sorts) and the find rows from many folders, which keep
+// their order where they tie, as a stable sort would.
+TEST(CompareSort, FastSortsGiveThePredicatesOrders) {
+    const Rows r = MakeRows();
+    std::vector<CCompareItemFile*> found;
+    std::vector<CCompareItemFolder*> pending{r.top.get()};
+    while (!pending.empty()) {
+        CCompareItemFolder* f = pending.back();
+        pending.pop_back();
+        found.insert(found.end(), f->m_Files.begin(), f->m_Files.end());
+        pending.insert(pending.end(), f->m_Folders.begin(), f->m_Folders.end());
+    }
+    ASSERT_GT(found.size(), r.files.size());
+    const auto names = [](const auto& rows) {
+        std::vector<std::string> out;
+        for (const auto* row : rows)
+            out.push_back(row->GetName().toStdString());
+        return out;
+    };
+    for (int column = 0; column <= COL_CDIR_ACCESSED + 1; ++column)
+        for (int ascending : {1, 0})
+            for (int base : {PERDISP_DRIVE_CAPACITY, PERDISP_FOLDER_SIZE}) {
+                SCOPED_TRACE("column " + std::to_string(column) + (ascending ? " up" : " down") + " base " +
+                             std::to_string(base));
+                const CCompareSortOrder order(column, ascending, base);
+                for (bool diff : {false, true}) {
+                    SCOPED_TRACE(diff ? "differences" : "side by side");
+                    auto folderLess = diff ? &CompareCompFolderDiffItems : &CompareCompFolderItems;
+                    std::vector<CCompareItemFolder*> folders(r.folders.rbegin(), r.folders.rend());
+                    const std::vector<CCompareItemFolder*> before = folders;
+                    SortCompFolderItems(folders.data(), folders.size(), order, diff);
+                    if (column > COL_CDIR_ACCESSED) {
+                        EXPECT_EQ(folders, before);
+                    }
+                    EXPECT_TRUE(std::is_sorted(folders.begin(), folders.end(), [&](auto* a, auto* b) {
+                        return folderLess(a, b, order);
+                    })) << testing::PrintToString(names(folders));
+
+                    auto fileLess = diff ? &CompareCompFileDiffItems : &CompareCompFileItems;
+                    std::vector<CCompareItemFile*> files(r.files.rbegin(), r.files.rend());
+                    SortCompFileItems(files.data(), files.size(), order, diff);
+                    EXPECT_TRUE(std::is_sorted(files.begin(), files.end(), [&](auto* a, auto* b) {
+                        return fileLess(a, b, order);
+                    })) << testing::PrintToString(names(files));
+                }
+                std::vector<CCompareItemFile*> rows = found, stable = found;
+                SortCompFindItems(rows, order);
+                std::stable_sort(stable.begin(), stable.end(),
+                                 [&](auto* a, auto* b) { return CompareCompFindItems(a, b, order); });
+                EXPECT_EQ(rows, stable) << testing::PrintToString(names(rows));
+            }
+}

@@ -5,11 +5,13 @@
 #include "export/ExcelCells.h"
 #include "export/ExcelInput.h"
 #include "export/ExcelModel.h"
+#include "export/ExcelRows.h"
 #include "export/ExcelTool.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 using namespace excel;
@@ -463,4 +465,90 @@ TEST(ExcelLayer, FittedColumnsTakeTheWidestTextTheyShow) {
     EXPECT_DOUBLE_EQ(widths[1], 9 + 1);               // "1,234,567"
     EXPECT_DOUBLE_EQ(widths[2], 19 + 1);              // the date as shown
     EXPECT_TRUE(widths.size() < 4 || widths[3] == 0); // an empty column keeps the default
+}
+
+namespace {
+
+// Rows "r<row>c<column>" made on demand, each counted; column 1 of the odd
+// rows coloured.
+class CountedRows : public CCellRowSource {
+public:
+    CountedRows(int rows, int columns) : m_Rows(rows), m_Columns(columns) {}
+    int Rows() const override { return m_Rows; }
+    int Columns() const override { return m_Columns; }
+    void FillRow(int row, CCellArray& texts, std::vector<std::optional<uint32_t>>& colors) override {
+        ++filled;
+        for (int c = 0; c < m_Columns; ++c)
+            SetArrayCell(QStringLiteral("r%1c%2").arg(row).arg(c), {0, c}, texts);
+        if (row % 2)
+            colors[1] = 0x00FF00;
+    }
+    int filled = 0;
+
+private:
+    int m_Rows, m_Columns;
+};
+
+} // namespace
+
+// A block of rows from a source reads as an array of the same texts would,
+// made only as its rows are read; its own colours win over a range's.
+TEST(ExcelLayer, RowSourceBlocksAreMadeAsTheirRowsAreRead) {
+    CExcelTool tool;
+    tool.Open();
+    tool.SetNumberFormat(2, 2, 3, 1, QStringLiteral("@"));
+    tool.SetFontColor(2, 3, 0x0000FF); // C2 and C3
+    auto rows = std::make_unique<CountedRows>(100000, 3);
+    CountedRows* source = rows.get();
+    tool.SetValues(2, 2, std::move(rows));
+    EXPECT_EQ(source->filled, 0); // nothing is made before it is read
+    const CWorksheet& s = *tool.Sheet();
+    EXPECT_EQ(s.ValueAt(2, 2).text, "r0c0");
+    EXPECT_EQ(s.ValueAt(100001, 4).text, "r99999c2");
+    EXPECT_EQ(s.ValueAt(100002, 2).kind, CCellValue::kEmpty); // below the block
+    EXPECT_EQ(s.FormatAt(3, 2), QStringLiteral("@"));
+    const struct {
+        int row, column;
+        bool colored;
+        uint32_t color;
+    } colours[] = {
+        {2, 3, true, 0x0000FF}, // the range's colour: the source has none there
+        {3, 3, true, 0x00FF00}, // the source's own over the range's
+        {3, 2, false, 0},       {5, 3, true, 0x00FF00}, {6, 3, false, 0},
+    };
+    for (const auto& c : colours) {
+        const CCellStyle style = s.StyleAt(c.row, c.column);
+        EXPECT_EQ(style.colored, c.colored) << c.row << "," << c.column;
+        if (c.colored) {
+            EXPECT_EQ(style.color, c.color);
+        }
+    }
+    // A sweep of all rows makes each once.
+    source->filled = 0;
+    CSheetRows sweep(s);
+    int swept = 0;
+    while (sweep.Next())
+        ++swept;
+    EXPECT_EQ(swept, 100000);
+    EXPECT_EQ(source->filled, 100000);
+}
+
+// Areas of two rows, ruled in one call: each area boxed, nothing between its
+// rows; a shorter last area boxed too.
+TEST(ExcelLayer, AreasAreRuledEachByItself) {
+    CExcelTool tool;
+    tool.Open();
+    tool.DrawBorders(2, 1, 5, 2, false, 2); // A2:B3, A4:B5, A6:B6
+    const CWorksheet& s = *tool.Sheet();
+    constexpr uint8_t L = BORDER_LEFT, T = BORDER_TOP, R = BORDER_RIGHT, B = BORDER_BOTTOM;
+    const struct {
+        int row, column;
+        uint8_t sides;
+    } cells[] = {
+        {2, 1, L | T | R},     {3, 1, L | R | B}, {4, 2, L | T | R}, {5, 2, L | R | B},
+        {6, 1, L | T | R | B}, {7, 1, 0},         {1, 1, 0},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(s.StyleAt(c.row, c.column).borders, c.sides) << c.row << "," << c.column;
+    EXPECT_EQ(s.BorderOps().size(), 1u); // one record for every area
 }

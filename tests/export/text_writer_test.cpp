@@ -3,6 +3,7 @@
 // happens to the file when an export succeeds or fails.
 #include "export/Text.h"
 #include "model/IniData.h"
+#include "platform/CodePage.h"
 #include "platform/NameBytes.h"
 #include "support/TempDir.h"
 
@@ -312,4 +313,61 @@ TEST(TextWriter, PathsThatCannotBeWritten) {
     }
     EXPECT_FALSE(Exists(dir / "missing"));
     EXPECT_TRUE(Names(dir / "folder", true).empty());
+}
+
+// The writer encodes field by field, from QStrings and from the bytes of
+// names; every encoding must come out as the conversion of the whole line
+// gives it: characters CP932 maps one way (yen sign, minus sign, wave dash),
+// NEC and IBM extensions (the latter "?" in EUC-JP), half-width katakana, a
+// character beyond the BMP, a lone surrogate, bytes that are not UTF-8, and
+// quotes doubled inside a quoted field.
+TEST(TextWriter, FieldsAreEncodedAsTheirWholeLineConverts) {
+    const std::string awkward = "¥−～①髙ｱ😀\"q\"," // a quote and the separator make it quoted
+                                "a\xFF\xE3\x81";  // a byte that is no UTF-8, a sequence cut short
+    const QString text = platform::NameToQString(awkward) + QChar(0xD800) + QStringLiteral("z");
+    // The same line as one text: quoted, its quotes doubled, what the lists
+    // show (U+FFFD for what no character is) in place of the name's bytes.
+    QString expected = platform::DisplayText(text);
+    expected.replace(u'"', QStringLiteral("\"\""));
+    expected = u'"' + expected + u'"';
+    QString expectedName = platform::DisplayText(platform::NameToQString(awkward));
+    expectedName.replace(u'"', QStringLiteral("\"\""));
+    expectedName = u'"' + expectedName + u'"';
+    const struct {
+        int code;
+        platform::CodePage cp;
+    } cases[] = {
+        {TEXTENC_SJIS, platform::CodePage::Cp932},      {TEXTENC_EUC, platform::CodePage::EucJp},
+        {TEXTENC_UTF8N, platform::CodePage::Utf8},      {TEXTENC_UTF16LE, platform::CodePage::Utf16Le},
+        {TEXTENC_UTF16BE, platform::CodePage::Utf16Be},
+    };
+    TempDir dir;
+    CItemRoot root("/data/R");
+    testtree::AddFile(root.m_RootFolder, awkward, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        CIniData ini(nullptr);
+        ini.SetDefaults();
+        ini.m_TEXTCODE = c.code | TEXTNL_LF << 4;
+        {
+            CText out(&ini);
+            ASSERT_TRUE(
+                Export(out, dir / "t.csv", Columns({"n", "m"}), {{{text, CTextField::kPlain}, P("x")}}));
+            const std::string want =
+                (out.ByteOrderMark() +
+                 platform::EncodeText(QStringLiteral("n,m\n") + expected + QStringLiteral(",x\n"), c.cp))
+                    .toStdString();
+            EXPECT_EQ(HexOf(ReadAll(dir / "t.csv")), HexOf(want));
+        }
+        {
+            for (CExportData& column : ini.m_Option3TFile)
+                column.m_Enable = column.m_Id == 0;
+            CText out(&ini);
+            ASSERT_TRUE(out.ExportFileTree(root.m_RootFolder, platform::NameToQString(dir / "n.csv"), 0, 0));
+            const std::string file = ReadAll(dir / "n.csv");
+            const std::string line = platform::EncodeText(expectedName + u'\n', c.cp).toStdString();
+            ASSERT_GE(file.size(), line.size());
+            EXPECT_EQ(HexOf(file.substr(file.size() - line.size())), HexOf(line));
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "platform/CodePage.h"
 #include "platform/NameBytes.h"
 #include "support/TempDir.h"
 #include "support/TreeBuilder.h"
@@ -139,6 +140,25 @@ TEST(TreeExport, AnEmptyLastColumnEndsTheLine) {
     for (CExportData& c : out.ini.m_Option3TFile)
         c.m_Enable = c.m_Id == 0 || c.m_Id == 14;
     EXPECT_EQ(out.Files(tree.A, 0), "ファイル,属性\n\"a.txt\",RH\n\"x.txt\"\n");
+    // So in every encoding, also for a null date (x.txt has none).
+    for (CExportData& c : out.ini.m_Option3TFile)
+        c.m_Enable = c.m_Id == 0 || c.m_Id == 13;
+    const struct {
+        int code;
+        platform::CodePage cp;
+    } encodings[] = {{TEXTENC_UTF8N, platform::CodePage::Utf8},
+                     {TEXTENC_UTF16LE, platform::CodePage::Utf16Le},
+                     {TEXTENC_UTF16BE, platform::CodePage::Utf16Be},
+                     {TEXTENC_SJIS, platform::CodePage::Cp932},
+                     {TEXTENC_EUC, platform::CodePage::EucJp}};
+    for (const auto& e : encodings) {
+        SCOPED_TRACE(e.code);
+        out.ini.m_TEXTCODE = e.code | TEXTNL_LF << 4;
+        const std::string file = out.Files(tree.A1, 0);
+        const std::string last = platform::EncodeText(QStringLiteral("\"x.txt\"\n"), e.cp).toStdString();
+        EXPECT_EQ(exporttest::HexOf(file.substr(file.size() - std::min(file.size(), last.size()))),
+                  exporttest::HexOf(last));
+    }
 }
 
 TEST(TreeExport, AnExportWithoutSettingsOrStartFails) {

@@ -29,10 +29,12 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -263,6 +265,7 @@ private slots:
     void typeAheadSelectsTheMatch();
     void headerMenuOpensTheChooser();
     void sortedBySizeWithTheGraphText();
+    void keysAndClicksMoveByRows();
 
 private:
     std::unique_ptr<CTestList> MakeList(CIniData* ini);
@@ -353,6 +356,22 @@ void TestOwnerDataListView::selectionAndFocusFollowTheirRowsAcrossASort() {
         QCOMPARE(list->GetFocusedSelectedRow(), list->GetFocusedRow());
         QCOMPARE(list->m_SelectedSize, uint64_t(81200)); // no notification for the same set
     }
+    // Every row selected: all stay selected, the focus with its row.
+    list->selectAll();
+    list->selectionModel()->setCurrentIndex(list->model()->index(list->RowOf("Zeta.log"), 0),
+                                            QItemSelectionModel::NoUpdate);
+    const uint64_t all = list->m_SelectedSize;
+    for (int id : {COL_SIZE, COL_NAME}) {
+        ClickHeader(list, list->FindColumnById(id));
+        QCOMPARE(list->GetSelectedCount(), list->GetItemCount());
+        QCOMPARE(list->m_Rows[size_t(list->GetFocusedRow())].name, QStringLiteral("Zeta.log"));
+        QCOMPARE(list->m_SelectedSize, all);
+    }
+    list->clearSelection();
+    list->selectionModel()->select(list->model()->index(list->RowOf("alpha.dat"), 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(list->model()->index(list->RowOf("photo.jpg"), 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     // A removed row takes its selection with it; the others keep theirs.
     list->RemoveItem(list->RowOf("alpha.dat"));
     list->m_Rows.erase(list->m_Rows.begin() + list->RowOf("alpha.dat"));
@@ -778,6 +797,61 @@ void TestOwnerDataListView::sortedBySizeWithTheGraphText() {
     QVERIFY(bar.barText);
     QVERIFY(qAbs(bar.percent - 8000000.0 / 662450) < 1e-6);
     testshot::SaveShot(list, QStringLiteral("owner_data_list"));
+}
+
+// A report list moves by rows: Home and End to the first and the last, Left
+// and Right only scroll, Tab leaves the list, a header click sorts without
+// selecting a column, the name column cannot be dragged from its place, and
+// every row is as high as the delegate asks.
+void TestOwnerDataListView::keysAndClicksMoveByRows() {
+    m_List.reset();
+    QWidget window;
+    auto* list = new CTestList(m_Ini.get());
+    auto* next = new QLineEdit(&window);
+    list->setParent(&window);
+    list->OnInitialUpdate();
+    list->setGeometry(0, 0, 300, 200); // narrow: the columns scroll sideways
+    next->setGeometry(0, 210, 100, 20);
+    window.resize(320, 240);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    list->SetRows(SevenRows());
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->SelectRow(2);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->GetFocusedSelectedRow(), 6);
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->GetFocusedSelectedRow(), 0);
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(list->GetFocusedSelectedRow(), 0);
+    QVERIFY(list->horizontalScrollBar()->value() > 0);
+    QCOMPARE(list->GetSelectedCount(), 1);
+    QTest::keyClick(list, Qt::Key_Tab);
+    QTRY_VERIFY(next->hasFocus());
+    QCOMPARE(list->GetFocusedSelectedRow(), 0);
+
+    list->clearSelection();
+    list->horizontalScrollBar()->setValue(0);
+    ClickHeader(list, list->FindColumnById(COL_OWNER));
+    QCOMPARE(list->m_SortColumn, int(COL_OWNER));
+    QCOMPARE(list->GetSelectedCount(), 0);
+
+    // The name column stays first when dragged.
+    QHeaderView* head = list->header();
+    const int y = head->height() / 2, from = head->sectionViewportPosition(0) + 5;
+    const int to = head->sectionViewportPosition(2) + head->sectionSize(2) / 2;
+    QTest::mousePress(head->viewport(), Qt::LeftButton, {}, QPoint(from, y));
+    for (int x = from; x <= to; x += 5)
+        QTest::mouseMove(head->viewport(), QPoint(x, y));
+    QTest::mouseRelease(head->viewport(), Qt::LeftButton, {}, QPoint(to, y));
+    QCOMPARE(head->visualIndex(0), 0);
+
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    const int height = list->itemDelegate()->sizeHint(option, QModelIndex()).height();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        QCOMPARE(list->visualRect(list->ListModel()->index(row, 0)).height(), height);
 }
 
 QTEST_MAIN(TestOwnerDataListView)

@@ -335,6 +335,9 @@ TEST(Format, DatesIncludingTheLimitsAndTheStatuses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t.m_dt);
         EXPECT_EQ(S(FormatDateTime(c.t)), c.text);
+        // The byte writer of the text exports writes its own digits: the same text.
+        char bytes[kFormatChars];
+        EXPECT_EQ(std::string(bytes, WriteDateTime(bytes, c.t)), c.text);
     }
     EXPECT_EQ(S(FormatDateTime(COleDateTime(2014, 1, 3, 15, 30, 0), "%Y%m%d%H%M%S")), "20140103153000");
     EXPECT_EQ(S(FormatDateTime(COleDateTime(2014, 1, 3, 15, 30, 0), "%Y/%m")), "2014/01");

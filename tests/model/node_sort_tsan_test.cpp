@@ -4,6 +4,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "model/NodeSort.h"
+#include "model/ParallelSort.h"
 #include "platform/DirectoryListing.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 TEST(NodeSortChunks, LongListsSortLikeThePredicate) {
     CItemRoot root("/r");
@@ -35,5 +39,37 @@ TEST(NodeSortChunks, LongListsSortLikeThePredicate) {
                 << n << " files, order " << int(order);
             EXPECT_EQ(std::set<CItemFile*>(sorted.begin(), sorted.end()).size(), n);
         }
+    }
+}
+
+// The sort on all cores by samples, on the inputs that strain it: one value
+// throughout, a few values (their own buckets), sorted both ways, and a
+// sample that misleads (the sampled places hold the extremes, every other
+// element lies between them), whose one big bucket is sorted in chunks.
+TEST(NodeSortChunks, SampleSortOfHardInputs) {
+    const size_t n = 200003;
+    std::mt19937 rng(9);
+    std::vector<std::pair<std::string, std::vector<uint64_t>>> inputs;
+    inputs.emplace_back("one value", std::vector<uint64_t>(n, 7));
+    std::vector<uint64_t> v(n);
+    for (uint64_t& x : v)
+        x = rng() % 5;
+    inputs.emplace_back("five values", v);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = i;
+    inputs.emplace_back("sorted", v);
+    std::reverse(v.begin(), v.end());
+    inputs.emplace_back("reversed", v);
+    const size_t threads = model::WorkerCount(n), samples = threads * 64;
+    for (size_t i = 0; i < n; ++i)
+        v[i] = 1 + rng() % 1000000;
+    for (size_t s = 0; s < samples; ++s)
+        v[s * n / samples] = s % 2 ? 2000000 : 0;
+    inputs.emplace_back("misleading sample", v);
+    for (auto& [what, values] : inputs) {
+        std::vector<uint64_t> expected = values;
+        std::sort(expected.begin(), expected.end());
+        model::ParallelSort(values.begin(), values.end(), std::less<>());
+        EXPECT_EQ(values, expected) << what;
     }
 }

@@ -44,6 +44,26 @@ TEST(PathMatch, Table) {
         {"x\xff.bin", "x?.bin", true}, // a byte that is not UTF-8 is one character
         {"x\xff.bin", "*.BIN", true},
         {"x\xff.bin", "x.bin", false},
+        // The pieces between the stars: anchored at both ends, the middle
+        // ones in order and apart, "?" inside a piece.
+        {"abcabc", "abc*abc", true},
+        {"abc", "abc*abc", false}, // one "abc" cannot be both ends
+        {"abcab", "a*b*b", true},
+        {"aXbY", "a?b?", true},
+        {"aXb", "a?b?", false},
+        {"ab", "a*?*b", false},
+        {"axb", "a*?*b", true},
+        {"xxabyyabzz", "*ab*ab*", true},
+        {"xxabyy", "*ab*ab*", false},
+        {"file10.log", "file1*;*.txt", true},
+        {"a.b.c", "*.*.*", true},
+        {"a", "**a**", true},
+        // Names beyond ASCII by their folded characters, also against ASCII patterns.
+        {"\xE2\x84\xAA.txt", "k*", true},    // KELVIN SIGN folds to k
+        {"\xC5\xBFun.txt", "sun.TXT", true}, // LONG S folds to s
+        {"ÉTÉ.log", "?t?.*", true},
+        {"写真\xff\xfe.jpg", "写真??.JPG", true},
+        {"写真\xff\xfe.jpg", "写真?.jpg", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " ~ " + c.patterns);
@@ -54,6 +74,27 @@ TEST(PathMatch, Table) {
     }
     EXPECT_TRUE(model::CPathMatcher(QStringLiteral(" ; ")).IsEmpty());
     EXPECT_FALSE(model::CPathMatcher(QStringLiteral("*")).IsEmpty());
+}
+
+// A folder's path folded once for all its files matches as the whole path.
+TEST(PathMatch, FoldedPrefixAndLongNames) {
+    const model::CPathMatcher matcher(QStringLiteral("*/写真/*.jpg;/Home/?/x*"));
+    std::u32string text;
+    model::CPathMatcher::AppendFoldedName("/home/u/写真/", text);
+    const size_t prefix = text.size();
+    for (const char* name : {"a.JPG", "b.png", "\xff.jpg"}) {
+        const std::string whole = std::string("/home/u/写真/") + name;
+        EXPECT_EQ(matcher.MatchesAfter(text, prefix, name), matcher.Matches(std::string_view(whole))) << name;
+    }
+    text.clear();
+    model::CPathMatcher::AppendFoldedName("/HOME/u/", text);
+    EXPECT_TRUE(matcher.MatchesAfter(text, text.size(), "X1"));
+    // A name longer than any buffer of the matcher's own.
+    std::string longName;
+    for (int i = 0; i < 300; ++i)
+        longName += "é";
+    EXPECT_TRUE(model::CPathMatcher(QStringLiteral("É*é")).Matches(std::string_view(longName)));
+    EXPECT_FALSE(model::CPathMatcher(QStringLiteral("É*a")).Matches(std::string_view(longName)));
 }
 
 // Long names with many stars stay fast (one back-track point, no recursion).
