@@ -293,8 +293,7 @@ void TestCapacityView::deletedFilesLeaveTheEstimate() {
     QCOMPARE(Bar()->m_Graph->m_Capacity, 1000 * KiB);
     Bar()->m_DiskSizeEdit->setText(QStringLiteral("10"));
     QCOMPARE(Bar()->m_Graph->m_Capacity, 10 * KiB);
-    QTest::qWait(20);
-    testshot::SaveShot(m_Frame, QStringLiteral("capacity_window_shortage"));
+    testshot::SaveShot(m_Frame, QStringLiteral("capacity_window_shortage"), 20);
 }
 
 void TestCapacityView::clusterSliderRecomputesOnEveryRelease() {

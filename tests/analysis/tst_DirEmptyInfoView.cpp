@@ -135,10 +135,7 @@ void TestDirEmptyInfoView::rowsOfEitherRule() {
     for (QAction* a : m_Frame->menuBar()->actions().last()->menu()->actions())
         view << a->text();
     QCOMPARE(view, QStringList{"表示項目"});
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("dirempty_info_frame"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("dirempty_info_frame"), 200);
 
     // No file anywhere below: a folder stands for its subfolders.
     m_Ini->m_EmptySubFolder = 1;

@@ -164,10 +164,7 @@ void TestDirRnkInfoView::ranksByOwnFilesWithTheirShares() {
     Open();
     QCOMPARE(Upper()->Folders(), (std::vector<CItemFolder*>{m_Sub, m_Big}));
     QCOMPARE(Cell(Upper(), 1, COL_DIRRNK_PERCENT), QStringLiteral("41.03 %"));
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_cut"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_cut"), 200);
 }
 
 void TestDirRnkInfoView::lowerListFollowsTheSelection() {
@@ -214,10 +211,7 @@ void TestDirRnkInfoView::lowerListFollowsTheSelection() {
     router->SetActiveView(Upper());
     QVERIFY(router->Execute(ID_ITEM_SHOW_IN_MAIN));
     QCOMPARE(m_Host.m_ShownFolders, std::vector<CItemFolder*>{m_Big});
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_frame"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_frame"), 200);
 }
 
 void TestDirRnkInfoView::oneSizeUnitForBothLists() {

@@ -169,8 +169,7 @@ void TestExtInfoView::rowsShowTheExtensionsOfTheSubtree() {
     for (int i = 0; i < panes.size(); ++i)
         QCOMPARE(m_Frame->StatusBar()->GetPaneText(i + 1), panes[i]);
     SelectRows(Upper(), {0}, 0);
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame"));
+    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame"), 50);
 }
 
 void TestExtInfoView::lowerListFollowsTheFocusedRow() {
@@ -210,8 +209,7 @@ void TestExtInfoView::lowerListFollowsTheFocusedRow() {
     SelectRows(Lower(), {1}, 1);
     QTest::keyClick(Lower(), Qt::Key_Return);
     QCOMPARE(m_Host.m_ShownFiles.size(), size_t(1));
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame_files"));
+    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame_files"), 50);
 }
 
 void TestExtInfoView::subFoldersAndSizeUnit() {

@@ -294,10 +294,9 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
     rnk->List()->setFocus();
     SelectRows(rnk->List(), {0, 1});
     rnk->Router()->UpdateActions();
-    QTest::qWait(50); // the bars laid out for the new size
     QVERIFY(rnk->Router()->Action(ID_FILE_EXPORT_EXCEL)->isEnabled());
     QCOMPARE(PaneTexts(rnk->StatusBar()), (QStringList{"2", "43.00 MB"}));
-    testshot::SaveShot(rnk, QStringLiteral("rnk_info_frame"));
+    testshot::SaveShot(rnk, QStringLiteral("rnk_info_frame"), 50); // the bars laid out for the new size
 }
 
 // The caption is valid text: a byte of a folder's name that is not UTF-8 is

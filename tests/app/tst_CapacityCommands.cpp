@@ -189,8 +189,7 @@ void TestCapacityCommands::addCommandsOfTheTreeAndTheLists() {
     QVERIFY(rnk->Router()->Execute(ID_TOOL_ADD_TO_CAPACITY));
     QCOMPARE(Rows(), QStringList{"c.jpg"});
     QCOMPARE(SelectedNames(), std::vector<QString>{"c.jpg"});
-    QTest::qWait(20);
-    testshot::SaveShot(m_Frame->CapacityWindow(), QStringLiteral("capacity_from_ranking"));
+    testshot::SaveShot(m_Frame->CapacityWindow(), QStringLiteral("capacity_from_ranking"), 20);
 
     // The folder ranking adds the selected folders' own files only, and
     // only folders that have some: docs gives f.log, 写真 gives b.jpg and

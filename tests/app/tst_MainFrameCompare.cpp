@@ -239,8 +239,7 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QCOMPARE(Column(folders, COL_CDIR_FILES), (QStringList{"2\n1", "1\n", "\n1", "1\n1", "2\n2"}));
     QCOMPARE(Column(files, COL_CFILE_NAME), (QStringList{"a.txt", "b.txt", "c.txt"}));
     QCOMPARE(Column(files, COL_CFILE_SIZE), (QStringList{"1,500\n1,000", "\n400", "200\n"}));
-    QTest::qWait(100);
-    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_two_lines"));
+    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_two_lines"), 100);
 
     // The same as differences.
     QVERIFY(Execute(ID_VIEW_DIFFERENCE));
@@ -250,8 +249,7 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QCOMPARE(Column(folders, COL_CDIR_SIZE), (QStringList{"50", "80", "-100", "0", "300"}));
     QCOMPARE(Column(folders, COL_CDIR_FILES), (QStringList{"1", "1", "-1", "0", "0"}));
     QCOMPARE(Column(files, COL_CFILE_SIZE), (QStringList{"500", "-400", "200"}));
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_differences"));
+    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_differences"), 50);
 
     // The size difference of the selection in the status bar.
     SelectRows(folders, {2});

@@ -201,10 +201,7 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
             QVERIFY(!FindControl<QLineEdit>(dlg, CCompFindDlg::IDC_SIZE_CHANGED)->isEnabled());
             FindControl<QLineEdit>(dlg, CCompFindDlg::IDC_SIZE_INCREASED)->setText(QStringLiteral("1"));
             FindControl<QComboBox>(dlg, CCompFindDlg::IDC_UNIT_INCREASED)->setCurrentIndex(SIZEUNIT_KB);
-            if (testshot::Wanted()) {
-                QTest::qWait(200);
-                testshot::SaveShot(dlg, QStringLiteral("compfind_dlg"));
-            }
+            testshot::SaveShot(dlg, QStringLiteral("compfind_dlg"), 200);
             FindControl<QPushButton>(dlg, IDOK)->click();
         },
         &found);
@@ -243,10 +240,7 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
     QVERIFY(m_Frame->Router()->Execute(ID_VIEW_SIZE_KB));
     QCOMPARE(List()->model()->headerData(List()->FindColumnById(COL_CFIND_SIZE), Qt::Horizontal).toString(),
              QStringLiteral("ｻｲｽﾞ(KB)"));
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("compfind_both"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("compfind_both"), 200);
     // Closing stores the sort, unit and placement.
     m_Frame->close();
     QCOMPARE(m_Ini->m_SizeDispCompFind, int(SIZEDISP_KB));
@@ -269,10 +263,7 @@ void TestCompFind::addedFilesShowTheSourceOnOneLine() {
     QCOMPARE(Pane(1), QStringLiteral("追加されたファイル"));
     SelectRows(List(), {0});
     QTRY_COMPARE(Pane(3), QStringLiteral("300 Bytes"));
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("compfind_added"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("compfind_added"), 200);
     // A second search, cancelled, leaves the list as it was.
     WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_FIND));
@@ -395,10 +386,7 @@ void TestCompFind::thePropertyDialogOfAPair() {
             QCOMPARE(table->topLevelItem(0)->text(0), QStringLiteral("ｻｲｽﾞ(KB)"));
             QCOMPARE(table->topLevelItem(0)->text(3), QStringLiteral("-2.83"));
             QCOMPARE(table->topLevelItem(2)->text(3), QStringLiteral("変化なし"));
-            if (testshot::Wanted()) {
-                QTest::qWait(200);
-                testshot::SaveShot(dlg, QStringLiteral("compfind_property"));
-            }
+            testshot::SaveShot(dlg, QStringLiteral("compfind_property"), 200);
             FindControl<QPushButton>(dlg, CCompPropertyFolderDlg::IDC_COPY)->click();
             copied = QApplication::clipboard()->text();
             FindControl<QPushButton>(dlg, IDOK)->click();
@@ -478,10 +466,7 @@ void TestCompFind::theSavedComparisonsDialog() {
             QCOMPARE(
                 savedlistdlg::CutColumns(*dlg, CFileCompOpenModel::COL_DATE, CFileCompOpenModel::COL_COMMENT),
                 QString());
-            if (testshot::Wanted()) {
-                QTest::qWait(200);
-                testshot::SaveShot(dlg, QStringLiteral("compfind_open_dlg"));
-            }
+            testshot::SaveShot(dlg, QStringLiteral("compfind_open_dlg"), 200);
             // The comment rewritten in the file.
             bool edited = false;
             WhenModal<CCommentEditDlg>(

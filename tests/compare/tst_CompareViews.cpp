@@ -597,15 +597,13 @@ void TestCompareViews::picturesOfBothDisplays() {
     m_Host->m_Tree->SelectFolder(Top());
     m_Host->m_FileList->SetFolder(Pair({"keep"}));
     SelectRows(m_Host->m_DirList, {1}, 1);
-    QTest::qWait(100);
-    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_two_lines"));
+    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_two_lines"), 100);
     for (CCompareBaseDirFileView* list : {static_cast<CCompareBaseDirFileView*>(m_Host->m_DirList),
                                           static_cast<CCompareBaseDirFileView*>(m_Host->m_FileList)}) {
         list->m_DiffMode = 1;
         list->Refresh();
     }
-    QTest::qWait(100);
-    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_differences"));
+    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_differences"), 100);
 }
 
 // The comparison colours mark unselected rows; a selected row, focused or
