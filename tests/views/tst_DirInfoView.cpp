@@ -17,7 +17,7 @@
 #include "support/TempDir.h"
 #include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -20,7 +20,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QApplication>
 #include <QClipboard>
