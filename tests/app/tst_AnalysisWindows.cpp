@@ -203,9 +203,7 @@ void TestAnalysisWindows::showInMainSelectsTheFile() {
     CItemFile* c = File(Year(), QStringLiteral("c.jpg"));
     const int row = list->FileRow(c);
     QVERIFY(row >= 0);
-    list->selectionModel()->select(list->model()->index(row, 0),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    SelectRows(list, {row}, row);
     QVERIFY(rnk->Router()->Execute(ID_ITEM_SHOW_IN_MAIN));
     QCOMPARE(m_Frame->TreeView()->GetSelectedFolder(), Year());
     CFileInfoView* files = m_Frame->FileInfoView();
@@ -220,11 +218,7 @@ void TestAnalysisWindows::showInMainSelectsTheFile() {
 // the command is disabled.
 void TestAnalysisWindows::propertiesOfTheFocusedRow() {
     Analyze();
-    auto select = [](COwnerDataListView* list, int row) {
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
-    };
+    auto select = [](COwnerDataListView* list, int row) { SelectRows(list, {row}, row); };
     auto pathShown = [](QDialog* dlg) {
         return dlg->findChild<QLineEdit*>(QStringLiteral("id%1").arg(int(CPropertyDlg::IDC_PATH)))->text();
     };

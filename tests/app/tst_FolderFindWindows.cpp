@@ -269,10 +269,7 @@ void TestFolderFindWindows::treeChangesStopASearchFirst() {
              dirs->setFocus();
              QTRY_VERIFY(dirs->hasFocus());
              const int row = dirs->FolderRow(Folder(Top(), QStringLiteral("docs")));
-             dirs->selectionModel()->select(dirs->model()->index(row, 0),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-             dirs->selectionModel()->setCurrentIndex(dirs->model()->index(row, 0),
-                                                     QItemSelectionModel::NoUpdate);
+             SelectRows(dirs, {row}, row);
              std::vector<CBoxSeen> seen;
              AnswerBoxes({QMessageBox::Yes}, &seen);
              QVERIFY(m_Frame->Router()->Execute(ID_EDIT_DELETE));

@@ -255,11 +255,7 @@ void TestDirInfoView::copyNamesPathsAndRows() {
         m_Ini->m_CopyHeader = c.header;
         m_Ini->m_CopyFullPath = c.fullPath;
         record.m_Flags[COL_DIR_GRAPH] = c.graphText ? COLUMNFLAG_GRAPH_TEXT : 0;
-        QItemSelection selection;
-        for (int row : c.rows)
-            selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-        list->selectionModel()->select(selection,
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        SelectRows(list, c.rows, -1);
         QGuiApplication::clipboard()->clear();
         QVERIFY(m_Host->m_Router->Execute(c.command));
         QCOMPARE(QGuiApplication::clipboard()->text(), c.clipboard);
