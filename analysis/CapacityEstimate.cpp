@@ -1,6 +1,6 @@
 #include "analysis/CapacityEstimate.h"
 
-#include "analysis/SortComparators.h"
+#include "analysis/AnalysisListOrder.h"
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"

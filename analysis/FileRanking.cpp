@@ -1,6 +1,6 @@
 #include "analysis/FileRanking.h"
 
-#include "analysis/SortComparators.h"
+#include "analysis/AnalysisListOrder.h"
 #include "analysis/SubtreeFiles.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"

@@ -5,8 +5,8 @@
 //
 //   CFileRanking r = RankFiles(*folder, subDir, ini.m_RnkInfoCount);
 //
-// The two modes keep different files of equal size at the cut, as they
-// always did: over the subtree the files that come first in the ranking
+// The two modes keep different files of equal size at the cut: over the
+// subtree the files that come first in the ranking
 // order (CompareFileRankKeys: the larger first, equal sizes by the name that
 // compares greater), over the own files the ones met first in the folder's
 // order, since a file only displaces a strictly smaller one.

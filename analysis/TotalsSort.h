@@ -1,7 +1,7 @@
 #pragma once
 // Sorting the rows of the totals lists (extension and period rows) in the
 // order of their predicates (CompareExtItems, ComparePeriodItems,
-// analysis/SortComparators.h) with the texts ranked once (model/KeyedSort.h),
+// analysis/AnalysisListOrder.h) with the texts ranked once (model/KeyedSort.h),
 // not once per comparison: a folder can hold many thousand extensions.
 //
 // No window and no shared state.

@@ -84,7 +84,7 @@ CCommandLineDlg::CCommandLineDlg(QWidget* parent)
     m_Next = SetControlId(new QPushButton(QStringLiteral("次へ"), this), IDC_NEXT);
     m_Copy = SetControlId(new QPushButton(QStringLiteral("コピー"), this), IDC_COPY);
     m_Close = SetControlId(new QPushButton(QStringLiteral("閉じる"), this), IDCANCEL);
-    // Enter presses the focused button, as it always did in this dialog.
+    // Enter presses the focused button: the wizard has no one default action.
     for (QPushButton* b : {m_Back, m_Next, m_Copy, m_Close})
         b->setAutoDefault(true);
 

@@ -1,9 +1,9 @@
 #pragma once
 // The commands that add and remove the file managers' entry "Velmorakで解析"
-// (platform/DesktopEntries.h), with the texts the program has always shown.
+// (platform/DesktopEntries.h), with the messages they show.
 #include <QString>
 
-// The menu text of the entry (the Explorer verb's name on Windows).
+// The menu text of the entry (also the name of the Nautilus script).
 QString ShellMenuTitle();
 
 struct CShellMenuOutcome {

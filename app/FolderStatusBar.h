@@ -15,7 +15,8 @@ class QLabel;
 class CFolderStatusBar : public QStatusBar {
     Q_OBJECT
 public:
-    // The pane styles of the Part's vocabulary.
+    // The pane styles the callers name: a pane as wide as its text, or the one
+    // that takes the space left over.
     enum : unsigned { SBPS_NORMAL = 0, SBPS_STRETCH = 0x800 };
 
     explicit CFolderStatusBar(QWidget* parent = nullptr);

@@ -89,8 +89,8 @@ void CMainFrame::MapBarCommands() {
         MapCommandRange(id, id, this, &CMainFrame::OnViewBar);
         MapUpdateUI(id, this, &CMainFrame::OnUpdateViewBar);
     }
-    // The info panes refresh at every update of the commands, as a status
-    // bar's indicators always did: each pane id is a command of its own.
+    // The info panes refresh at every update of the commands, so they follow
+    // the selection at once: each pane id is a command of its own.
     for (unsigned id = kInfoFirst; id <= kCompareInfoLast; ++id)
         m_Router->Action(id);
     MapUpdateUIRange(kInfoFirst, kCompareInfoLast, this, &CMainFrame::OnUpdateInfoPane);

@@ -226,7 +226,7 @@ void CMainFrame::OnCustomizeToolbar() {
 }
 
 void CMainFrame::OnCommandLineWizard() {
-    // Without a parent, as it has always been: a window of its own.
+    // Without a parent: the wizard is a window of its own beside the main one.
     CCommandLineDlg dlg;
     dlg.exec();
 }

@@ -134,7 +134,8 @@ LRESULT CMainFrame::OnTrashEmptied(WPARAM phase, LPARAM) {
     const CTrashWork& work = m_TrashWork;
     if (phase == kTrashCounted) {
         const QString note = SilentNote(IDS_TRASH_NOT_COUNTED, work.silentTops);
-        // A trash that cannot be read counts as empty, as a failed query always did.
+        // A trash that cannot be read counts as empty; the note names what could
+        // not be counted.
         if (work.summary.items == 0) {
             AfxMessageBox(LoadResString(117) + note, MB_OK | MB_ICONINFORMATION,
                           this); // "ごみ箱は、既に空です。"

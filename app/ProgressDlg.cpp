@@ -32,7 +32,7 @@
 
 namespace {
 
-// This port's note under the message: folders the walk had to leave out.
+// The note under the message: how many folders the walk could not read.
 constexpr unsigned IDS_UNLISTED_FOLDERS = 1005;
 
 // The message line is as wide as the template made it: a long path is

@@ -55,7 +55,8 @@ class QVBoxLayout;
 class CProgressDlg : public QDialog {
     Q_OBJECT
 public:
-    // Control ids (objectName "id<n>"); IDC_UNLISTED is this port's own line.
+    // Control ids (objectName "id<n>"); IDC_UNLISTED is the line that counts
+    // the folders the walk could not read.
     enum : int {
         IDD = 133,
         IDC_BUTTON = 2, // "中断", then "閉じる"

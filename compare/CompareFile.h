@@ -20,7 +20,7 @@
 //   After the top record, a partial comparison (its pairing was cancelled)
 //   carries the string "Velmorak Partial". Readers that know nothing of it
 //   stop after the top record, so the file stays what they expect; a
-//   complete comparison ends with its last record, as it always did.
+//   complete comparison ends with its last record and has no mark.
 //
 // Reading never throws and never trusts the file: counts are checked against
 // what the file can still hold before anything is allocated, the tree is read

@@ -176,8 +176,8 @@ bool CExcel::WriteSheets(const std::vector<CExcelSheet>& sheets, const QString& 
         for (const CExcelSheet& sheet : sheets)
             if (sheet.m_Layout && sheet.m_Source && (!twoSheets || EnabledCount(*sheet.m_Layout) > 0))
                 written.push_back(&sheet);
-        // The second sheet exists before the first is written, as the exports
-        // have always made it; continuation sheets go in between.
+        // The second sheet exists before the first is written, so the sheet order
+        // is fixed from the start; continuation sheets go in between.
         for (size_t i = 1; i < written.size(); ++i)
             tool.AddSheet();
         tool.SelectSheet(1);

@@ -35,7 +35,7 @@ template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, 
 
 // Ids 2 to 13: the automatic size and size on disk, then in bytes, KB, MB,
 // GB and TB (even ids the size, odd ids the size on disk); groupedUnits: the
-// fixed units with digit groups, as the compare sheets have always shown them.
+// fixed units with digit groups, as the compare sheets show them.
 inline QString SizeText(int id, uint64_t size, uint64_t diskSize, bool groupedUnits = false) {
     const uint64_t bytes = id % 2 == 0 ? size : diskSize;
     switch ((id - 2) / 2) {

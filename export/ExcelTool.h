@@ -3,8 +3,7 @@
 // of cells addressed by row and column number (from 1), formatted, filled
 // from one cell array, coloured and ruled; frozen panes, fitted columns,
 // sheets added after the current one and selected, and the workbook saved.
-// It drives the automation-like workbook of export/ExcelModel.h the way the
-// exports have always driven the spreadsheet application, one range per
+// It drives the automation-like workbook of export/ExcelModel.h one range per
 // block named by its corner cells, and knows nothing about folders, files or
 // column settings.
 //

@@ -11,7 +11,8 @@ CDateTimePicker::CDateTimePicker(QWidget* parent)
     layout->setSpacing(2);
     layout->addWidget(m_Check);
     layout->addWidget(m_Edit, 1);
-    // The range of the Windows picker's SYSTEMTIME; whole seconds only.
+    // Bounds from 1601 to 9999: a choice, wide enough for any file time a user
+    // filters by; whole seconds only.
     m_Edit->setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0, 0)),
                              QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
     m_Edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0, 0)));

@@ -2,8 +2,8 @@
 // A date-time picker with a check box, as the filter and find dialogs use it
 // for a bound that can be switched off: the box says whether the bound is
 // active, and the date stays visible (greyed) while it is not. Setting a date
-// ticks the box, as the Windows picker did. Focus given to the picker goes to
-// its date edit.
+// ticks the box: a date set from code is a bound to use. Focus given to the
+// picker goes to its date edit.
 #include <QDateTime>
 #include <QWidget>
 

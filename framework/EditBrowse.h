@@ -9,8 +9,8 @@
 //   m_Folder->EnableBrowseButton();          // shows "..."
 //   m_Folder->m_BrowseTitle = LoadResString(240);
 //
-// The filter is in the form the Windows dialogs took: pairs of description and
-// pattern separated by "|", ending with "||" ("Program File (*.exe)|*.exe|
+// The filter is in the form the callers keep in their strings: pairs of
+// description and pattern separated by "|", ending with "||" ("Program File (*.exe)|*.exe|
 // すべてのファイル (*.*)|*.*||"). Focus given to the control goes to its edit.
 #include <QString>
 #include <QWidget>

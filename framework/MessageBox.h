@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes as the program has always shown them: the application title
+// The program's message boxes: the application title
 // (string 57344) as caption unless one is given, the icon and buttons of the
 // MB_ flags, and the default button asked for. The text is plain text (a path
 // with "<" is shown as it is). Returns the IDOK .. IDNO of the button pressed;

@@ -52,7 +52,7 @@ bool PostWindowMessage(const QObject* window, unsigned message, WPARAM wParam = 
 // message or is destroyed before it could handle it.
 LRESULT SendWindowMessage(const QObject* window, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-// Pointers travel in the parameters, as they always did.
+// Pointers travel in the parameters, cast to and from LPARAM here alone.
 template <class T> LPARAM ToLParam(T* pointer) {
     return reinterpret_cast<LPARAM>(pointer);
 }

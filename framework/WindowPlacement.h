@@ -1,8 +1,8 @@
 #pragma once
 // A frame's placement as the settings keep it ([Window] Pos and its kin): the
-// 44-byte placement record of the Windows program (length, flags, show
+// 44-byte placement record the settings files hold (length, flags, show
 // command, minimised and maximised positions, normal rectangle; little-endian
-// 32-bit values), so that one layout serves every frame and old files read.
+// 32-bit values), so that one layout serves every frame and existing files read.
 // Here the normal rectangle is the window's normal geometry (its client area
 // in screen coordinates), which Qt restores the same way on every desktop.
 #include <QByteArray>

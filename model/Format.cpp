@@ -9,7 +9,7 @@
 namespace {
 
 // Digits of a magnitude, "," before every group of three when grouped: built
-// from the right as the lists have always shown them (0 -> "0", 1000 -> "1,000").
+// from the right, the form every list and export shows (0 -> "0", 1000 -> "1,000").
 char* WriteGrouped(char* out, uint64_t magnitude, bool negative, bool separators) {
     if (!separators) {
         if (negative)

@@ -75,9 +75,9 @@ bool CIniData::LoadFromBytes(const QByteArray& bytes) {
 void CIniData::Load() {
     if (!m_App)
         return;
-    // The original made the Japanese locale the C library's for the rest of
-    // the run here; the code page is handled explicitly (IniFile.h), and
-    // nothing else depends on the process locale.
+    // The process locale is left alone: the file's code page is handled
+    // explicitly (IniFile.h), and nothing else depends on the C library's
+    // locale.
     m_ReadFailed = false;
     m_ReadError.clear();
     QByteArray bytes;

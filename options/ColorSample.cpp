@@ -9,8 +9,8 @@
 
 namespace {
 
-// An outline one pixel wide around the pixels of r, its inside white, as the
-// samples have always been drawn (the outline with the white brush).
+// An outline one pixel wide around the pixels of r, its inside white (the
+// outline drawn with the white brush).
 void Outline(QPainter& p, const QRect& r, const QColor& pen) {
     if (r.width() <= 0 || r.height() <= 0)
         return;

@@ -162,8 +162,9 @@ void CProGeneralPage::Show(const CIniData& values) {
 
 void CProGeneralPage::OnInitDialog() {
     Show(*m_Settings);
-    // As it always has, putting the save folder into its edit counts as a
-    // change: Apply is enabled once this page has been shown.
+    // Putting the save folder into its edit counts as a change, so Apply is
+    // enabled once this page has been shown; nothing known depends on that,
+    // but users may expect it, so it stays.
     m_SavePathEdit->setText(m_Settings->m_SavePath);
     SetModified();
 }

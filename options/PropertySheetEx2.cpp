@@ -26,7 +26,7 @@ CPropertySheetEx2::CPropertySheetEx2(const QString& caption, QWidget* parent, in
       m_Tabs(SetControlId(new QTabWidget(this), AFX_IDC_TAB_CONTROL)) {
     setWindowTitle(caption);
     setWindowIcon(LoadIconRes(kIconOptions));
-    // Every tab in view, as the sheet always showed them all.
+    // Every tab in view at once: scroll arrows would hide pages a user looks for.
     m_Tabs->setUsesScrollButtons(false);
 
     const COkCancel okCancel = MakeOkCancel(this);

@@ -16,8 +16,8 @@ namespace {
 constexpr int kMostRedirects = 5;
 
 // The system's proxy settings for this manager alone (the environment's
-// http_proxy and no_proxy on Linux), as the preconfigured access of the
-// Windows program used, without changing the process-wide proxy factory.
+// http_proxy and no_proxy on Linux), so that the check goes out the way the
+// user's other programs do, without changing the process-wide proxy factory.
 class CSystemProxyFactory : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {

@@ -1,9 +1,8 @@
 #pragma once
-// Text order of the user's locale (the Linux stand-in for CompareStringW with
-// the user's default locale): ICU collation of the system's collation locale.
-// The C and POSIX locales collate with ICU's root locale: a Windows user's
-// locale always collates linguistically, and code-unit order would put "Zoo"
-// before "apple". Compare and sort keys come from the same collator, so an
+// Text order of the user's locale: ICU collation of the system's collation
+// locale. The C and POSIX locales collate with ICU's root locale, so that the
+// lists always sort linguistically: code-unit order would put "Zoo" before
+// "apple". Compare and sort keys come from the same collator, so an
 // order built from keys is the order Compare gives.
 // Not thread-safe: each thread uses its own (ThreadCollator()).
 #include <QString>

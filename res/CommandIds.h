@@ -2,11 +2,11 @@
 // Command ids (ID_...), shared by the menus, toolbars and accelerators of every
 // frame, and the ids of the menu and accelerator resources (IDR_...).
 //
-// The numbers are the program's historical ones where they are known. Ids that
-// never had a number of their own take the values the Windows class library
-// gives its standard commands (ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR),
-// or a number from the free block 33040..33099 that is kept for commands this
-// port adds; nothing else may use that block.
+// The numbers are fixed: the toolbar layouts in existing settings files name
+// commands by them. The standard commands keep their conventional values
+// (ID_APP_EXIT, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR); a command that needs a
+// new number takes one from the free block 33040..33099, which nothing else
+// may use.
 #include <string_view>
 
 // One row per named command: X(name, number). The list doubles as the table of
@@ -134,7 +134,7 @@ enum : unsigned {
     ID_HISTORY_BACK_LAST = 6999,
     ID_HISTORY_FORWARD_FIRST = 7000, // forward-history popup: id - 6999 steps forward
     ID_HISTORY_FORWARD_LAST = 7999,
-    // Reserved for commands this port adds; see the note at the top.
+    // The free block for new commands; see the note at the top.
     ID_PORT_FIRST = 33040,
     ID_PORT_LAST = 33099,
 };

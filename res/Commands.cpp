@@ -8,9 +8,8 @@
 
 namespace {
 
-// Sorted by id. Texts are the ones the program has always shown; where a
-// command never had a status prompt of its own, the prompt says in a short
-// sentence what the command does.
+// Sorted by id. Where a command has no status prompt of its own, the prompt
+// says in a short sentence what the command does.
 constexpr CCommandRes kCommands[] = {
     {ID_ADDRESS_GO, "移動", "移動", "アドレスに入力したフォルダを表示します", 423},
     {ID_VIEW_EXT_INFO, "拡張子別サイズ", "拡張子別サイズ", "選択したフォルダのサイズを拡張子別に集計します",

@@ -234,7 +234,8 @@ constexpr Entry kStrings[] = {
     {355, "選択数"},
     {356, "サイズ"},
     {357, "ディスク上サイズ"},
-    // Texts of our own, for what only this desktop needs said.
+    // From 1001 on: what the Linux desktop and its file systems need said
+    // (GVfs, the trash, mount points, the settings file, the programs started).
     {1001, "GVfs が動いていないため、ネットワーク ドライブを割り当てられません。\n"
            "デスクトップのセッションで GVfs (gvfs パッケージ) が動いている必要があります。"},
     {1002, "[%s]をごみ箱へ移動できませんでした。\nごみ箱が使えない場所では、完全な削除もしていません。"},

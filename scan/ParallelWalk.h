@@ -75,7 +75,8 @@ namespace scan {
 // the library's default (4 MiB on 64-bit). Tasks do not nest, so a task needs
 // the same few tens of KiB at any depth of tree; the rest is headroom for
 // what runs inside a task on behalf of others (the NSS modules behind an
-// owner look-up), and twice the 1 MiB that the Windows walk ran on.
+// owner look-up). 2 MiB is a judgement that leaves ample room, not a
+// measured bound.
 // oneTBB applies it only to workers created after it is set, so the first
 // parallel walk sets it before its loop, and a program whose other parts
 // may run oneTBB loops first calls EnsureWorkerStackSize at start-up.

@@ -19,7 +19,8 @@ COleDateTime FilterDateFromText(const QString& text);
 // A size bound in bytes: the digits at the start of text (as the C runtime
 // reads a signed 64-bit number, so at most 2^63 - 1) shifted left by 10 bits
 // per unit for units 1 (KB) to 4 (TB); any other unit leaves the number as
-// bytes. Bits shifted beyond the 64 are lost, as they were on Windows.
+// bytes. Bits shifted beyond the 64 are lost: a known limit (an absurd bound
+// wraps rather than being refused).
 uint64_t FilterSizeFromText(const QString& text, int unit);
 
 // Whether the settings give the filter a condition: a non-empty current

@@ -5,7 +5,7 @@
 // widths. This class adds what is about the analysis tree: the columns of a
 // column set (ids 1, 3 and 4 the graph and the two size columns in both
 // lists), rows keeping their states in the nodes across a sort by the
-// comparators (views/SortComparators.h), the share's base, tooltips
+// comparators (views/MainListOrder.h), the share's base, tooltips
 // on the name cell only, the context menu with the external tools, the
 // frame's mode for the commands that change the tree, and the start of a
 // drag of nodes (views/OleDataSourceEx.h).

@@ -21,7 +21,7 @@
 namespace {
 
 // Draws the label and, after it, the grey count of [Option2] FolderTreeInfo.
-// Only the label is highlighted: the count stands outside it, as it always did.
+// Only the label is highlighted: the count is a note beside the name, not part of it.
 class CDirTreeDelegate : public QStyledItemDelegate {
 public:
     CDirTreeDelegate(CDirTreeView* view) : QStyledItemDelegate(view), m_View(view) {}
@@ -61,8 +61,8 @@ private:
     CDirTreeView* m_View;
 };
 
-// The selection marks the label alone, not the indentation and the icon, as
-// the tree always showed it (styles differ in this).
+// The selection marks the label alone, not the indentation and the icon, so
+// that it looks the same in every style (styles differ in this).
 class CLabelSelectionStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -14,7 +14,7 @@
 #include "res/CommandIds.h"
 #include "views/ColumnSets.h"
 #include "views/ListIcons.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QApplication>
 #include <algorithm>

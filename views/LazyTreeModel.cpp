@@ -34,7 +34,7 @@ QIcon CLazyTreeModelBase::FolderIcon(int closed, int open, bool link) const {
     auto found = m_Icons.constFind(key);
     if (found != m_Icons.constEnd())
         return found.value();
-    // The selected item shows the open folder, as the tree always did.
+    // The selected item shows the open folder: it marks the folder the lists show.
     const CIconCache& cache = CIconCache::Instance();
     const QIcon closedIcon = cache.Icon(closed);
     const QIcon openIcon = open >= 0 ? cache.Icon(open) : closedIcon;

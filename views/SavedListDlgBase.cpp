@@ -54,8 +54,8 @@ bool AskDeleteSavedFiles(QWidget* parent, const QString& first, size_t others) {
 }
 
 bool RemoveSavedFile(const QString& path) {
-    // Removed for good, as the saved files have always been; a file that is
-    // already gone is what the user asked for.
+    // Removed for good, as the question before it says (AskDelete, not to the
+    // trash); a file that is already gone is what the user asked for.
     const int error = platform::RemoveFile(platform::QStringToName(path));
     return error == 0 || error == ENOENT;
 }

@@ -13,7 +13,7 @@ CInfoFrameDesc DirEmptyDesc() {
     d.kind = ANALYSIS_DIREMPTY;
     d.templateId = IDR_DIREMPTYINFO;
     d.titleId = 348; // "空フォルダ"
-    d.iconId = 379;  // the folder ranking's: the window has always shown it
+    d.iconId = 379;  // the folder ranking's: the two windows list folders alike
     d.indicators = {118, 119};
     d.countPane = 2;
     d.hasPos = &CIniData::m_HasDirEmptyPos;

@@ -11,7 +11,7 @@
 #include "model/ItemFolder.h"
 #include "res/CommandIds.h"
 #include "views/ColumnSets.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 namespace {
 

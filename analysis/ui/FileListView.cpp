@@ -1,6 +1,6 @@
 #include "analysis/ui/FileListView.h"
 
-#include "analysis/SortComparators.h"
+#include "analysis/AnalysisListOrder.h"
 #include "analysis/ui/ListExports.h"
 #include "export/Excel.h"
 #include "export/ExportKinds.h"

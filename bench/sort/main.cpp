@@ -11,7 +11,7 @@
 #include "model/ItemRoot.h"
 #include "model/NodeSort.h"
 #include "platform/DirectoryListing.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QCoreApplication>
 #include <chrono>

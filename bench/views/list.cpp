@@ -7,7 +7,7 @@
 #include "platform/DirectoryListing.h"
 #include "views/BaseDirFileView.h"
 #include "views/ColumnSets.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

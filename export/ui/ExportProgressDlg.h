@@ -1,7 +1,7 @@
 #pragma once
 // The wait of every export: the export runs on a worker thread while the UI
 // thread waits for it. For its first second nothing shows but the wait
-// cursor (input waits, as it always did while an export held the UI thread);
+// cursor (input waits, so a short export looks like any other command);
 // an export still running then gets a modal dialog with the rows written so
 // far and キャンセル, which asks the export to stop and waits for it to do so.
 // While the dialog is up no window takes input, so the tree and the settings

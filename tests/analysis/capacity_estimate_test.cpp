@@ -5,8 +5,8 @@
 // rows and a change of cluster size keeping the totals right, rows leaving,
 // the sort with the texts ranked once agreeing with its predicate; and the
 // settings bar's arithmetic (slider steps, the disk's capacity from digits).
+#include "analysis/AnalysisListOrder.h"
 #include "analysis/CapacityEstimate.h"
-#include "analysis/SortComparators.h"
 #include "model/ColumnIds.h"
 #include "model/SettingsRecords.h"
 #include "views/SortTestSupport.h"

@@ -2,9 +2,9 @@
 // keep (ties at the cut included), the total of every file considered, the
 // count limits, and a walk that is asked to stop. And the folder-chain rule
 // that decides which windows follow a delete.
+#include "analysis/AnalysisListOrder.h"
 #include "analysis/FileRanking.h"
 #include "analysis/FolderAncestry.h"
-#include "analysis/SortComparators.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"

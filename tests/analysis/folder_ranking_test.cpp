@@ -6,9 +6,9 @@
 // the display sorts with their keys made once agreeing with the predicates;
 // the two empty-folder rules, and that only folders the walk listed and found
 // empty are empty folders.
+#include "analysis/AnalysisListOrder.h"
 #include "analysis/EmptyFolders.h"
 #include "analysis/FolderRanking.h"
-#include "analysis/SortComparators.h"
 #include "model/ColumnIds.h"
 #include "model/FilterItemFolder.h"
 #include "model/ResultFile.h"

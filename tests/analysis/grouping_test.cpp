@@ -5,9 +5,9 @@
 // range), each row's count and sums against the files listed for it, with
 // and without subfolders; which deleted files a list's walk met; the
 // totals' sort against its predicate, with the files without a date last.
+#include "analysis/AnalysisListOrder.h"
 #include "analysis/ExtGrouping.h"
 #include "analysis/PeriodGrouping.h"
-#include "analysis/SortComparators.h"
 #include "analysis/TotalsSort.h"
 #include "model/ColumnIds.h"
 #include "model/FilterItemFolder.h"

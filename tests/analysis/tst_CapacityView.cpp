@@ -22,6 +22,7 @@
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
 #include "support/DropDriver.h"
+#include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -50,6 +51,8 @@
 using testtree::AddFile;
 using testtree::AddFolder;
 
+using listfixture::SelectRows;
+
 namespace {
 
 constexpr uint64_t KiB = 1024, MiB = 1024 * KiB;
@@ -59,15 +62,6 @@ QStringList PaneTexts(const CInfoStatusBar* bar) {
     for (int i = 1; i < bar->GetCount(); ++i)
         texts << bar->GetPaneText(i);
     return texts;
-}
-
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focused) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
 }
 
 // A drag enter, a move and a drop at widget's centre, delivered as the window
@@ -299,8 +293,7 @@ void TestCapacityView::deletedFilesLeaveTheEstimate() {
     QCOMPARE(Bar()->m_Graph->m_Capacity, 1000 * KiB);
     Bar()->m_DiskSizeEdit->setText(QStringLiteral("10"));
     QCOMPARE(Bar()->m_Graph->m_Capacity, 10 * KiB);
-    QTest::qWait(20);
-    testshot::SaveShot(m_Frame, QStringLiteral("capacity_window_shortage"));
+    testshot::SaveShot(m_Frame, QStringLiteral("capacity_window_shortage"), 20);
 }
 
 void TestCapacityView::clusterSliderRecomputesOnEveryRelease() {

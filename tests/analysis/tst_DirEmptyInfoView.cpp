@@ -14,6 +14,7 @@
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -31,16 +32,9 @@
 #include <QTimer>
 #include <memory>
 
-namespace {
+using listfixture::SelectRows;
 
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focused) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
-}
+namespace {
 
 QStringList Paths(const std::vector<CItemFolder*>& folders) {
     QStringList paths;
@@ -141,10 +135,7 @@ void TestDirEmptyInfoView::rowsOfEitherRule() {
     for (QAction* a : m_Frame->menuBar()->actions().last()->menu()->actions())
         view << a->text();
     QCOMPARE(view, QStringList{"表示項目"});
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("dirempty_info_frame"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("dirempty_info_frame"), 200);
 
     // No file anywhere below: a folder stands for its subfolders.
     m_Ini->m_EmptySubFolder = 1;

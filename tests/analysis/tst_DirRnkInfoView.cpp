@@ -17,6 +17,7 @@
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -34,31 +35,13 @@
 #include <QTimer>
 #include <memory>
 
+using listfixture::Cell;
+using listfixture::HeaderTitles;
+using listfixture::SelectRows;
+
 namespace {
 
 constexpr uint64_t KiB = 1024;
-
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focused) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (focused >= 0)
-        list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0),
-                                                QItemSelectionModel::NoUpdate);
-}
-
-QString Cell(const COwnerDataListView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
-
-QStringList HeaderTitles(const COwnerDataListView* list) {
-    QStringList titles;
-    for (int i = 0; i < list->model()->columnCount(); ++i)
-        titles << list->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-    return titles;
-}
 
 } // namespace
 
@@ -181,10 +164,7 @@ void TestDirRnkInfoView::ranksByOwnFilesWithTheirShares() {
     Open();
     QCOMPARE(Upper()->Folders(), (std::vector<CItemFolder*>{m_Sub, m_Big}));
     QCOMPARE(Cell(Upper(), 1, COL_DIRRNK_PERCENT), QStringLiteral("41.03 %"));
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_cut"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_cut"), 200);
 }
 
 void TestDirRnkInfoView::lowerListFollowsTheSelection() {
@@ -231,10 +211,7 @@ void TestDirRnkInfoView::lowerListFollowsTheSelection() {
     router->SetActiveView(Upper());
     QVERIFY(router->Execute(ID_ITEM_SHOW_IN_MAIN));
     QCOMPARE(m_Host.m_ShownFolders, std::vector<CItemFolder*>{m_Big});
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_frame"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("dirrnk_info_frame"), 200);
 }
 
 void TestDirRnkInfoView::oneSizeUnitForBothLists() {

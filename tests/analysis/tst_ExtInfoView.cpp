@@ -20,6 +20,7 @@
 #include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -34,36 +35,14 @@
 #include <QTest>
 #include <memory>
 
+using listfixture::Cell;
+using listfixture::Column;
+using listfixture::HeaderTitles;
+using listfixture::SelectRows;
+
 namespace {
 
 constexpr uint64_t KiB = 1024;
-
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focused) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
-}
-
-QString Cell(const COwnerDataListView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
-
-QStringList Column(const COwnerDataListView* list, int id) {
-    QStringList texts;
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        texts << Cell(list, row, id);
-    return texts;
-}
-
-QStringList HeaderTitles(const COwnerDataListView* list) {
-    QStringList titles;
-    for (int i = 0; i < list->model()->columnCount(); ++i)
-        titles << list->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-    return titles;
-}
 
 // The shares of a percent column in hundredths.
 int Hundredths(const QStringList& shares) {
@@ -190,8 +169,7 @@ void TestExtInfoView::rowsShowTheExtensionsOfTheSubtree() {
     for (int i = 0; i < panes.size(); ++i)
         QCOMPARE(m_Frame->StatusBar()->GetPaneText(i + 1), panes[i]);
     SelectRows(Upper(), {0}, 0);
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame"));
+    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame"), 50);
 }
 
 void TestExtInfoView::lowerListFollowsTheFocusedRow() {
@@ -231,8 +209,7 @@ void TestExtInfoView::lowerListFollowsTheFocusedRow() {
     SelectRows(Lower(), {1}, 1);
     QTest::keyClick(Lower(), Qt::Key_Return);
     QCOMPARE(m_Host.m_ShownFiles.size(), size_t(1));
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame_files"));
+    testshot::SaveShot(m_Frame, QStringLiteral("ext_info_frame_files"), 50);
 }
 
 void TestExtInfoView::subFoldersAndSizeUnit() {

@@ -172,10 +172,7 @@ void TestFindInfoView::opensEmptyThenAsks() {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("検索"));
         QCOMPARE(dlg->windowModality(), Qt::WindowModal);
         QVERIFY(m_Frame->IsBusy()); // its dialog is open
-        if (testshot::Wanted()) {
-            QTest::qWait(200);
-            testshot::SaveShot(dlg, QStringLiteral("find_dlg"));
-        }
+        testshot::SaveShot(dlg, QStringLiteral("find_dlg"), 200);
         ClickCancel(dlg);
     });
     Open();
@@ -409,10 +406,7 @@ void TestFindInfoView::cancelledSearches() {
     QTRY_VERIFY(List()->GetItemCount() > 0);
     QCOMPARE(List()->GetItemCount(), 1 + 10 + 45);
     QCOMPARE(ConditionPane(), QStringLiteral("n2*.bin (中断)"));
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("find_info_frame"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("find_info_frame"), 200);
 
     // A second search cancelled in the dialog leaves the list as it was.
     bool second = false;

@@ -31,6 +31,7 @@
 #include "model/IniData.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
+#include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -47,6 +48,9 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+
+using listfixture::Cell;
+using listfixture::SelectRows;
 
 namespace {
 
@@ -88,21 +92,6 @@ QStringList PaneTexts(const CInfoStatusBar* bar) {
     for (int i = 1; i < bar->GetCount(); ++i)
         texts << bar->GetPaneText(i);
     return texts;
-}
-
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (!rows.empty())
-        list->selectionModel()->setCurrentIndex(list->model()->index(rows.front(), 0),
-                                                QItemSelectionModel::NoUpdate);
-}
-
-QString Cell(const COwnerDataListView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
 }
 
 } // namespace
@@ -305,10 +294,9 @@ void TestInfoFrames::everyFrameOpensForAFolder() {
     rnk->List()->setFocus();
     SelectRows(rnk->List(), {0, 1});
     rnk->Router()->UpdateActions();
-    QTest::qWait(50); // the bars laid out for the new size
     QVERIFY(rnk->Router()->Action(ID_FILE_EXPORT_EXCEL)->isEnabled());
     QCOMPARE(PaneTexts(rnk->StatusBar()), (QStringList{"2", "43.00 MB"}));
-    testshot::SaveShot(rnk, QStringLiteral("rnk_info_frame"));
+    testshot::SaveShot(rnk, QStringLiteral("rnk_info_frame"), 50); // the bars laid out for the new size
 }
 
 // The caption is valid text: a byte of a folder's name that is not UTF-8 is

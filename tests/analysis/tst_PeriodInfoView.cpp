@@ -20,6 +20,7 @@
 #include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
@@ -38,27 +39,11 @@
 #include <QTest>
 #include <memory>
 
+using listfixture::Cell;
+using listfixture::Column;
+using listfixture::SelectRows;
+
 namespace {
-
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focused) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
-}
-
-QString Cell(const COwnerDataListView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
-
-QStringList Column(const COwnerDataListView* list, int id) {
-    QStringList texts;
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        texts << Cell(list, row, id);
-    return texts;
-}
 
 // What the unit dialog showed when it came up.
 struct SeenUnitDlg {
@@ -251,8 +236,7 @@ void TestPeriodInfoView::rowsOfEachUnitAndStamp() {
     QCOMPARE(Column(Upper(), COL_PERIOD_PERIOD), (QStringList{bySize[1], bySize[0]}));
     QCOMPARE(Upper()->RowItem(Upper()->GetFocusedSelectedRow())->m_Period, QStringLiteral("2013/12"));
     QCOMPARE(m_Frame->StatusBar()->GetPaneText(3), QStringLiteral("3.91 KB"));
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("period_info_frame"));
+    testshot::SaveShot(m_Frame, QStringLiteral("period_info_frame"), 50);
 
     // The year of creation; the own files only.
     QVERIFY(m_Frame->Router()->Execute(ID_FILE_PERIOD_CREATED));
@@ -303,8 +287,7 @@ void TestPeriodInfoView::lowerListFollowsTheFocusedRow() {
     QVERIFY(m_Frame->Router()->Execute(ID_VIEW_SIZE_KB));
     QCOMPARE(Cell(Upper(), 1, COL_PERIOD_SIZE), QStringLiteral("2.93"));
     QCOMPARE(Cell(Lower(), 0, COL_FILEX_SIZE), QStringLiteral("2.93"));
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("period_info_frame_files"));
+    testshot::SaveShot(m_Frame, QStringLiteral("period_info_frame_files"), 50);
     m_Frame->close();
     QCOMPARE(m_Ini->m_SizeDispPeriod, 2);
 }
@@ -362,8 +345,7 @@ void TestPeriodInfoView::undatedFilesAreNamedAndLast() {
     SelectRows(Upper(), {1}, 1);
     QCOMPARE(Column(Lower(), COL_FILEX_NAME), (QStringList{"nobirth.dat", "old.bin"}));
     QCOMPARE(Column(Lower(), COL_FILEX_CREATED), (QStringList{QString(), QString()}));
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("period_info_undated"));
+    testshot::SaveShot(m_Frame, QStringLiteral("period_info_undated"), 50);
 
     QTemporaryDir out;
     m_Ini->m_TEXTCODE = 4; // UTF-8 without a mark, CR LF

@@ -17,6 +17,7 @@
 #include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/TestFrameHost.h"
 #include "support/TreeBuilder.h"
 #include "support/XlsxReader.h"
@@ -34,25 +35,12 @@
 #include <QTimer>
 #include <memory>
 
+using listfixture::HeaderTitles;
+using listfixture::SelectRows;
+
 namespace {
 
 constexpr uint64_t KiB = 1024;
-
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focused) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
-}
-
-QStringList HeaderTitles(const COwnerDataListView* list) {
-    QStringList titles;
-    for (int i = 0; i < list->model()->columnCount(); ++i)
-        titles << list->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-    return titles;
-}
 
 } // namespace
 

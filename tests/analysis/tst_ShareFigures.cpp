@@ -38,13 +38,11 @@
 #include <functional>
 #include <memory>
 
+using listfixture::Cell;
+
 namespace {
 
 using Figures = QMap<QString, QString>; // row key -> the share's figure, "0.25"
-
-QString Cell(const COwnerDataListView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
 
 // A list's share column (and its graph's value text, which must read alike)
 // by the text of its key column; " %" goes.

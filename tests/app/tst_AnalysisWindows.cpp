@@ -32,6 +32,7 @@
 #include "options/PropertyFileDlg.h"
 #include "options/PropertyFolderDlg.h"
 #include "res/CommandIds.h"
+#include "support/AnalysedFolderFrame.h"
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
@@ -41,12 +42,9 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -55,13 +53,6 @@
 using namespace listfixture;
 
 namespace {
-
-void WriteFile(const QString& path, int bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(bytes, 'x'));
-}
 
 // A list that records which deleted files it was told about.
 class CRecordingList : public CBaseInfoView {
@@ -75,7 +66,7 @@ public:
 
 } // namespace
 
-class TestAnalysisWindows : public QObject {
+class TestAnalysisWindows : public QObject, public mainframe::CAnalysedFolderFrame {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -89,18 +80,9 @@ private slots:
     void busyWindowsCloseBeforeADelete();
 
 private:
-    void Analyze();
-    CItemFolder* Top() const { return m_Frame->m_Root->m_RootFolder; }
     CItemFolder* Photos() const { return Folder(Top(), QStringLiteral("写真")); }
     CItemFolder* Year() const { return Folder(Photos(), QStringLiteral("2024")); }
     std::vector<CRnkInfoFrame*> RankingWindows() const;
-    bool Enabled(unsigned id) const { return m_Frame->Router()->IsCommandEnabled(id); }
-
-    std::unique_ptr<QTemporaryDir> m_Dir;
-    std::unique_ptr<CIniData> m_Ini;
-    std::unique_ptr<CVelmorakApp> m_App;
-    CMainFrame* m_Frame = nullptr;
-    QString m_Path;
 };
 
 void TestAnalysisWindows::initTestCase() {
@@ -108,33 +90,17 @@ void TestAnalysisWindows::initTestCase() {
 }
 
 void TestAnalysisWindows::init() {
-    m_Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
-    m_Path = m_Dir->path() + QStringLiteral("/解析対象");
-    WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
-    WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);
-    WriteFile(m_Path + QStringLiteral("/写真/2024/c.jpg"), 5000);
-    WriteFile(m_Path + QStringLiteral("/写真/2024/d.txt"), 200);
-    WriteFile(m_Path + QStringLiteral("/docs/f.log"), 700);
-    m_Ini = mainframe::MakeSettings();
-    m_Ini->m_RnkInfoSubDir = 1;
-    QVERIFY(mainframe::ShowMainFrame(m_Ini.get(), m_Dir->path() + QStringLiteral("/run"), QSize(1000, 600),
-                                     m_App, m_Frame, true));
+    QVERIFY(Open({{"a.txt", 1000},
+                  {"写真/b.jpg", 3000},
+                  {"写真/2024/c.jpg", 5000},
+                  {"写真/2024/d.txt", 200},
+                  {"docs/f.log", 700}},
+                 [](CIniData* ini) { ini->m_RnkInfoSubDir = 1; }));
 }
 
 void TestAnalysisWindows::cleanup() {
     // The main window goes with windows still open: they close first.
-    mainframe::CloseMainFrame(m_Frame, m_App, m_Ini);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_Dir.reset();
-}
-
-void TestAnalysisWindows::Analyze() {
-    m_Frame->StartAnalysis(m_Path, -1, -1, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_Frame->CurrentMode(), int(MODE_ANALYZED), 60000);
+    Close();
 }
 
 std::vector<CRnkInfoFrame*> TestAnalysisWindows::RankingWindows() const {
@@ -237,9 +203,7 @@ void TestAnalysisWindows::showInMainSelectsTheFile() {
     CItemFile* c = File(Year(), QStringLiteral("c.jpg"));
     const int row = list->FileRow(c);
     QVERIFY(row >= 0);
-    list->selectionModel()->select(list->model()->index(row, 0),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    SelectRows(list, {row}, row);
     QVERIFY(rnk->Router()->Execute(ID_ITEM_SHOW_IN_MAIN));
     QCOMPARE(m_Frame->TreeView()->GetSelectedFolder(), Year());
     CFileInfoView* files = m_Frame->FileInfoView();
@@ -254,11 +218,7 @@ void TestAnalysisWindows::showInMainSelectsTheFile() {
 // the command is disabled.
 void TestAnalysisWindows::propertiesOfTheFocusedRow() {
     Analyze();
-    auto select = [](COwnerDataListView* list, int row) {
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
-    };
+    auto select = [](COwnerDataListView* list, int row) { SelectRows(list, {row}, row); };
     auto pathShown = [](QDialog* dlg) {
         return dlg->findChild<QLineEdit*>(QStringLiteral("id%1").arg(int(CPropertyDlg::IDC_PATH)))->text();
     };

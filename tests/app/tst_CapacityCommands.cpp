@@ -18,6 +18,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
+#include "support/AnalysedFolderFrame.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
 #include "support/Screenshot.h"
@@ -26,38 +27,13 @@
 #include "views/FileInfoView.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace listfixture;
 
-namespace {
-
-void WriteFile(const QString& path, int bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(bytes, 'x'));
-}
-
-void SelectRows(COwnerDataListView* list, const std::vector<int>& rows) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(rows.back(), 0),
-                                            QItemSelectionModel::NoUpdate);
-}
-
-} // namespace
-
-class TestCapacityCommands : public QObject {
+class TestCapacityCommands : public QObject, public mainframe::CAnalysedFolderFrame {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -67,19 +43,10 @@ private slots:
     void addCommandsOfTheTreeAndTheLists();
 
 private:
-    void Analyze();
-    CItemFolder* Top() const { return m_Frame->m_Root->m_RootFolder; }
     CItemFolder* Photos() const { return Folder(Top(), QStringLiteral("写真")); }
-    bool Enabled(unsigned id) const { return m_Frame->Router()->IsCommandEnabled(id); }
     QStringList Rows() const;
     std::vector<QString> SelectedNames() const;
     void Focus(QWidget* view);
-
-    std::unique_ptr<QTemporaryDir> m_Dir;
-    std::unique_ptr<CIniData> m_Ini;
-    std::unique_ptr<CVelmorakApp> m_App;
-    CMainFrame* m_Frame = nullptr;
-    QString m_Path;
 };
 
 void TestCapacityCommands::initTestCase() {
@@ -87,32 +54,16 @@ void TestCapacityCommands::initTestCase() {
 }
 
 void TestCapacityCommands::init() {
-    m_Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    m_Path = m_Dir->path() + QStringLiteral("/解析対象");
-    WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
-    WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);
-    WriteFile(m_Path + QStringLiteral("/写真/2024/c.jpg"), 5000);
-    WriteFile(m_Path + QStringLiteral("/docs/f.log"), 700);
-    QDir().mkpath(m_Path + QStringLiteral("/空"));
-    m_Ini = mainframe::MakeSettings();
-    m_Ini->m_CapacitySortColumn = 0;
-    m_Ini->m_CapacitySortAsc = 1;
-    QVERIFY(mainframe::ShowMainFrame(m_Ini.get(), m_Dir->path() + QStringLiteral("/run"), QSize(1000, 600),
-                                     m_App, m_Frame, true));
+    QVERIFY(Open(
+        {{"a.txt", 1000}, {"写真/b.jpg", 3000}, {"写真/2024/c.jpg", 5000}, {"docs/f.log", 700}, {"空", -1}},
+        [](CIniData* ini) {
+            ini->m_CapacitySortColumn = 0;
+            ini->m_CapacitySortAsc = 1;
+        }));
 }
 
 void TestCapacityCommands::cleanup() {
-    mainframe::CloseMainFrame(m_Frame, m_App, m_Ini);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_Dir.reset();
-}
-
-void TestCapacityCommands::Analyze() {
-    m_Frame->StartAnalysis(m_Path, -1, -1, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_Frame->CurrentMode(), int(MODE_ANALYZED), 60000);
+    Close();
 }
 
 QStringList TestCapacityCommands::Rows() const {
@@ -204,7 +155,7 @@ void TestCapacityCommands::addCommandsOfTheTreeAndTheLists() {
     QVERIFY(filesRow >= 0);
     SelectRows(dirs, {dirs->FolderRow(Folder(Top(), QStringLiteral("空")))});
     QVERIFY(!Enabled(ID_TOOL_ADD_TO_CAPACITY)); // nothing below it
-    SelectRows(dirs, {dirs->FolderRow(Folder(Top(), QStringLiteral("docs"))), filesRow});
+    SelectRows(dirs, {dirs->FolderRow(Folder(Top(), QStringLiteral("docs"))), filesRow}, filesRow);
     QVERIFY(Enabled(ID_TOOL_ADD_TO_CAPACITY));
     QVERIFY(m_Frame->Router()->Execute(ID_TOOL_ADD_TO_CAPACITY));
     QCOMPARE(Rows(), (QStringList{"a.txt", "b.jpg", "c.jpg", "f.log"}));
@@ -238,8 +189,7 @@ void TestCapacityCommands::addCommandsOfTheTreeAndTheLists() {
     QVERIFY(rnk->Router()->Execute(ID_TOOL_ADD_TO_CAPACITY));
     QCOMPARE(Rows(), QStringList{"c.jpg"});
     QCOMPARE(SelectedNames(), std::vector<QString>{"c.jpg"});
-    QTest::qWait(20);
-    testshot::SaveShot(m_Frame->CapacityWindow(), QStringLiteral("capacity_from_ranking"));
+    testshot::SaveShot(m_Frame->CapacityWindow(), QStringLiteral("capacity_from_ranking"), 20);
 
     // The folder ranking adds the selected folders' own files only, and
     // only folders that have some: docs gives f.log, 写真 gives b.jpg and
@@ -255,7 +205,8 @@ void TestCapacityCommands::addCommandsOfTheTreeAndTheLists() {
     QVERIFY(!dirRnk->Router()->IsCommandEnabled(ID_TOOL_ADD_TO_CAPACITY));
     SelectRows(folders,
                {folders->FolderRow(Folder(Top(), QStringLiteral("docs"))), folders->FolderRow(Photos()),
-                folders->FolderRow(Folder(Top(), QStringLiteral("空")))});
+                folders->FolderRow(Folder(Top(), QStringLiteral("空")))},
+               folders->FolderRow(Folder(Top(), QStringLiteral("空"))));
     QVERIFY(dirRnk->Router()->IsCommandEnabled(ID_TOOL_ADD_TO_CAPACITY));
     QVERIFY(dirRnk->Router()->Execute(ID_TOOL_ADD_TO_CAPACITY));
     QStringList rows = Rows();

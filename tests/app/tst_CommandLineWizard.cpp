@@ -77,8 +77,7 @@ private slots:
 
 private:
     void Shot(CCommandLineDlg& dlg, const char* name) {
-        QTest::qWait(30);
-        testshot::SaveShot(&dlg, QStringLiteral("wizard_%1").arg(QLatin1String(name)));
+        testshot::SaveShot(&dlg, QStringLiteral("wizard_%1").arg(QLatin1String(name)), 30);
     }
     // Step 0 done: the target chosen with the picker.
     void ChooseTarget(CCommandLineDlg& dlg, const QString& folder);

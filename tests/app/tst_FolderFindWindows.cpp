@@ -24,6 +24,7 @@
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
 #include "res/CommandIds.h"
+#include "support/AnalysedFolderFrame.h"
 #include "support/DialogDriver.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
@@ -33,13 +34,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -50,13 +48,6 @@
 using namespace listfixture;
 
 namespace {
-
-void WriteFile(const QString& path, int bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(bytes, 'x'));
-}
 
 template <class F> std::vector<F*> Windows() {
     std::vector<F*> frames;
@@ -74,7 +65,7 @@ struct CHold {
 
 } // namespace
 
-class TestFolderFindWindows : public QObject {
+class TestFolderFindWindows : public QObject, public mainframe::CAnalysedFolderFrame {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -85,19 +76,11 @@ private slots:
 
 private:
     void Analyze();
-    CItemFolder* Top() const { return m_Frame->m_Root->m_RootFolder; }
-    bool Enabled(unsigned id) const { return m_Frame->Router()->IsCommandEnabled(id); }
     // Opens a find window for the top folder, starts a search of every file
     // in its dialog and holds it; then runs change, from inside the dialog's
     // loop as a user would from the main window, and checks the search was
     // stopped and waited for by then.
     void WhileSearching(const char* what, const std::function<void()>& change);
-
-    std::unique_ptr<QTemporaryDir> m_Dir;
-    std::unique_ptr<CIniData> m_Ini;
-    std::unique_ptr<CVelmorakApp> m_App;
-    CMainFrame* m_Frame = nullptr;
-    QString m_Path;
 };
 
 void TestFolderFindWindows::initTestCase() {
@@ -105,35 +88,23 @@ void TestFolderFindWindows::initTestCase() {
 }
 
 void TestFolderFindWindows::init() {
-    m_Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
-    m_Path = m_Dir->path() + QStringLiteral("/解析対象");
-    WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
-    WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);
-    WriteFile(m_Path + QStringLiteral("/写真/2024/c.jpg"), 5000);
-    WriteFile(m_Path + QStringLiteral("/docs/f.log"), 700);
-    QDir().mkpath(m_Path + QStringLiteral("/空"));
-    m_Ini = mainframe::MakeSettings();
-    m_Ini->m_DeleteRecycle = 0; // for good: no trash needed
-    QVERIFY(mainframe::ShowMainFrame(m_Ini.get(), m_Dir->path() + QStringLiteral("/run"), QSize(1000, 600),
-                                     m_App, m_Frame, true));
+    QVERIFY(Open(
+        {{"a.txt", 1000}, {"写真/b.jpg", 3000}, {"写真/2024/c.jpg", 5000}, {"docs/f.log", 700}, {"空", -1}},
+        [](CIniData* ini) { ini->m_DeleteRecycle = 0; })); // for good: no trash needed
 }
 
 void TestFolderFindWindows::cleanup() {
-    if (m_Frame)
-        mainframe::CloseMainFrame(m_Frame, m_App, m_Ini);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_Dir.reset();
+    Close();
 }
 
 void TestFolderFindWindows::Analyze() {
+    // Only when the case has no analysis shown yet (a step may have made one),
+    // and never while a scan still runs.
     QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->ProgressDlg(), 60000);
     if (m_Frame->CurrentMode() != MODE_ANALYZED || !m_Frame->m_Root) {
-        m_Frame->StartAnalysis(m_Path, -1, -1, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_Frame->CurrentMode(), int(MODE_ANALYZED), 60000);
+        CAnalysedFolderFrame::Analyze();
+        if (QTest::currentTestFailed())
+            return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(!m_Frame->ProgressDlg(), 60000);
 }
@@ -298,10 +269,7 @@ void TestFolderFindWindows::treeChangesStopASearchFirst() {
              dirs->setFocus();
              QTRY_VERIFY(dirs->hasFocus());
              const int row = dirs->FolderRow(Folder(Top(), QStringLiteral("docs")));
-             dirs->selectionModel()->select(dirs->model()->index(row, 0),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-             dirs->selectionModel()->setCurrentIndex(dirs->model()->index(row, 0),
-                                                     QItemSelectionModel::NoUpdate);
+             SelectRows(dirs, {row}, row);
              std::vector<CBoxSeen> seen;
              AnswerBoxes({QMessageBox::Yes}, &seen);
              QVERIFY(m_Frame->Router()->Execute(ID_EDIT_DELETE));

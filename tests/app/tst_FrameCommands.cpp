@@ -171,8 +171,7 @@ void TestFrameCommands::driveMenuFollowsTheMountTable() {
     m_Frame->BuildDriveMenu(true);
     m_Frame->Router()->UpdateActions();
     menu->popup(m_Frame->ToolBar()->mapToGlobal(QPoint(0, m_Frame->ToolBar()->height())));
-    QTest::qWait(100);
-    testshot::SaveShot(menu, QStringLiteral("main_drive_menu"));
+    testshot::SaveShot(menu, QStringLiteral("main_drive_menu"), 100);
     menu->hide();
 }
 

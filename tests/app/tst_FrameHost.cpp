@@ -11,6 +11,7 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
+#include "support/AnalysedFolderFrame.h"
 #include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
 #include "views/DirInfoView.h"
@@ -18,27 +19,12 @@
 #include "views/FileInfoView.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace listfixture;
 
-namespace {
-
-void WriteFile(const QString& path, int bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(bytes, 'x'));
-}
-
-} // namespace
-
-class TestFrameHost : public QObject {
+class TestFrameHost : public QObject, public mainframe::CAnalysedFolderFrame {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -51,20 +37,12 @@ private slots:
     void analysisWindowsCloseByKind();
 
 private:
-    void Analyze();
     CFrameHost* Host() const { return m_Frame; }
     CFileInfoView* Files() const { return m_Frame->FileInfoView(); }
-    CItemFolder* Top() const { return m_Frame->m_Root->m_RootFolder; }
     QString SelectedFileName() const {
         const std::vector<int> rows = Files()->GetSelectedRows();
         return rows.size() == 1 ? Files()->RowFile(rows[0])->GetName() : QString();
     }
-
-    std::unique_ptr<QTemporaryDir> m_Dir;
-    std::unique_ptr<CIniData> m_Ini;
-    std::unique_ptr<CVelmorakApp> m_App;
-    CMainFrame* m_Frame = nullptr;
-    QString m_Path;
 };
 
 void TestFrameHost::initTestCase() {
@@ -72,32 +50,16 @@ void TestFrameHost::initTestCase() {
 }
 
 void TestFrameHost::init() {
-    m_Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_Dir->isValid());
-    qputenv("VELMORAK_HOME", (m_Dir->path() + QStringLiteral("/home")).toUtf8());
-    qputenv("HOME", (m_Dir->path() + QStringLiteral("/user")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (m_Dir->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (m_Dir->path() + QStringLiteral("/data")).toUtf8());
-    m_Path = m_Dir->path() + QStringLiteral("/解析対象");
-    WriteFile(m_Path + QStringLiteral("/a.txt"), 1000);
-    WriteFile(m_Path + QStringLiteral("/写真/b.jpg"), 3000);
-    WriteFile(m_Path + QStringLiteral("/写真/2024/c.jpg"), 5000);
-    WriteFile(m_Path + QStringLiteral("/写真/2024/d.txt"), 200);
-    WriteFile(m_Path + QStringLiteral("/写真/2024/e.jpg"), 100);
-    WriteFile(m_Path + QStringLiteral("/docs/f.log"), 700);
-    m_Ini = mainframe::MakeSettings();
-    QVERIFY(mainframe::ShowMainFrame(m_Ini.get(), m_Dir->path() + QStringLiteral("/run"), QSize(1000, 600),
-                                     m_App, m_Frame, true));
+    QVERIFY(Open({{"a.txt", 1000},
+                  {"写真/b.jpg", 3000},
+                  {"写真/2024/c.jpg", 5000},
+                  {"写真/2024/d.txt", 200},
+                  {"写真/2024/e.jpg", 100},
+                  {"docs/f.log", 700}}));
 }
 
 void TestFrameHost::cleanup() {
-    mainframe::CloseMainFrame(m_Frame, m_App, m_Ini);
-    m_Dir.reset();
-}
-
-void TestFrameHost::Analyze() {
-    m_Frame->StartAnalysis(m_Path, -1, -1, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(Host()->CurrentMode(), int(MODE_ANALYZED), 60000);
+    Close();
 }
 
 void TestFrameHost::modeAndAnalysisOfTheFrame() {

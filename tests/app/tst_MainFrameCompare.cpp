@@ -30,6 +30,7 @@
 #include "platform/NameBytes.h"
 #include "res/CommandIds.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/MainFrameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
@@ -54,6 +55,10 @@
 #include <memory>
 
 using namespace dialogdriver;
+
+using listfixture::Cell;
+using listfixture::Column;
+using listfixture::SelectRows;
 
 namespace {
 
@@ -87,28 +92,6 @@ void ChooseToCompare(int mode, const QString& name, bool* found) {
             FindControl<QPushButton>(dlg, IDOK)->click();
         },
         found);
-}
-
-QString Text(const CCompareBaseDirFileView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
-
-QStringList Column(const CCompareBaseDirFileView* list, int id) {
-    QStringList texts;
-    for (int row = 0; row < list->GetItemCount(); ++row)
-        texts << Text(list, row, id);
-    return texts;
-}
-
-void SelectRows(CCompareBaseDirFileView* list, const std::vector<int>& rows) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (!rows.empty())
-        list->selectionModel()->setCurrentIndex(list->model()->index(rows.front(), 0),
-                                                QItemSelectionModel::NoUpdate);
 }
 
 class UrlRecorder : public QObject {
@@ -256,8 +239,7 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QCOMPARE(Column(folders, COL_CDIR_FILES), (QStringList{"2\n1", "1\n", "\n1", "1\n1", "2\n2"}));
     QCOMPARE(Column(files, COL_CFILE_NAME), (QStringList{"a.txt", "b.txt", "c.txt"}));
     QCOMPARE(Column(files, COL_CFILE_SIZE), (QStringList{"1,500\n1,000", "\n400", "200\n"}));
-    QTest::qWait(100);
-    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_two_lines"));
+    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_two_lines"), 100);
 
     // The same as differences.
     QVERIFY(Execute(ID_VIEW_DIFFERENCE));
@@ -267,8 +249,7 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QCOMPARE(Column(folders, COL_CDIR_SIZE), (QStringList{"50", "80", "-100", "0", "300"}));
     QCOMPARE(Column(folders, COL_CDIR_FILES), (QStringList{"1", "1", "-1", "0", "0"}));
     QCOMPARE(Column(files, COL_CFILE_SIZE), (QStringList{"500", "-400", "200"}));
-    QTest::qWait(50);
-    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_differences"));
+    testshot::SaveShot(m_Frame, QStringLiteral("main_compare_differences"), 50);
 
     // The size difference of the selection in the status bar.
     SelectRows(folders, {2});
@@ -367,7 +348,7 @@ void TestMainFrameCompare::compareWithTheSavedAnalysisAndReadEveryDifference() {
     QVERIFY(Execute(ID_VIEW_SIZE_KB));
     QCOMPARE(folders->model()->headerData(folders->FindColumnById(COL_CDIR_SIZE), Qt::Horizontal).toString(),
              QStringLiteral("ｻｲｽﾞ(KB)"));
-    QCOMPARE(Text(folders, 0, COL_CDIR_SIZE), QStringLiteral("0.05"));
+    QCOMPARE(Cell(folders, 0, COL_CDIR_SIZE), QStringLiteral("0.05"));
     QVERIFY(Execute(ID_VIEW_SIZE_BYTE));
     QVERIFY(Execute(ID_VIEW_GRAPH_DRIVE_CAPACITY));
     QCOMPARE(folders->m_PercentBase, int(PERDISP_DRIVE_CAPACITY));

@@ -171,13 +171,13 @@ void TestMainFrameLists::treeSelectionFillsBothLists() {
     QCOMPARE(Files()->GetFolder(), Top());
     QCOMPARE(Dirs()->GetItemCount(), 5); // own row, docs, empty, 写真, "<Files>"
     QCOMPARE(Files()->GetItemCount(), 2);
-    QCOMPARE(CellText(Dirs(), 3, COL_DIR_NAME), QStringLiteral("写真"));
+    QCOMPARE(Cell(Dirs(), 3, COL_DIR_NAME), QStringLiteral("写真"));
     // Another folder selected in the tree: both follow.
     CItemFolder* photos = Folder(Top(), QStringLiteral("写真"));
     m_Frame->TreeView()->SelectFolder(photos);
     QCOMPARE(Dirs()->GetFolder(), photos);
     QCOMPARE(Files()->GetFolder(), photos);
-    QCOMPARE(CellText(Files(), 0, COL_FILE_NAME), QStringLiteral("b.jpg"));
+    QCOMPARE(Cell(Files(), 0, COL_FILE_NAME), QStringLiteral("b.jpg"));
     // A folder opened in the list: the tree selects it (making its item) and
     // the lists follow the tree.
     CItemFolder* year = Folder(photos, QStringLiteral("2024"));
@@ -187,7 +187,7 @@ void TestMainFrameLists::treeSelectionFillsBothLists() {
     QCOMPARE(m_Frame->TreeView()->GetSelectedFolder(), year);
     QCOMPARE(Dirs()->GetFolder(), year);
     QCOMPARE(Files()->GetFolder(), year);
-    QCOMPARE(CellText(Files(), 0, COL_FILE_NAME), QStringLiteral("c.jpg"));
+    QCOMPARE(Cell(Files(), 0, COL_FILE_NAME), QStringLiteral("c.jpg"));
     // A new analysis empties them first; no analysis, no rows.
     m_Frame->ClearAnalysis();
     QCOMPARE(Dirs()->GetItemCount(), 0);
@@ -237,12 +237,12 @@ void TestMainFrameLists::deletedFoldersLeaveEverythingConsistent() {
     QVERIFY(!QFileInfo::exists(m_Path + QStringLiteral("/写真")));
     QCOMPARE(TreeChildren(m_Frame->TreeView(), top), QStringList{QStringLiteral("empty")});
     QCOMPARE(Dirs()->GetItemCount(), 3);
-    QCOMPARE(CellText(Dirs(), 1, COL_DIR_NAME), QStringLiteral("empty"));
+    QCOMPARE(Cell(Dirs(), 1, COL_DIR_NAME), QStringLiteral("empty"));
     QCOMPARE(top->m_Size.load(), size - 8700);
     QCOMPARE(top->m_FolderCount.load(), 1);
     QString where;
     QVERIFY2(TotalsAreSums(top, &where), qPrintable(where));
-    QCOMPARE(CellText(Dirs(), 0, COL_DIR_SIZE), FormatSize(SIZEDISP_AUTO, 1, 1400));
+    QCOMPARE(Cell(Dirs(), 0, COL_DIR_SIZE), FormatSize(SIZEDISP_AUTO, 1, 1400));
     QCOMPARE(m_Frame->GetPaneText(135), QStringLiteral("0"));
     QCOMPARE(Dirs()->m_SelectedSize, uint64_t(0));
 }
@@ -303,10 +303,10 @@ void TestMainFrameLists::deletedFilesLeaveEverythingConsistent() {
     QString where;
     QVERIFY2(TotalsAreSums(Top(), &where), qPrintable(where));
     // The folder list shows the shown folder's new figures.
-    QCOMPARE(CellText(Dirs(), 0, COL_DIR_SIZE), QStringLiteral("0"));
-    QCOMPARE(CellText(Dirs(), Dirs()->GetItemCount() - 1, COL_DIR_FILES), QStringLiteral("0"));
+    QCOMPARE(Cell(Dirs(), 0, COL_DIR_SIZE), QStringLiteral("0"));
+    QCOMPARE(Cell(Dirs(), Dirs()->GetItemCount() - 1, COL_DIR_FILES), QStringLiteral("0"));
     m_Frame->TreeView()->SelectFolder(Top());
-    QCOMPARE(CellText(Dirs(), Dirs()->FolderRow(photos), COL_DIR_ALLFILES), QStringLiteral("1"));
+    QCOMPARE(Cell(Dirs(), Dirs()->FolderRow(photos), COL_DIR_ALLFILES), QStringLiteral("1"));
 }
 
 void TestMainFrameLists::folderReanalysedFromTheList() {
@@ -328,9 +328,9 @@ void TestMainFrameLists::folderReanalysedFromTheList() {
     // The lists show the new figures.
     QCOMPARE(Dirs()->GetFolder(), Top());
     const int row = Dirs()->FolderRow(docs);
-    QCOMPARE(CellText(Dirs(), row, COL_DIR_FILES), QStringLiteral("2"));
-    QCOMPARE(CellText(Dirs(), row, COL_DIR_FOLDERS), QStringLiteral("1"));
-    QCOMPARE(CellText(Dirs(), row, COL_DIR_SIZE), FormatSize(SIZEDISP_AUTO, 1, 1500));
+    QCOMPARE(Cell(Dirs(), row, COL_DIR_FILES), QStringLiteral("2"));
+    QCOMPARE(Cell(Dirs(), row, COL_DIR_FOLDERS), QStringLiteral("1"));
+    QCOMPARE(Cell(Dirs(), row, COL_DIR_SIZE), FormatSize(SIZEDISP_AUTO, 1, 1500));
     // The tree keeps the selected folder open and shows its subfolders; the
     // re-analysed one gets a fresh item, with the new subfolder below it.
     CDirTreeView* tree = m_Frame->TreeView();
@@ -509,12 +509,12 @@ void TestMainFrameLists::listsOpenSortedAsTheSettingsSay() {
     // The own row and "<Files>" stay at the ends; 写真 8,000, docs 700, empty 0 between.
     QStringList folders;
     for (int row = 1; row + 1 < Dirs()->GetItemCount(); ++row)
-        folders << CellText(Dirs(), row, COL_DIR_NAME);
+        folders << Cell(Dirs(), row, COL_DIR_NAME);
     QCOMPARE(folders, (QStringList{QStringLiteral("写真"), QStringLiteral("docs"), QStringLiteral("empty")}));
     QCOMPARE(Dirs()->RowToIndex(0), int(CDirInfoView::ROW_CURRENT_FOLDER));
     QCOMPARE(Dirs()->RowToIndex(4), int(CDirInfoView::ROW_FILES));
-    QCOMPARE(CellText(Files(), 0, COL_FILE_NAME), QStringLiteral("a.txt"));
-    QCOMPARE(CellText(Files(), 1, COL_FILE_NAME), QStringLiteral("b.txt"));
+    QCOMPARE(Cell(Files(), 0, COL_FILE_NAME), QStringLiteral("a.txt"));
+    QCOMPARE(Cell(Files(), 1, COL_FILE_NAME), QStringLiteral("b.txt"));
     SelectRows(Dirs(), {1}, 1);
     SelectRows(Files(), {0}, 0);
     Focus(Dirs());

@@ -631,8 +631,7 @@ void TestNavigation::windowAfterAnAnalysis() {
         QVERIFY2(!t.contains(QStringLiteral("ダミー")), qPrintable(t));
     QVERIFY(!m_Frame->ToolBar()->actions().isEmpty());
     QVERIFY(m_Frame->AddressBar()->isVisible() && Bar()->AddressBox()->count() == 2);
-    QTest::qWait(300);
-    testshot::SaveShot(m_Frame, QStringLiteral("main_frame_navigation"));
+    testshot::SaveShot(m_Frame, QStringLiteral("main_frame_navigation"), 300);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -31,6 +31,7 @@
 #include "res/CommandIds.h"
 #include "support/CellPixels.h"
 #include "support/DialogDriver.h"
+#include "support/ListFixture.h"
 #include "support/SavedListDlg.h"
 #include "support/Screenshot.h"
 #include "support/TestFrameHost.h"
@@ -61,6 +62,9 @@
 
 using namespace dialogdriver;
 
+using listfixture::Cell;
+using listfixture::SelectRows;
+
 namespace {
 
 const COleDateTime kT(2024, 1, 10, 9, 0, 0);
@@ -70,21 +74,6 @@ public:
     void ShowCompareFile(CCompareItemFile* pair) override { m_ShownPairs.push_back(pair); }
     std::vector<CCompareItemFile*> m_ShownPairs;
 };
-
-QString Text(const CCompFindInfoView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
-
-void SelectRows(CCompFindInfoView* list, const std::vector<int>& rows) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (!rows.empty())
-        list->selectionModel()->setCurrentIndex(list->model()->index(rows.front(), 0),
-                                                QItemSelectionModel::NoUpdate);
-}
 
 void Choose(CCompFindDlg* dlg, int criterion) {
     FindControl<QRadioButton>(dlg, CCompFindDlg::IDC_FIRST_CRITERION + criterion)->click();
@@ -212,10 +201,7 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
             QVERIFY(!FindControl<QLineEdit>(dlg, CCompFindDlg::IDC_SIZE_CHANGED)->isEnabled());
             FindControl<QLineEdit>(dlg, CCompFindDlg::IDC_SIZE_INCREASED)->setText(QStringLiteral("1"));
             FindControl<QComboBox>(dlg, CCompFindDlg::IDC_UNIT_INCREASED)->setCurrentIndex(SIZEUNIT_KB);
-            if (testshot::Wanted()) {
-                QTest::qWait(200);
-                testshot::SaveShot(dlg, QStringLiteral("compfind_dlg"));
-            }
+            testshot::SaveShot(dlg, QStringLiteral("compfind_dlg"), 200);
             FindControl<QPushButton>(dlg, IDOK)->click();
         },
         &found);
@@ -229,14 +215,14 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
     QTRY_COMPARE(Pane(2), QStringLiteral("0"));
     // 1024 bytes more are 1 KB; 0 and 2900 fewer are no increase.
     QCOMPARE(List()->DisplayMode(), int(CFIND_SHOW_BOTH));
-    QCOMPARE(Text(List(), 0, COL_CFIND_NAME), QStringLiteral("big.bin"));
-    QCOMPARE(Text(List(), 1, COL_CFIND_NAME), QStringLiteral("near.dat"));
+    QCOMPARE(Cell(List(), 0, COL_CFIND_NAME), QStringLiteral("big.bin"));
+    QCOMPARE(Cell(List(), 1, COL_CFIND_NAME), QStringLiteral("near.dat"));
     QTRY_COMPARE(Pane(1), QStringLiteral("1KB以上サイズが増加したファイル"));
     QCOMPARE(m_Ini->m_CompFindCommand, int(COMPFIND_SIZE_INCREASED));
     QCOMPARE(m_Ini->m_CompFindFromSize, QStringLiteral("1"));
     QCOMPARE(m_Ini->m_CompFindUnitFromSize, int(SIZEUNIT_KB));
     // Two lines, the source's above; the size grew: the increase colour on both.
-    QCOMPARE(Text(List(), 0, COL_CFIND_SIZE), QStringLiteral("5,000\n2,000"));
+    QCOMPARE(Cell(List(), 0, COL_CFIND_SIZE), QStringLiteral("5,000\n2,000"));
     const CCompFindInfoView::CellLines size = List()->GetCellLines(0, COL_CFIND_SIZE);
     QVERIFY(size.twoLines);
     QCOMPARE(size.color, List()->m_ColInc);
@@ -254,10 +240,7 @@ void TestCompFind::opensEmptyThenAsksAndShowsTwoLinesPerPair() {
     QVERIFY(m_Frame->Router()->Execute(ID_VIEW_SIZE_KB));
     QCOMPARE(List()->model()->headerData(List()->FindColumnById(COL_CFIND_SIZE), Qt::Horizontal).toString(),
              QStringLiteral("ｻｲｽﾞ(KB)"));
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("compfind_both"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("compfind_both"), 200);
     // Closing stores the sort, unit and placement.
     m_Frame->close();
     QCOMPARE(m_Ini->m_SizeDispCompFind, int(SIZEDISP_KB));
@@ -272,18 +255,15 @@ void TestCompFind::addedFilesShowTheSourceOnOneLine() {
     Open();
     QTRY_COMPARE_WITH_TIMEOUT(List()->GetItemCount(), 1, 10000);
     QCOMPARE(List()->DisplayMode(), int(CFIND_SHOW_SOURCE));
-    QCOMPARE(Text(List(), 0, COL_CFIND_SIZE), QStringLiteral("300"));
-    QCOMPARE(Text(List(), 0, COL_CFIND_FOLDER), QStringLiteral("%1/S").arg(m_Dir->path()));
+    QCOMPARE(Cell(List(), 0, COL_CFIND_SIZE), QStringLiteral("300"));
+    QCOMPARE(Cell(List(), 0, COL_CFIND_FOLDER), QStringLiteral("%1/S").arg(m_Dir->path()));
     QVERIFY(List()->visualRect(List()->model()->index(0, 0)).height() <
             int(CCompFindInfoView::kTwoLineHeight));
     QVERIFY(List()->GetToolTipText(0, COL_CFIND_SIZE).isEmpty());
     QCOMPARE(Pane(1), QStringLiteral("追加されたファイル"));
     SelectRows(List(), {0});
     QTRY_COMPARE(Pane(3), QStringLiteral("300 Bytes"));
-    if (testshot::Wanted()) {
-        QTest::qWait(200);
-        testshot::SaveShot(m_Frame, QStringLiteral("compfind_added"));
-    }
+    testshot::SaveShot(m_Frame, QStringLiteral("compfind_added"), 200);
     // A second search, cancelled, leaves the list as it was.
     WhenModal<CCompFindDlg>([](CCompFindDlg* dlg) { FindControl<QPushButton>(dlg, IDCANCEL)->click(); });
     QVERIFY(m_Frame->Router()->Execute(ID_EDIT_FIND));
@@ -406,10 +386,7 @@ void TestCompFind::thePropertyDialogOfAPair() {
             QCOMPARE(table->topLevelItem(0)->text(0), QStringLiteral("ｻｲｽﾞ(KB)"));
             QCOMPARE(table->topLevelItem(0)->text(3), QStringLiteral("-2.83"));
             QCOMPARE(table->topLevelItem(2)->text(3), QStringLiteral("変化なし"));
-            if (testshot::Wanted()) {
-                QTest::qWait(200);
-                testshot::SaveShot(dlg, QStringLiteral("compfind_property"));
-            }
+            testshot::SaveShot(dlg, QStringLiteral("compfind_property"), 200);
             FindControl<QPushButton>(dlg, CCompPropertyFolderDlg::IDC_COPY)->click();
             copied = QApplication::clipboard()->text();
             FindControl<QPushButton>(dlg, IDOK)->click();
@@ -489,10 +466,7 @@ void TestCompFind::theSavedComparisonsDialog() {
             QCOMPARE(
                 savedlistdlg::CutColumns(*dlg, CFileCompOpenModel::COL_DATE, CFileCompOpenModel::COL_COMMENT),
                 QString());
-            if (testshot::Wanted()) {
-                QTest::qWait(200);
-                testshot::SaveShot(dlg, QStringLiteral("compfind_open_dlg"));
-            }
+            testshot::SaveShot(dlg, QStringLiteral("compfind_open_dlg"), 200);
             // The comment rewritten in the file.
             bool edited = false;
             WhenModal<CCommentEditDlg>(
@@ -664,7 +638,7 @@ void TestCompFind::firstResultsFitTheFolderColumn() {
     const int folder = List()->FindColumnById(COL_CFIND_FOLDER);
     QCOMPARE(List()->header()->sectionSize(folder), 100);
     List()->ShowResults({Pair("big.bin"), Pair("near.dat")}, CFIND_SHOW_BOTH);
-    const QString path = Text(List(), 0, COL_CFIND_FOLDER).section(u'\n', 0, 0);
+    const QString path = Cell(List(), 0, COL_CFIND_FOLDER).section(u'\n', 0, 0);
     QCOMPARE(path, m_Dir->path() + QStringLiteral("/S"));
     const int needed =
         CPercentBarDelegate::TextWidth(QFontMetricsF(List()->font(), List()->viewport()), path) + 4;

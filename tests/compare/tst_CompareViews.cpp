@@ -19,6 +19,7 @@
 #include "model/IniData.h"
 #include "model/Units.h"
 #include "res/CommandIds.h"
+#include "support/ListFixture.h"
 #include "support/Screenshot.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFrameHost.h"
@@ -35,6 +36,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+
+using listfixture::Cell;
+using listfixture::SelectRows;
 
 namespace {
 
@@ -101,11 +105,6 @@ public:
     CTestFrameHost m_Frame; // records the favourites asked for
 };
 
-// A cell's text as the model gives it: two lines joined by "\n".
-QString Text(const CCompareBaseDirFileView* list, int row, int id) {
-    return list->model()->index(row, list->FindColumnById(id)).data().toString();
-}
-
 std::optional<QColor> Color(const CCompareBaseDirFileView* list, int row, int id) {
     CPairCell cell;
     list->GetPairCell(row, id, cell);
@@ -115,17 +114,8 @@ std::optional<QColor> Color(const CCompareBaseDirFileView* list, int row, int id
 QStringList Names(const CCompareBaseDirFileView* list) {
     QStringList names;
     for (int row = 0; row < list->GetItemCount(); ++row)
-        names << Text(list, row, 0);
+        names << Cell(list, row, 0);
     return names;
-}
-
-void SelectRows(CCompareBaseDirFileView* list, const std::vector<int>& rows, int focused) {
-    QItemSelection selection;
-    for (int row : rows)
-        selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-    list->selectionModel()->select(selection,
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
 }
 
 } // namespace
@@ -258,7 +248,7 @@ void TestCompareViews::folderListShowsEveryPairSideBySide() {
     };
     for (const auto& c : cells) {
         const QByteArray where = QByteArray::number(c.row) + "/" + QByteArray::number(c.id);
-        QVERIFY2(Text(list, c.row, c.id) == c.text, where + " " + Text(list, c.row, c.id).toUtf8());
+        QVERIFY2(Cell(list, c.row, c.id) == c.text, where + " " + Cell(list, c.row, c.id).toUtf8());
         QVERIFY2(Color(list, c.row, c.id) == c.color, where);
     }
     // Bars per side, none for a missing side.
@@ -294,7 +284,7 @@ void TestCompareViews::folderListShowsEveryDifference() {
     };
     for (const auto& c : cells) {
         const QByteArray where = QByteArray::number(c.row) + "/" + QByteArray::number(c.id);
-        QVERIFY2(Text(list, c.row, c.id) == c.text, where + " " + Text(list, c.row, c.id).toUtf8());
+        QVERIFY2(Cell(list, c.row, c.id) == c.text, where + " " + Cell(list, c.row, c.id).toUtf8());
         QVERIFY2(Color(list, c.row, c.id) == c.color, where);
     }
     CPairCell bar;
@@ -332,7 +322,7 @@ void TestCompareViews::fileListShowsEveryPairInBothDisplays() {
     };
     for (const Expected& c : twoLines) {
         const QByteArray where = QByteArray::number(c.row) + "/" + QByteArray::number(c.id);
-        QVERIFY2(Text(list, c.row, c.id) == c.text, where + " " + Text(list, c.row, c.id).toUtf8());
+        QVERIFY2(Cell(list, c.row, c.id) == c.text, where + " " + Cell(list, c.row, c.id).toUtf8());
         QVERIFY2(Color(list, c.row, c.id) == c.color, where);
     }
     QCOMPARE(list->GetToolTipText(1, COL_CFILE_MODIFIED), QStringLiteral("51日9時間30分0秒"));
@@ -350,7 +340,7 @@ void TestCompareViews::fileListShowsEveryPairInBothDisplays() {
     };
     for (const Expected& c : differences) {
         const QByteArray where = QByteArray::number(c.row) + "/" + QByteArray::number(c.id);
-        QVERIFY2(Text(list, c.row, c.id) == c.text, where + " " + Text(list, c.row, c.id).toUtf8());
+        QVERIFY2(Cell(list, c.row, c.id) == c.text, where + " " + Cell(list, c.row, c.id).toUtf8());
         QVERIFY2(Color(list, c.row, c.id) == c.color, where);
     }
     QVERIFY(!Color(list, 2, COL_CFILE_SIZE));
@@ -607,15 +597,13 @@ void TestCompareViews::picturesOfBothDisplays() {
     m_Host->m_Tree->SelectFolder(Top());
     m_Host->m_FileList->SetFolder(Pair({"keep"}));
     SelectRows(m_Host->m_DirList, {1}, 1);
-    QTest::qWait(100);
-    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_two_lines"));
+    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_two_lines"), 100);
     for (CCompareBaseDirFileView* list : {static_cast<CCompareBaseDirFileView*>(m_Host->m_DirList),
                                           static_cast<CCompareBaseDirFileView*>(m_Host->m_FileList)}) {
         list->m_DiffMode = 1;
         list->Refresh();
     }
-    QTest::qWait(100);
-    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_differences"));
+    testshot::SaveShot(m_Host.get(), QStringLiteral("compare_views_differences"), 100);
 }
 
 // The comparison colours mark unselected rows; a selected row, focused or

@@ -10,6 +10,7 @@
 #include "res/Commands.h"
 #include "res/Menus.h"
 #include "res/StringTable.h"
+#include "res/ToolBars.h"
 #include "support/DialogDriver.h"
 #include "support/Screenshot.h"
 
@@ -444,54 +445,42 @@ void TestCommands::mainMenusHaveTheirTitlesAndEveryCommand() {
     QCOMPARE(Titles(*compare), (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "比較(&C)",
                                             "お気に入り(&A)", "ツール(&T)", "ヘルプ(&H)"}));
 
-    // Every command of the main toolbar can also be chosen from a menu bar of
-    // the side where it is usable (the two cycling buttons only have their
-    // drop-downs).
+    // Every command of the main toolbar, read from its table, can also be
+    // chosen from a menu bar of the side where it is usable: a button added
+    // without a menu item fails here. The two cycling buttons only have their
+    // drop-downs; the compare side's own two only its menu bar.
     QList<unsigned> normalIds, compareIds;
     CollectIds(*normal, normalIds);
     CollectIds(*compare, compareIds);
-    const unsigned toolbar[] = {ID_FILE_OPEN,
-                                ID_FILE_REANALYZE,
-                                ID_FILE_PROPERTIES,
-                                ID_FILE_EXPORT_EXCEL,
-                                ID_FILE_EXPORT_TEXT,
-                                ID_FILE_OPEN_RESULT,
-                                ID_FILE_SAVE_RESULT,
-                                ID_FILE_COMPARE,
-                                ID_FILE_OPEN_COMPARE_RESULT,
-                                ID_FILE_COMMAND_LINE,
-                                ID_EDIT_FIND,
-                                ID_EDIT_BOOKMARK_LIST,
-                                ID_EDIT_BOOKMARK_TOGGLE,
-                                ID_EDIT_BOOKMARK_NEXT,
-                                ID_EDIT_BOOKMARK_PREV,
-                                ID_EDIT_BOOKMARK_CLEAR,
-                                ID_EDIT_COPY_NAME,
-                                ID_EDIT_COPY_FULL_PATH,
-                                ID_EDIT_COPY,
-                                ID_EDIT_DELETE,
-                                ID_EDIT_SELECT_ALL_ITEMS,
-                                ID_VIEW_EXT_INFO,
-                                ID_VIEW_PERIOD_INFO,
-                                ID_VIEW_FILE_RANKING,
-                                ID_VIEW_FOLDER_RANKING,
-                                ID_VIEW_EMPTY_FOLDERS,
-                                ID_VIEW_UP_FOLDER,
-                                ID_VIEW_EXPAND_ALL,
-                                ID_VIEW_COLLAPSE_ALL,
-                                ID_TOOL_CAPACITY,
-                                ID_TOOL_EXPLORER,
-                                ID_TOOL_COMMAND_PROMPT,
-                                ID_TOOL_EMPTY_RECYCLE_BIN,
-                                ID_TOOL_OPEN_RECYCLE_BIN,
-                                ID_TOOL_OPTIONS,
-                                ID_FAVORITE_ADD,
-                                ID_FAVORITE_MANAGE,
-                                ID_HELP_HOMEPAGE,
-                                ID_APP_ABOUT,
-                                ID_HELP_CHECK_VERSION};
-    for (unsigned id : toolbar)
-        QVERIFY2(normalIds.contains(id), CommandIdName(id));
+    const QList<unsigned> cycling = {ID_VIEW_SIZE_UNIT, ID_VIEW_GRAPH_BASE};
+    const QList<unsigned> compareOnly = {ID_FILE_SAVE_COMPARE_RESULT, ID_FILE_COMPARE_EXIT};
+    const CToolBarRes& toolbar = ToolBarRes(ToolBarKind::Main);
+    for (unsigned id : toolbar.table) {
+        if (cycling.contains(id))
+            QVERIFY2(IsToolBarDropDown(ToolBarKind::Main, id), CommandIdName(id));
+        else
+            QVERIFY2((compareOnly.contains(id) ? compareIds : normalIds).contains(id), CommandIdName(id));
+    }
+    // Likewise every button of an analysis window's toolbar is in that
+    // window's menu bar, the size unit's cycling button apart. The
+    // compare-find window shares the find window's buttons, but its menu bar
+    // copies the path of either side instead of the one full path: left out.
+    const struct {
+        ToolBarKind kind;
+        unsigned menu;
+    } windows[] = {{ToolBarKind::Ext, IDR_EXTINFO},           {ToolBarKind::Period, IDR_PERIODINFO},
+                   {ToolBarKind::Rnk, IDR_RNKINFO},           {ToolBarKind::DirRnk, IDR_DIRRNKINFO},
+                   {ToolBarKind::DirEmpty, IDR_DIREMPTYINFO}, {ToolBarKind::Find, IDR_FINDINFO},
+                   {ToolBarKind::Capacity, IDR_CAPACITY}};
+    for (const auto& w : windows) {
+        const CMenuItemRes* menu = LoadMenuRes(w.menu);
+        QVERIFY(menu);
+        QList<unsigned> ids;
+        CollectIds(*menu, ids);
+        for (unsigned id : ToolBarRes(w.kind).table)
+            QVERIFY2(id == ID_VIEW_SIZE_UNIT || ids.contains(id),
+                     qPrintable(QStringLiteral("%1 %2").arg(ToolBarRes(w.kind).name, CommandIdName(id))));
+    }
     for (unsigned id :
          {ID_FILE_SAVE_COMPARE_RESULT, ID_FILE_COMPARE_EXIT, ID_VIEW_DIFFERENCE,
           ID_EDIT_COPY_FULL_PATH_SOURCE, ID_TOOL_EXPLORER_TARGET, ID_TOOL_COMMAND_PROMPT_SOURCE})

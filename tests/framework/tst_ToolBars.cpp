@@ -140,8 +140,7 @@ void TestToolBars::everyKindStartsWithItsDefaults() {
         }
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QTest::qWait(50);
-        testshot::SaveShot(bar, QStringLiteral("toolbar_%1").arg(QString::fromLatin1(res.name)));
+        testshot::SaveShot(bar, QStringLiteral("toolbar_%1").arg(QString::fromLatin1(res.name)), 50);
         frame.removeToolBar(bar);
         delete bar;
     }

@@ -91,7 +91,6 @@ TEST(AtomicFile, FailurePaths) {
         std::function<int(const TempDir&, CAtomicFile&)> act; // the errno value of the step that fails
         int want;
         std::function<void(const TempDir&)> check; // what must still stand
-        bool needsNonRoot = false;
     };
     const auto keepsOld = [](const TempDir& t) { EXPECT_EQ(ReadAll(t / "target"), "old"); };
     const auto writeCommit = [](const TempDir& t, CAtomicFile& f, const std::string& target, bool replace) {
@@ -106,13 +105,6 @@ TEST(AtomicFile, FailurePaths) {
          [](const TempDir& t, CAtomicFile& f) { return f.Create(t / "no"); }, ENOENT, nullptr},
         {"create where a file stands", [](const TempDir& t) { t.write("file", "x"); },
          [](const TempDir& t, CAtomicFile& f) { return f.Create(t / "file"); }, ENOTDIR, nullptr},
-        {"create in a read-only folder",
-         [](const TempDir& t) {
-             t.mkdir("ro");
-             ::chmod((t / "ro").c_str(), 0555);
-         },
-         [](const TempDir& t, CAtomicFile& f) { return f.Create(t / "ro"); }, EACCES,
-         [](const TempDir& t) { EXPECT_TRUE(Entries(t / "ro").empty()); }, true},
         {"create twice", nullptr,
          [](const TempDir& t, CAtomicFile& f) {
              const int e = f.Create(t.path());
@@ -186,8 +178,6 @@ TEST(AtomicFile, FailurePaths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && ::geteuid() == 0)
-            continue; // root writes into read-only folders
         TempDir t;
         if (c.setup)
             c.setup(t);
@@ -199,6 +189,21 @@ TEST(AtomicFile, FailurePaths) {
             c.check(t);
         EXPECT_FALSE(HasTemporary(t.path()));
     }
+}
+
+// The same for a folder the writer may not write into.
+TEST(AtomicFile, CreateInAReadOnlyFolderFails) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write into a read-only folder, so the refusal cannot happen";
+    TempDir t;
+    t.mkdir("ro");
+    ::chmod((t / "ro").c_str(), 0555);
+    {
+        CAtomicFile f;
+        EXPECT_EQ(f.Create(t / "ro"), EACCES);
+    }
+    EXPECT_TRUE(Entries(t / "ro").empty());
+    EXPECT_FALSE(HasTemporary(t.path()));
 }
 
 TEST(AtomicFile, CommitsAndRevoke) {

@@ -1,11 +1,14 @@
 #pragma once
-// Helpers of the folder- and file-list tests: a real folder analysed as the
-// program analyses one, fixed file times, the sizes on disk the file system
-// reports, the check that every folder's totals are the sums of what lies
-// below it, and a window that hosts both lists with a command router and
-// records what they tell their frame. Header-only, for the QtTests.
+// Helpers of the list tests: what any list shows and selects (every list of
+// the program, main, analysis or compare, is a COwnerDataListView); and for
+// the folder and file lists a real folder analysed as the program analyses
+// one, fixed file times, the sizes on disk the file system reports, the check
+// that every folder's totals are the sums of what lies below it, and a window
+// that hosts both lists with a command router and records what they tell
+// their frame. Header-only, for the QtTests.
 #include "framework/CmdTarget.h"
 #include "framework/CommandRouter.h"
+#include "framework/OwnerDataListView.h"
 #include "framework/UserMessages.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
@@ -26,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -90,19 +94,43 @@ inline QString UserName() {
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(getuid());
 }
 
-// The text of a list's cell by column id.
-inline QString CellText(const CBaseDirFileView* list, int row, int id) {
+// The text of a list's cell by column id (a two-line cell's lines joined by "\n").
+inline QString Cell(const COwnerDataListView* list, int row, int id) {
     return list->model()->index(row, list->FindColumnById(id)).data().toString();
 }
 
-// Selects rows alone and focuses focused (which keeps its selection state).
-inline void SelectRows(CBaseDirFileView* list, const std::vector<int>& rows, int focused) {
+// The texts of a column by id, row by row.
+inline QStringList Column(const COwnerDataListView* list, int id) {
+    QStringList texts;
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        texts << Cell(list, row, id);
+    return texts;
+}
+
+// The header's titles, column by column.
+inline QStringList HeaderTitles(const COwnerDataListView* list) {
+    QStringList titles;
+    for (int i = 0; i < list->model()->columnCount(); ++i)
+        titles << list->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    return titles;
+}
+
+// Selects rows alone and focuses focused (which keeps its selection state);
+// a focused row below 0 leaves the focus where it is.
+inline void SelectRows(COwnerDataListView* list, const std::vector<int>& rows, int focused) {
     QItemSelection selection;
     for (int row : rows)
         selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
     list->selectionModel()->select(selection,
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0), QItemSelectionModel::NoUpdate);
+    if (focused >= 0)
+        list->selectionModel()->setCurrentIndex(list->model()->index(focused, 0),
+                                                QItemSelectionModel::NoUpdate);
+}
+
+// Selects rows alone and focuses the first of them.
+inline void SelectRows(COwnerDataListView* list, const std::vector<int>& rows) {
+    SelectRows(list, rows, rows.empty() ? -1 : rows.front());
 }
 
 inline CItemFolder* Folder(CItemFolder* parent, const QString& name) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -33,6 +34,15 @@ inline void SaveShot(const QImage& image, const QString& name) {
 inline void SaveShot(QWidget* widget, const QString& name) {
     if (Wanted())
         SaveShot(widget->grab().toImage(), name);
+}
+
+// The picture of widget after settleMs of events, for what the window system
+// lays out or paints later; when no picture is wanted there is no wait either.
+inline void SaveShot(QWidget* widget, const QString& name, int settleMs) {
+    if (!Wanted())
+        return;
+    QTest::qWait(settleMs);
+    SaveShot(widget->grab().toImage(), name);
 }
 
 } // namespace testshot

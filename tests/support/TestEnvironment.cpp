@@ -2,6 +2,8 @@
 
 #include "TempDir.h"
 
+#include <QSettings>
+#include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -44,6 +46,11 @@ __attribute__((constructor(101))) void IsolateTheTests() {
     g_Owner = getpid();
     std::atexit(RemoveRunFolder);
     testenv::UseHome(g_RunFolder->path());
+    // Qt reads the user's settings folder once per process (the file dialog
+    // keeps its history in it): pinned to the run's folder, it never points
+    // into a case's folder that is gone by the time a later case writes there.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(g_RunFolder->path() + "/config"));
     Put("TZ", "Asia/Tokyo");
     // GIO's local file system only: no test reaches the user's GVfs, and the
     // network-drive commands find no GVfs wherever the tests run.

@@ -18,7 +18,7 @@
 #include "support/TreeBuilder.h"
 #include "views/BaseDirFileView.h"
 #include "views/ColumnSets.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -17,7 +17,7 @@
 #include "support/TempDir.h"
 #include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -153,11 +153,10 @@ void TestDirInfoView::columnTextsOfEveryRowKind() {
     };
     for (const Row& r : table)
         for (int id = 0; id < COL_DIR_COUNT; ++id)
-            QVERIFY2(CellText(list, r.row, id) == r.cells[id],
-                     qPrintable(QStringLiteral("row %1 column %2: %3")
-                                    .arg(r.row)
-                                    .arg(id)
-                                    .arg(CellText(list, r.row, id))));
+            QVERIFY2(
+                Cell(list, r.row, id) == r.cells[id],
+                qPrintable(
+                    QStringLiteral("row %1 column %2: %3").arg(r.row).arg(id).arg(Cell(list, r.row, id))));
     // Titles by the size unit, the others as the column set names them.
     const auto& columns = list->ListModel()->Columns();
     QCOMPARE(columns[size_t(list->FindColumnById(COL_DIR_SIZE))].title, QStringLiteral("ｻｲｽﾞ(B)"));
@@ -170,8 +169,8 @@ void TestDirInfoView::columnTextsOfEveryRowKind() {
     // A folder without subfolders: only the own row and "<Files>" with zeros.
     list->SetFolder(Folder(Top(), "empty"));
     QCOMPARE(list->GetItemCount(), 2);
-    QCOMPARE(CellText(list, 1, COL_DIR_SIZE), QStringLiteral("0"));
-    QCOMPARE(CellText(list, 1, COL_DIR_FILES), QStringLiteral("0"));
+    QCOMPARE(Cell(list, 1, COL_DIR_SIZE), QStringLiteral("0"));
+    QCOMPARE(Cell(list, 1, COL_DIR_FILES), QStringLiteral("0"));
 }
 
 void TestDirInfoView::ownRowSwitchedKeepsTheSelection() {
@@ -200,13 +199,13 @@ void TestDirInfoView::sortingNeverMovesTheSpecialRows() {
     QCOMPARE(list->m_SortAscending, 0);
     QStringList names;
     for (int row = 0; row < list->GetItemCount(); ++row)
-        names << CellText(list, row, COL_DIR_NAME);
+        names << Cell(list, row, COL_DIR_NAME);
     QCOMPARE(names, (QStringList{QString::fromStdString(m_Path), "写真", "docs", "empty", "<Files>"}));
     QCOMPARE(list->GetSelectedRows(), (std::vector<int>{2, 4}));
     QCOMPARE(list->RowFolder(list->GetFocusedRow())->GetName(), QStringLiteral("docs"));
     ClickHeader(list, size); // ascending: the exact reverse of the subfolders
-    QCOMPARE(CellText(list, 1, COL_DIR_NAME), QStringLiteral("empty"));
-    QCOMPARE(CellText(list, 3, COL_DIR_NAME), QStringLiteral("写真"));
+    QCOMPARE(Cell(list, 1, COL_DIR_NAME), QStringLiteral("empty"));
+    QCOMPARE(Cell(list, 3, COL_DIR_NAME), QStringLiteral("写真"));
     // The order is the folder's own vector's: every later walk sees it.
     QCOMPARE(Top()->m_Folders.front()->GetName(), QStringLiteral("empty"));
 }
@@ -256,11 +255,7 @@ void TestDirInfoView::copyNamesPathsAndRows() {
         m_Ini->m_CopyHeader = c.header;
         m_Ini->m_CopyFullPath = c.fullPath;
         record.m_Flags[COL_DIR_GRAPH] = c.graphText ? COLUMNFLAG_GRAPH_TEXT : 0;
-        QItemSelection selection;
-        for (int row : c.rows)
-            selection.select(list->model()->index(row, 0), list->model()->index(row, 0));
-        list->selectionModel()->select(selection,
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        SelectRows(list, c.rows, -1);
         QGuiApplication::clipboard()->clear();
         QVERIFY(m_Host->m_Router->Execute(c.command));
         QCOMPARE(QGuiApplication::clipboard()->text(), c.clipboard);
@@ -450,7 +445,7 @@ void TestDirInfoView::commandsNeedFocusModeAndNoFilter() {
     std::unique_ptr<CItemRoot> mirror(BuildFilterMirror(*m_Root, QStringLiteral("*.jpg")));
     list->SetFolder(mirror->m_RootFolder);
     SelectRows(list, {3}, 3);
-    QCOMPARE(CellText(list, 4, COL_DIR_SIZE), QStringLiteral("0")); // a.txt is filtered out
+    QCOMPARE(Cell(list, 4, COL_DIR_SIZE), QStringLiteral("0")); // a.txt is filtered out
     QVERIFY(!router->IsCommandEnabled(ID_EDIT_DELETE));
     QVERIFY(!router->IsCommandEnabled(ID_FILE_REANALYZE));
     QVERIFY(router->IsCommandEnabled(ID_EDIT_COPY));
@@ -503,18 +498,18 @@ void TestDirInfoView::sizeUnitAndPercentBase() {
     list->SetSizeUnit(SIZEDISP_KB);
     QCOMPARE(list->ListModel()->Columns()[size_t(list->FindColumnById(COL_DIR_SIZE))].title,
              QStringLiteral("ｻｲｽﾞ(KB)"));
-    QCOMPARE(CellText(list, 3, COL_DIR_SIZE), QStringLiteral("7.81"));
+    QCOMPARE(Cell(list, 3, COL_DIR_SIZE), QStringLiteral("7.81"));
     m_Root->m_DiskTotal = 97000;
     list->SetPercentBase(PERDISP_DRIVE_CAPACITY);
-    QCOMPARE(CellText(list, 3, COL_DIR_PERCENT), QStringLiteral("8.25 %"));
-    QCOMPARE(CellText(list, 4, COL_DIR_PERCENT), QStringLiteral("1.03 %"));
+    QCOMPARE(Cell(list, 3, COL_DIR_PERCENT), QStringLiteral("8.25 %"));
+    QCOMPARE(Cell(list, 4, COL_DIR_PERCENT), QStringLiteral("1.03 %"));
     list->SetPercentBase(PERDISP_ANALYZED_SIZE);
-    QCOMPARE(CellText(list, 3, COL_DIR_PERCENT), QStringLiteral("82.47 %"));
+    QCOMPARE(Cell(list, 3, COL_DIR_PERCENT), QStringLiteral("82.47 %"));
     // Digit groups follow the settings after a change.
     list->SetSizeUnit(SIZEDISP_BYTE);
     m_Ini->m_FigureEnd = 0;
     list->ApplyOptions();
-    QCOMPARE(CellText(list, 0, COL_DIR_SIZE), QStringLiteral("9700"));
+    QCOMPARE(Cell(list, 0, COL_DIR_SIZE), QStringLiteral("9700"));
 }
 
 void TestDirInfoView::dividerGivesTheWidestText() {
@@ -543,7 +538,7 @@ void TestDirInfoView::dateColumnsFitADateAtTheStockWidth() {
     CDirInfoView* list = List();
     QHeaderView* h = list->header();
     const QFontMetrics fm(list->font());
-    const QString shown = CellText(list, list->FolderRow(Folder(Top(), "docs")), COL_DIR_MODIFIED);
+    const QString shown = Cell(list, list->FolderRow(Folder(Top(), "docs")), COL_DIR_MODIFIED);
     QCOMPARE(shown, QStringLiteral("2023/01/02 03:04:05"));
     for (int id : {COL_DIR_MODIFIED, COL_DIR_CREATED, COL_DIR_ACCESSED})
         QVERIFY(h->sectionSize(list->FindColumnById(id)) >= fm.horizontalAdvance(shown));
@@ -559,12 +554,12 @@ void TestDirInfoView::rowBeingRebuiltReadsOnlyItsTotals() {
     CItemFolder* photos = Folder(Top(), "写真");
     list->PrepareRefresh(photos);
     const int row = list->FolderRow(photos);
-    QCOMPARE(CellText(list, row, COL_DIR_FILES), QString());
-    QCOMPARE(CellText(list, row, COL_DIR_FOLDERS), QString());
-    QCOMPARE(CellText(list, row, COL_DIR_ALLFILES), QStringLiteral("2"));
+    QCOMPARE(Cell(list, row, COL_DIR_FILES), QString());
+    QCOMPARE(Cell(list, row, COL_DIR_FOLDERS), QString());
+    QCOMPARE(Cell(list, row, COL_DIR_ALLFILES), QStringLiteral("2"));
     // The next showing reads everything again.
     list->SetFolder(Top());
-    QCOMPARE(CellText(list, row, COL_DIR_FILES), QStringLiteral("1"));
+    QCOMPARE(Cell(list, row, COL_DIR_FILES), QStringLiteral("1"));
 }
 
 void TestDirInfoView::automaticSizesBesideTheSelectedFolder() {
@@ -577,12 +572,12 @@ void TestDirInfoView::automaticSizesBesideTheSelectedFolder() {
     Focus();
     QCOMPARE(list->GetSelectedRows(), std::vector<int>{3});
     QCOMPARE(list->RowFolder(3)->GetName(), QStringLiteral("写真"));
-    QCOMPARE(CellText(list, 3, COL_DIR_SIZE), QStringLiteral("7.81 KB"));
-    QCOMPARE(CellText(list, 0, COL_DIR_SIZE), QStringLiteral("9.47 KB"));
+    QCOMPARE(Cell(list, 3, COL_DIR_SIZE), QStringLiteral("7.81 KB"));
+    QCOMPARE(Cell(list, 0, COL_DIR_SIZE), QStringLiteral("9.47 KB"));
     CFileInfoView* files = m_Host->m_FileList;
     QCOMPARE(files->GetItemCount(), 1);
-    QCOMPARE(CellText(files, 0, COL_FILE_NAME), QStringLiteral("b.jpg"));
-    QCOMPARE(CellText(files, 0, COL_FILE_SIZE), QStringLiteral("2.93 KB"));
+    QCOMPARE(Cell(files, 0, COL_FILE_NAME), QStringLiteral("b.jpg"));
+    QCOMPARE(Cell(files, 0, COL_FILE_SIZE), QStringLiteral("2.93 KB"));
     testshot::SaveShot(m_Host.get(), QStringLiteral("folder_list"));
 }
 

@@ -20,7 +20,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFrameHost.h"
 #include "views/ColumnSets.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -134,7 +134,7 @@ void TestFileInfoView::Focus() {
 QStringList TestFileInfoView::Names() const {
     QStringList names;
     for (int row = 0; row < List()->GetItemCount(); ++row)
-        names << CellText(List(), row, COL_FILE_NAME);
+        names << Cell(List(), row, COL_FILE_NAME);
     return names;
 }
 
@@ -164,9 +164,8 @@ void TestFileInfoView::columnTextsOfEveryFile() {
             written, r.attributes, UserName(), created, accessed};
         for (int id = 0; id < COL_FILE_COUNT; ++id)
             QVERIFY2(
-                CellText(list, row, id) == cells[id],
-                qPrintable(
-                    QStringLiteral("%1 column %2: %3").arg(r.name).arg(id).arg(CellText(list, row, id))));
+                Cell(list, row, id) == cells[id],
+                qPrintable(QStringLiteral("%1 column %2: %3").arg(r.name).arg(id).arg(Cell(list, row, id))));
     }
     // Titles by the size unit; the attribute column as the set names it.
     const auto& columns = list->ListModel()->Columns();
@@ -174,7 +173,7 @@ void TestFileInfoView::columnTextsOfEveryFile() {
     QCOMPARE(columns[size_t(list->FindColumnById(COL_FILE_ATTRIBUTE))].title, QStringLiteral("属性"));
     list->SetSizeUnit(SIZEDISP_AUTO);
     QCOMPARE(columns[size_t(list->FindColumnById(COL_FILE_DISKSIZE))].title, QStringLiteral("ﾃﾞｨｽｸ上ｻｲｽﾞ"));
-    QCOMPARE(CellText(list, list->FileRow(File(Top(), "big.iso")), COL_FILE_SIZE),
+    QCOMPARE(Cell(list, list->FileRow(File(Top(), "big.iso")), COL_FILE_SIZE),
              FormatSize(SIZEDISP_AUTO, 1, 6000));
 }
 
@@ -188,8 +187,7 @@ void TestFileInfoView::sharesOfTheFilesOwnTotal() {
     QVERIFY(qAbs(sum - 100) < 1e-9);
     QVERIFY(Top()->m_Size > list->m_FilesSize);
     list->SetPercentBase(PERDISP_ANALYZED_SIZE); // now of the whole folder, 12,007 bytes
-    QCOMPARE(CellText(list, list->FileRow(File(Top(), "big.iso")), COL_FILE_PERCENT),
-             QStringLiteral("49.97 %"));
+    QCOMPARE(Cell(list, list->FileRow(File(Top(), "big.iso")), COL_FILE_PERCENT), QStringLiteral("49.97 %"));
 }
 
 void TestFileInfoView::selectedTotalForTheStatusBar() {
@@ -356,7 +354,7 @@ void TestFileInfoView::deleteKeepsEveryTotal() {
     QCOMPARE(int(m_Host->Sent(UWM_FILES_DELETED).size()), 1);
     QCOMPARE(int(m_Host->Sent(UWM_REFRESH_AFTER_DELETE).size()), 1);
     // The folder list's "<Files>" row shows what is left.
-    QCOMPARE(CellText(m_Host->m_DirList, m_Host->m_DirList->GetItemCount() - 1, COL_DIR_SIZE),
+    QCOMPARE(Cell(m_Host->m_DirList, m_Host->m_DirList->GetItemCount() - 1, COL_DIR_SIZE),
              QStringLiteral("1,707"));
 }
 
@@ -463,10 +461,10 @@ void TestFileInfoView::twoFilesSelectedInAutomaticSizes() {
     QCOMPARE(list->GetSelectedRows(), (std::vector<int>{1, 5}));
     QCOMPARE(list->GetFocusedRow(), 5);
     QCOMPARE(list->m_SelectedSize, uint64_t(7500));
-    QCOMPARE(CellText(list, 1, COL_FILE_NAME), QStringLiteral("big.iso"));
-    QCOMPARE(CellText(list, 1, COL_FILE_SIZE), QStringLiteral("5.86 KB"));
-    QCOMPARE(CellText(list, 5, COL_FILE_NAME), QStringLiteral("メモ.txt"));
-    QCOMPARE(CellText(list, 5, COL_FILE_SIZE), QStringLiteral("1.46 KB"));
+    QCOMPARE(Cell(list, 1, COL_FILE_NAME), QStringLiteral("big.iso"));
+    QCOMPARE(Cell(list, 1, COL_FILE_SIZE), QStringLiteral("5.86 KB"));
+    QCOMPARE(Cell(list, 5, COL_FILE_NAME), QStringLiteral("メモ.txt"));
+    QCOMPARE(Cell(list, 5, COL_FILE_SIZE), QStringLiteral("1.46 KB"));
     testshot::SaveShot(m_Host.get(), QStringLiteral("file_list"));
 }
 

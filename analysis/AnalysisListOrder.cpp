@@ -1,4 +1,4 @@
-#include "analysis/SortComparators.h"
+#include "analysis/AnalysisListOrder.h"
 
 #include "model/ColumnIds.h"
 #include "model/ItemExt.h"

@@ -3,7 +3,7 @@
 // path, the ranking keys, no order for a column out of range, strict weak
 // orders over odd values, and the fast sort of files from many folders giving
 // its predicate's order on a big list.
-#include "analysis/SortComparators.h"
+#include "analysis/AnalysisListOrder.h"
 #include "model/ColumnIds.h"
 #include "views/SortTestSupport.h"
 

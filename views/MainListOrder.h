@@ -1,6 +1,6 @@
 #pragma once
 // The sort predicates of the main folder and file lists (the analysis lists'
-// are in analysis/SortComparators.h). A list hands the predicate its sort
+// are in analysis/AnalysisListOrder.h). A list hands the predicate its sort
 // request as a value:
 //
 //   SortFileItems(folder->m_Files, GetSortState()); // {m_SortColumn, m_SortAscending}

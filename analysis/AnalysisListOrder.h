@@ -3,7 +3,7 @@
 // folders, capacity rows, extension and period totals, ranked and empty
 // folders, and the two ranking keys. Each takes the list's sort request as a
 // value (model/SortState.h) and follows the rules of the main lists'
-// predicates (views/SortComparators.h): one key, then fixed tie-breaks, a
+// predicates (views/MainListOrder.h): one key, then fixed tie-breaks, a
 // strict weak order; descending the exact reverse of ascending; a column id
 // outside the predicate's range orders nothing.
 //

@@ -1,4 +1,4 @@
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"

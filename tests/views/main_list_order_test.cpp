@@ -3,7 +3,7 @@
 // range, strict weak orders over odd values, and the fast sorts giving the
 // predicates' order (also on the parallel path of a big list).
 #include "model/ColumnIds.h"
-#include "views/SortComparators.h"
+#include "views/MainListOrder.h"
 #include "views/SortTestSupport.h"
 
 #include <gtest/gtest.h>
