@@ -1,5 +1,7 @@
 #include "Collation.h"
 
+#include "AsciiSortKeys.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <unicode/ucol.h>
@@ -44,6 +46,7 @@ CCollator::CCollator(const QString& localeName) {
     // Composed and decomposed forms of one name collate alike.
     ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     m_Collator = c;
+    m_Ascii = CAsciiKeys::For(name, c);
 }
 
 CCollator::~CCollator() {
@@ -95,8 +98,18 @@ size_t CCollator::SortKey(QStringView text, uint8_t* out, size_t capacity) const
             }
         return length;
     }
-    const int32_t n = ucol_getSortKey(m_Collator, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()),
-                                      out, int32_t(std::min<size_t>(capacity, INT32_MAX)));
+    if (m_Ascii && m_Ascii->Takes(text)) {
+        if (capacity >= CAsciiKeys::KeyRoom(size_t(text.size())))
+            return m_Ascii->Key(text, out);
+        uint8_t own[CAsciiKeys::KeyRoom(CAsciiKeys::kLongest)];
+        const size_t length = m_Ascii->Key(text, own);
+        if (length <= capacity)
+            std::copy(own, own + length, out);
+        return length;
+    }
+    const int32_t n =
+        ucol_getSortKey(m_Collator, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), out,
+                        int32_t(std::min<size_t>(capacity, INT32_MAX)));
     return size_t(n > 0 ? n : 0);
 }
 

@@ -16,6 +16,8 @@ struct UCollator; // ICU's
 
 namespace platform {
 
+class CAsciiKeys;
+
 class CCollator {
 public:
     CCollator(); // SystemCollationLocale()
@@ -32,11 +34,16 @@ public:
     // shorter key first on a common prefix) orders as Compare does.
     void AppendSortKey(QStringView text, std::string& out) const;
     // The same key written to out[0..capacity): its length, which is larger
-    // than capacity when it did not fit (then out holds no whole key).
+    // than capacity when it did not fit (then out holds no whole key). The
+    // keys of texts of printable ASCII come without ICU where the locale
+    // allows (the same bytes ICU gives).
     size_t SortKey(QStringView text, uint8_t* out, size_t capacity) const;
+    // Whether SortKey makes the keys of ASCII texts itself.
+    bool MakesAsciiKeys() const { return m_Ascii != nullptr; }
 
 private:
-    UCollator* m_Collator = nullptr; // null (ICU could not open one): code-unit order
+    UCollator* m_Collator = nullptr;     // null (ICU could not open one): code-unit order
+    const CAsciiKeys* m_Ascii = nullptr; // the keys of ASCII texts made without ICU, when it allows
 };
 
 // The ICU locale that collation follows, from the environment as the C library
