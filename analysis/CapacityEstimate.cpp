@@ -127,7 +127,9 @@ public:
             }
         }
         const size_t at = SortedPosition(key);
-        return at < m_Sorted.size() && m_Sorted[at] == key ? int64_t(m_SortedRows[at]) : -1;
+        if (at >= m_Sorted.size() || m_Sorted[at] != key)
+            return -1;
+        return int64_t(m_SortedRows.empty() ? at : m_SortedRows[at]);
     }
 
 private:
@@ -137,18 +139,29 @@ private:
     static uint64_t Hash(uintptr_t p) { return (uint64_t(p) ^ (uint64_t(p) >> 31)) * 0x9E3779B97F4A7C15ull; }
 
     void SortUpTo(size_t end) {
-        std::vector<std::pair<uintptr_t, uint32_t>> entries(end);
-        model::ParallelChunks(end, 4096, [&](size_t begin, size_t stop) {
-            for (size_t row = begin; row < stop; ++row)
-                entries[row] = {reinterpret_cast<uintptr_t>(m_Rows[row].m_File), uint32_t(row)};
-        });
-        if (!std::is_sorted(entries.begin(), entries.end()))
-            model::ParallelSort(entries.begin(), entries.end(), std::less<>());
+        auto address = [this](size_t row) { return reinterpret_cast<uintptr_t>(m_Rows[row].m_File); };
+        // Rows in the order of their files' addresses (an add's, unsorted
+        // since) are the array as they stand: each row its own place.
+        size_t row = 1;
+        while (row < end && address(row - 1) < address(row))
+            ++row;
         m_Sorted.resize(end);
-        m_SortedRows.resize(end);
-        for (size_t i = 0; i < end; ++i) {
-            m_Sorted[i] = entries[i].first;
-            m_SortedRows[i] = entries[i].second;
+        if (row >= end) {
+            for (size_t i = 0; i < end; ++i)
+                m_Sorted[i] = address(i);
+            m_SortedRows.clear();
+        } else {
+            std::vector<std::pair<uintptr_t, uint32_t>> entries(end);
+            model::ParallelChunks(end, 4096, [&](size_t begin, size_t stop) {
+                for (size_t i = begin; i < stop; ++i)
+                    entries[i] = {address(i), uint32_t(i)};
+            });
+            model::ParallelSort(entries.begin(), entries.end(), std::less<>());
+            m_SortedRows.resize(end);
+            for (size_t i = 0; i < end; ++i) {
+                m_Sorted[i] = entries[i].first;
+                m_SortedRows[i] = entries[i].second;
+            }
         }
         m_Finger = 0;
         m_Slots.clear();
@@ -203,7 +216,7 @@ private:
 
     const std::vector<CItemFileCapacity>& m_Rows;
     std::vector<uintptr_t> m_Sorted;    // the files of rows [0, m_Sorted.size()), ascending
-    std::vector<uint32_t> m_SortedRows; // their rows
+    std::vector<uint32_t> m_SortedRows; // their rows; empty: each its own
     mutable size_t m_Finger = 0;        // where the last lookup ended
     std::vector<uint64_t> m_Slots;      // rows after the array: row + 1 and 32 bits of hash; 0 free
     size_t m_Mask = 0;
