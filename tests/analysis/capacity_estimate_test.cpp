@@ -352,6 +352,30 @@ TEST(CapacityEstimate, FilesNamedInAnyOrderStandOnce) {
     const std::vector<CItemFile*> addedFiles = estimate.AddedFiles();
     EXPECT_EQ(std::set<const CItemFile*>(addedFiles.begin(), addedFiles.end()), added);
     EXPECT_EQ(addedFiles.size(), added.size());
+
+    // Rows left in the order of their add (no column), which is the order of
+    // their files in memory, named again one by one with a few new files.
+    CItemFolder* big = AddFolder(root.m_RootFolder, "big");
+    for (int i = 0; i < 6000; ++i)
+        AddFile(big, "g" + std::to_string(i), 1);
+    std::sort(big->m_Files.begin(), big->m_Files.end(), std::less<>());
+    CCapacityEstimate again(4096);
+    again.BeginAdd();
+    again.AddFolderFiles(*big, false);
+    ASSERT_TRUE(again.EndAdd(CSortState{-1, true}));
+    std::vector<CItemFile*> some = big->m_Files;
+    std::shuffle(some.begin(), some.end(), std::mt19937(9));
+    some.resize(3000);
+    some.insert(some.end(), files.begin(), files.begin() + 10);
+    again.BeginAdd();
+    for (CItemFile* f : some)
+        again.AddFile(*f);
+    ASSERT_TRUE(again.EndAdd(CSortState{-1, true}));
+    EXPECT_EQ(again.Count(), 6010u);
+    const std::vector<CItemFile*> namedAgain = again.AddedFiles();
+    EXPECT_EQ(std::set<CItemFile*>(namedAgain.begin(), namedAgain.end()),
+              std::set<CItemFile*>(some.begin(), some.end()));
+    EXPECT_EQ(namedAgain.size(), some.size());
 }
 
 TEST(CapacitySettings, ClusterSizesSnapToTheSlidersSteps) {
