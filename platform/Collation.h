@@ -8,6 +8,7 @@
 // Not thread-safe: each thread uses its own (ThreadCollator()).
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,12 +39,20 @@ public:
     // keys of texts of printable ASCII come without ICU where the locale
     // allows (the same bytes ICU gives).
     size_t SortKey(QStringView text, uint8_t* out, size_t capacity) const;
-    // Whether SortKey makes the keys of ASCII texts itself.
-    bool MakesAsciiKeys() const { return m_Ascii != nullptr; }
+    // Whether SortKey makes the keys of ASCII texts itself (from now on:
+    // otherwise only once the process had ICU make many keys).
+    bool MakesAsciiKeys() const { return AsciiKeys(true) != nullptr; }
 
 private:
-    UCollator* m_Collator = nullptr;     // null (ICU could not open one): code-unit order
-    const CAsciiKeys* m_Ascii = nullptr; // the keys of ASCII texts made without ICU, when it allows
+    // The locale's table of ASCII keys, once made (now, or once ICU made
+    // enough keys in the process that making it pays), else null.
+    const CAsciiKeys* AsciiKeys(bool now) const;
+
+    UCollator* m_Collator = nullptr; // null (ICU could not open one): code-unit order
+    QByteArray m_Locale;             // ICU's name of it
+    // The keys of ASCII texts made without ICU, when it allows; decided once.
+    mutable std::atomic<const CAsciiKeys*> m_Ascii{nullptr};
+    mutable std::atomic<bool> m_AsciiDecided{false};
 };
 
 // The ICU locale that collation follows, from the environment as the C library
