@@ -4,6 +4,7 @@
 #include "model/ColumnIds.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
+#include "model/ParallelSort.h"
 #include "model/SettingsRecords.h"
 
 #include <algorithm>
@@ -89,60 +90,138 @@ std::vector<CItemFileCapacity*> CCapacityRows::Pointers() const {
 
 // --- The index of an add ---
 
-// The row of each listed file, by open addressing: a slot holds the row
-// (plus one; 0 is free) and 32 bits of the file's hash, so that a probe
-// compares the hash before it reads the row. Half empty at most.
+// The row of each listed file, made only as far as an add needs it: the
+// rows before the walk or file being added (a walk of one folder or subtree
+// meets each of its files once, so its own rows need no lookup), and not at
+// all when the estimate was empty. Most rows stand in an array sorted by the
+// files' addresses: made by one sort, and looked up from where the last
+// lookup ended, since a walk meets the files of a folder about in the order
+// they were allocated. The rows that come after the array was made (a few
+// files added one by one) stand in a small hash table of their own, until
+// they are many enough for the array to be made again.
 class CCapacityEstimate::CIndex {
 public:
-    explicit CIndex(const std::vector<CItemFileCapacity>& rows) : m_Rows(rows) {
-        Resize(std::max<size_t>(64, std::bit_ceil(rows.size() * 2 + 2)));
+    explicit CIndex(const std::vector<CItemFileCapacity>& rows) : m_Rows(rows) {}
+
+    // Rows [0, end) are found from now on.
+    void Cover(size_t end) {
+        if (end <= m_Covered)
+            return;
+        if (end - m_Sorted.size() > std::max<size_t>(kHashRows, m_Sorted.size() / 2))
+            SortUpTo(end);
+        else
+            for (; m_Covered < end; ++m_Covered)
+                HashInsert(m_Covered);
     }
 
     int64_t Find(const CItemFile* file) const {
-        const uint64_t h = Hash(file);
-        for (size_t s = h & m_Mask;; s = (s + 1) & m_Mask) {
-            const uint64_t slot = m_Slots[s];
-            if (slot == 0)
-                return -1;
-            if ((slot >> 32) == (h >> 32) && m_Rows[uint32_t(slot) - 1].m_File == file)
-                return int64_t(uint32_t(slot) - 1);
+        const uintptr_t key = reinterpret_cast<uintptr_t>(file);
+        if (m_HashCount != 0) {
+            const uint64_t h = Hash(key);
+            for (size_t s = h & m_Mask;; s = (s + 1) & m_Mask) {
+                const uint64_t slot = m_Slots[s];
+                if (slot == 0)
+                    break;
+                if ((slot >> 32) == (h >> 32) && m_Rows[uint32_t(slot) - 1].m_File == file)
+                    return int64_t(uint32_t(slot) - 1);
+            }
         }
-    }
-    // Room for rows rows without growing again.
-    void Reserve(size_t rows) {
-        if ((rows + 1) * 2 > m_Slots.size())
-            Resize(std::bit_ceil((rows + 1) * 2));
-    }
-    // The rows' last one was appended.
-    void AddLast() {
-        if ((m_Rows.size() + 1) * 2 > m_Slots.size())
-            Resize(m_Slots.size() * 2);
-        else
-            Insert(m_Rows.size() - 1);
+        const size_t at = SortedPosition(key);
+        if (at >= m_Sorted.size() || m_Sorted[at] != key)
+            return -1;
+        return int64_t(m_SortedRows.empty() ? at : m_SortedRows[at]);
     }
 
 private:
-    static uint64_t Hash(const CItemFile* file) {
-        const uint64_t p = uint64_t(reinterpret_cast<uintptr_t>(file));
-        return (p ^ (p >> 31)) * 0x9E3779B97F4A7C15ull;
+    // Rows past the array that the hash table takes before the array is made again.
+    static constexpr size_t kHashRows = 4096;
+
+    static uint64_t Hash(uintptr_t p) { return (uint64_t(p) ^ (uint64_t(p) >> 31)) * 0x9E3779B97F4A7C15ull; }
+
+    void SortUpTo(size_t end) {
+        auto address = [this](size_t row) { return reinterpret_cast<uintptr_t>(m_Rows[row].m_File); };
+        // Rows in the order of their files' addresses (an add's, unsorted
+        // since) are the array as they stand: each row its own place.
+        size_t row = 1;
+        while (row < end && address(row - 1) < address(row))
+            ++row;
+        m_Sorted.resize(end);
+        if (row >= end) {
+            for (size_t i = 0; i < end; ++i)
+                m_Sorted[i] = address(i);
+            m_SortedRows.clear();
+        } else {
+            std::vector<std::pair<uintptr_t, uint32_t>> entries(end);
+            model::ParallelChunks(end, 4096, [&](size_t begin, size_t stop) {
+                for (size_t i = begin; i < stop; ++i)
+                    entries[i] = {address(i), uint32_t(i)};
+            });
+            model::ParallelSort(entries.begin(), entries.end(), std::less<>());
+            m_SortedRows.resize(end);
+            for (size_t i = 0; i < end; ++i) {
+                m_Sorted[i] = entries[i].first;
+                m_SortedRows[i] = entries[i].second;
+            }
+        }
+        m_Finger = 0;
+        m_Slots.clear();
+        m_HashCount = 0;
+        m_Covered = end;
     }
-    void Insert(size_t row) {
-        const uint64_t h = Hash(m_Rows[row].m_File);
+
+    void HashInsert(size_t row) {
+        if ((m_HashCount + 1) * 2 > m_Slots.size()) {
+            m_Slots.assign(std::max<size_t>(64, m_Slots.size() * 2), 0);
+            m_Mask = m_Slots.size() - 1;
+            for (size_t r = m_Sorted.size(); r < row; ++r)
+                HashPlace(r);
+        }
+        HashPlace(row);
+        m_HashCount = row + 1 - m_Sorted.size();
+    }
+    void HashPlace(size_t row) {
+        const uint64_t h = Hash(reinterpret_cast<uintptr_t>(m_Rows[row].m_File));
         size_t s = h & m_Mask;
         while (m_Slots[s] != 0)
             s = (s + 1) & m_Mask;
         m_Slots[s] = (h >> 32 << 32) | uint64_t(row + 1);
     }
-    void Resize(size_t count) {
-        m_Slots.assign(count, 0);
-        m_Mask = count - 1;
-        for (size_t row = 0; row < m_Rows.size(); ++row)
-            Insert(row);
+
+    // The first place of the array whose key is not below key, searched
+    // outwards from the last one found in steps that double.
+    size_t SortedPosition(uintptr_t key) const {
+        const size_t n = m_Sorted.size();
+        if (n == 0)
+            return 0;
+        const uintptr_t* a = m_Sorted.data();
+        const size_t f = std::min(m_Finger, n - 1);
+        size_t lo, hi; // the place lies in [lo, hi]
+        if (a[f] < key) {
+            size_t step = 1;
+            while (f + step < n && a[f + step] < key)
+                step *= 2;
+            lo = f + step / 2 + 1;
+            hi = std::min(n, f + step);
+        } else {
+            size_t step = 1;
+            while (step <= f && a[f - step] >= key)
+                step *= 2;
+            lo = step <= f ? f - step + 1 : 0;
+            hi = f - step / 2;
+        }
+        const size_t at = size_t(std::lower_bound(a + lo, a + hi, key) - a);
+        m_Finger = at;
+        return at;
     }
 
     const std::vector<CItemFileCapacity>& m_Rows;
-    std::vector<uint64_t> m_Slots;
+    std::vector<uintptr_t> m_Sorted;    // the files of rows [0, m_Sorted.size()), ascending
+    std::vector<uint32_t> m_SortedRows; // their rows; empty: each its own
+    mutable size_t m_Finger = 0;        // where the last lookup ended
+    std::vector<uint64_t> m_Slots;      // rows after the array: row + 1 and 32 bits of hash; 0 free
     size_t m_Mask = 0;
+    size_t m_HashCount = 0;
+    size_t m_Covered = 0; // rows [0, m_Covered) are found
 };
 
 // --- The estimate ---
@@ -156,15 +235,21 @@ CCapacityEstimate::~CCapacityEstimate() {
 void CCapacityEstimate::BeginAdd() {
     m_Adding = true;
     ++m_AddNumber;
-    m_Index = std::make_unique<CIndex>(m_Rows);
+    m_Index.reset();
 }
 
-bool CCapacityEstimate::Append(CItemFile& file, const Tick& tick) {
-    const int64_t row = m_Index->Find(&file);
+CCapacityEstimate::CIndex& CCapacityEstimate::IndexUpTo(size_t end) const {
+    if (!m_Index)
+        m_Index = std::make_unique<CIndex>(m_Rows);
+    m_Index->Cover(end);
+    return *m_Index;
+}
+
+bool CCapacityEstimate::Append(CItemFile& file, const CIndex* listed, const Tick& tick) {
+    const int64_t row = listed ? listed->Find(&file) : -1;
     if (row < 0) {
         CItemFileCapacity& added = m_Rows.emplace_back(&file, m_ClusterSize);
         added.m_AddNumber = m_AddNumber;
-        m_Index->AddLast();
     } else {
         // Listed before: it stays where it is, as one of this add's.
         m_Rows[size_t(row)].m_AddNumber = m_AddNumber;
@@ -183,23 +268,25 @@ std::vector<CItemFile*> CCapacityEstimate::AddedFiles() const {
 bool CCapacityEstimate::AddFolderFiles(CItemFolder& folder, bool withSubfolders, const Tick& tick) {
     if (!m_Adding)
         return false;
-    // The first add gets room for every file at once, so that its rows and
-    // its index never grow by doubling (which leaves up to twice the memory
-    // they need); a later one, which may find few new files, grows as it
-    // finds them, and EndAdd gives back what is left over.
+    // The first add gets room for every file at once, so that its rows
+    // never grow by doubling (which leaves up to twice the memory they need);
+    // a later one, which may find few new files, grows as it finds them, and
+    // EndAdd gives back what is left over.
     if (m_Rows.empty()) {
         const size_t more =
             withSubfolders ? folder.m_FileCount.load(std::memory_order_relaxed) : folder.m_Files.size();
         m_Rows.reserve(more);
-        m_Index->Reserve(more);
     }
+    // The walk meets each of its files once: only the rows listed before it
+    // are looked up, and none when there are none.
+    const CIndex* listed = m_Rows.empty() ? nullptr : &IndexUpTo(m_Rows.size());
     // Depth first with a stack of our own: a deep tree must not exhaust ours.
     std::vector<CItemFolder*> pending{&folder};
     while (!pending.empty()) {
         CItemFolder* f = pending.back();
         pending.pop_back();
         for (CItemFile* file : f->m_Files)
-            if (!Append(*file, tick))
+            if (!Append(*file, listed, tick))
                 return false;
         if (withSubfolders)
             pending.insert(pending.end(), f->m_Folders.rbegin(), f->m_Folders.rend());
@@ -208,7 +295,9 @@ bool CCapacityEstimate::AddFolderFiles(CItemFolder& folder, bool withSubfolders,
 }
 
 bool CCapacityEstimate::AddFile(CItemFile& file, const Tick& tick) {
-    return m_Adding && Append(file, tick);
+    if (!m_Adding)
+        return false;
+    return Append(file, m_Rows.empty() ? nullptr : &IndexUpTo(m_Rows.size()), tick);
 }
 
 bool CCapacityEstimate::Recount(const Tick& tick) {
@@ -239,8 +328,8 @@ bool CCapacityEstimate::EndAdd(const CSortState& sort, const Tick& tick) {
 }
 
 int CCapacityEstimate::RowOf(const CItemFile* file) const {
-    if (m_Index)
-        return int(m_Index->Find(file));
+    if (m_Adding)
+        return int(IndexUpTo(m_Rows.size()).Find(file));
     for (size_t i = 0; i < m_Rows.size(); ++i)
         if (m_Rows[i].m_File == file)
             return int(i);
@@ -275,8 +364,7 @@ void CCapacityEstimate::RemoveRows(const std::vector<size_t>& rows) {
             m_Target.Subtract(r);
         return true;
     });
-    if (m_Index)
-        m_Index = std::make_unique<CIndex>(m_Rows);
+    m_Index.reset(); // made again when an add needs it
 }
 
 size_t CCapacityEstimate::RemoveFiles(const std::unordered_set<const CItemFile*>& files) {
@@ -293,8 +381,7 @@ size_t CCapacityEstimate::RemoveFiles(const std::unordered_set<const CItemFile*>
 void CCapacityEstimate::Clear() {
     m_Rows.clear();
     m_Rows.shrink_to_fit();
-    if (m_Index)
-        m_Index = std::make_unique<CIndex>(m_Rows);
+    m_Index.reset(); // made again when an add needs it
     m_TotalSize = 0;
     m_Target = {};
 }
@@ -321,8 +408,7 @@ void CCapacityEstimate::Sort(const CSortState& sort) {
     for (size_t i = 0; i < sorted.size(); ++i)
         out[i] = m_Rows[sorted[i]];
     m_Rows.swap(out);
-    if (m_Index)
-        m_Index = std::make_unique<CIndex>(m_Rows);
+    m_Index.reset(); // made again when an add needs it
 }
 
 CCapacityTotals CCapacityEstimate::IncludedOf(const std::vector<int>& rows) const {

@@ -15,10 +15,12 @@
 //
 // Files are added only between BeginAdd and EndAdd. A file is listed once:
 // naming it again (in this add or a later one) adds no row, and the file
-// still counts as one of the add's. The duplicate test is a hash lookup in
-// an index of the rows that lives only during an add, so an add of a million
-// files costs no more than a million lookups, and the rows themselves, kept
-// by value, are all the estimate holds between adds (24 bytes a row).
+// still counts as one of the add's. The duplicate test is a lookup in an
+// index of the rows that lives only during an add and is made only for the
+// rows listed before each walk or file (a walk meets each file once), so the
+// first add of a folder looks nothing up, a later one sorts the rows' files
+// once, and the rows themselves, kept by value, are all the estimate holds
+// between adds (24 bytes a row).
 //
 // The rows point into the analysis tree, which the caller keeps alive (the
 // main frame closes the window before it frees the tree; deleted files leave
@@ -175,12 +177,15 @@ public:
 
 private:
     class CIndex;
-    bool Append(CItemFile& file, const Tick& tick);
+    // The index with rows [0, end) in it, made when first asked for in an add.
+    CIndex& IndexUpTo(size_t end) const;
+    // listed: the rows to look file up in, null when none can hold it.
+    bool Append(CItemFile& file, const CIndex* listed, const Tick& tick);
     bool Recount(const Tick& tick);
 
     std::vector<CItemFileCapacity> m_Rows;
-    // The row of every listed file, while an add runs.
-    std::unique_ptr<CIndex> m_Index;
+    // The row of every listed file, while an add runs (as far as it needs).
+    mutable std::unique_ptr<CIndex> m_Index;
     uint32_t m_AddNumber = 0;
     uint32_t m_ClusterSize;
     bool m_Adding = false;

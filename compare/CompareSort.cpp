@@ -320,17 +320,30 @@ std::vector<uint32_t> PairNameRanks(Pair* const* pairs, const std::vector<uint32
         bool ranked = true;
         for (uint32_t i : items)
             ranked = ranked && pairs[i]->m_NameRank != 0;
+        // The pairs lie anywhere in memory: read and written on all cores.
         if (!ranked) {
-            std::vector<std::string_view> names;
-            names.reserve(siblings->size());
-            for (const Pair* p : *siblings)
-                names.push_back(NameBytesOf(p));
-            const std::vector<uint32_t> all = model::RankNames(names);
-            for (size_t i = 0; i < siblings->size(); ++i)
-                (*siblings)[i]->m_NameRank = all[i] + 1;
+            Pair* const* all = siblings->data();
+            std::vector<std::string_view> names(siblings->size());
+            model::ParallelChunks(names.size(), 4096, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    names[i] = NameBytesOf(all[i]);
+            });
+            const std::vector<uint32_t> allRanks = model::RankNames(names);
+            model::ParallelChunks(names.size(), 4096, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    all[i]->m_NameRank = allRanks[i] + 1;
+            });
+            // The pairs being sorted are these siblings: their ranks are at hand.
+            if (all == pairs) {
+                for (size_t k = 0; k < items.size(); ++k)
+                    ranks[k] = allRanks[items[k]] + 1;
+                return ranks;
+            }
         }
-        for (size_t k = 0; k < items.size(); ++k)
-            ranks[k] = pairs[items[k]]->m_NameRank;
+        model::ParallelChunks(items.size(), 4096, [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k)
+                ranks[k] = pairs[items[k]]->m_NameRank;
+        });
         return ranks;
     }
     std::vector<std::string_view> names(items.size());

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace model {
 
@@ -55,7 +58,8 @@ struct Run {
 // A long run whose names' ranks lie close together (a list by name: they
 // are the ranks of its own names) in the order of the ranks by counting
 // them, then each group of one name by the last key; false, untouched, when
-// the ranks lie too far apart for that.
+// the ranks lie too far apart for that. The rows move on all cores: each
+// one's place is counted first, so that the moves need no order.
 bool CountByName(CKeyedRow* first, CKeyedRow* last, bool descending) {
     const size_t n = size_t(last - first);
     const auto [low, high] = std::minmax_element(
@@ -68,13 +72,28 @@ bool CountByName(CKeyedRow* first, CKeyedRow* last, bool descending) {
     std::vector<uint32_t> starts(range + 1, 0);
     for (const CKeyedRow* r = first; r != last; ++r)
         ++starts[slot(*r) + 1];
-    for (size_t k = 0; k < range; ++k)
+    bool shared = false; // a name more than one row has
+    for (size_t k = 0; k < range; ++k) {
+        shared = shared || starts[k + 1] > 1;
         starts[k + 1] += starts[k];
-    std::vector<CKeyedRow> counted(n);
-    for (const CKeyedRow* r = first; r != last; ++r)
-        counted[starts[slot(*r)]++] = *r;
-    std::copy(counted.begin(), counted.end(), first);
-    for (CKeyedRow* group = first; group != last;) {
+    }
+    std::vector<uint32_t> place(n);
+    for (size_t i = 0; i < n; ++i)
+        place[i] = starts[slot(first[i])]++;
+    // Memory the moves write first, so that no thread waits for it to be
+    // cleared (the rows are plain numbers: malloc's memory holds them).
+    const std::unique_ptr<CKeyedRow, decltype(&std::free)> counted(
+        static_cast<CKeyedRow*>(std::malloc(n * sizeof(CKeyedRow))), &std::free);
+    if (!counted)
+        throw std::bad_alloc();
+    CKeyedRow* const out = counted.get();
+    ParallelChunks(n, 4096, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            out[place[i]] = first[i];
+    });
+    ParallelChunks(n, 4096,
+                   [&](size_t begin, size_t end) { std::copy(out + begin, out + end, first + begin); });
+    for (CKeyedRow* group = first; shared && group != last;) {
         CKeyedRow* end = group + 1;
         while (end != last && end->name == group->name)
             ++end;
@@ -89,21 +108,75 @@ bool CountByName(CKeyedRow* first, CKeyedRow* last, bool descending) {
     return true;
 }
 
+// Rows whose keys take only a few values (a place and a flag, an attribute)
+// in the order of their keys, each row moved once to its key's part, in
+// place; false, untouched, when the keys take more values than that, which
+// the first rows of most lists show. true with one value: nothing to move.
+bool CountByKeys(std::vector<CKeyedRow>& rows, bool descending) {
+    constexpr size_t kMost = 16;
+    CKeyedRow keys[kMost];
+    size_t distinct = 0, last = 0;
+    std::vector<uint8_t> keyOf;
+    keyOf.reserve(rows.size()); // touched only as far as the rows show few keys
+    for (const CKeyedRow& r : rows) {
+        if (distinct == 0 || !SameKeys(r, keys[last])) {
+            last = 0;
+            while (last < distinct && !SameKeys(r, keys[last]))
+                ++last;
+            if (last == distinct) {
+                if (distinct == kMost)
+                    return false;
+                keys[distinct++] = r;
+            }
+        }
+        keyOf.push_back(uint8_t(last));
+    }
+    if (distinct < 2)
+        return true;
+    // Each key's part: the keys in their order, each part as long as its rows.
+    size_t order[kMost];
+    for (size_t k = 0; k < distinct; ++k)
+        order[k] = k;
+    std::sort(order, order + distinct, [&](size_t a, size_t b) {
+        return descending ? KeysLess()(keys[b], keys[a]) : KeysLess()(keys[a], keys[b]);
+    });
+    size_t next[kMost] = {}, end[kMost] = {};
+    for (uint8_t k : keyOf)
+        ++end[k];
+    for (size_t at = 0, j = 0; j < distinct; ++j) {
+        const size_t k = order[j];
+        next[k] = at;
+        at += end[k];
+        end[k] = at;
+    }
+    // Every row that stands in another key's part swaps to its own.
+    for (size_t k = 0; k < distinct; ++k)
+        while (next[k] < end[k]) {
+            const uint8_t home = keyOf[next[k]];
+            if (home == k) {
+                ++next[k];
+                continue;
+            }
+            std::swap(rows[next[k]], rows[next[home]]);
+            std::swap(keyOf[next[k]], keyOf[next[home]]);
+            ++next[home];
+        }
+    return true;
+}
+
 } // namespace
 
 void SortKeyedRows(std::vector<CKeyedRow>& rows, bool descending, const NameRanksFor& names) {
     if (rows.size() < 2)
         return;
-    CKeyedRow* const data = rows.data();
     if (!names) {
-        SortDirected<AllLess>(data, data + rows.size(), descending);
+        SortDirected<AllLess>(rows.data(), rows.data() + rows.size(), descending);
         return;
     }
     // By the keys; a list ordered by name has nothing to sort here.
-    const bool uniform =
-        std::all_of(rows.begin(), rows.end(), [&](const CKeyedRow& r) { return SameKeys(r, rows[0]); });
-    if (!uniform)
-        SortDirected<KeysLess>(data, data + rows.size(), descending);
+    if (!CountByKeys(rows, descending))
+        SortDirected<KeysLess>(rows.data(), rows.data() + rows.size(), descending);
+    CKeyedRow* const data = rows.data();
     // The runs of tied keys, and their names.
     std::vector<Run> runs;
     std::vector<uint32_t> items;

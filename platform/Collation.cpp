@@ -1,12 +1,21 @@
 #include "Collation.h"
 
+#include "AsciiSortKeys.h"
+
 #include <QByteArray>
 #include <algorithm>
+#include <atomic>
 #include <unicode/ucol.h>
 
 namespace platform {
 
 namespace {
+
+// Making and proving the table of ASCII keys costs about 25 ms, what ICU
+// takes for some 30,000 keys of names: a process that sorts a few names
+// never pays for it, one that collates many pays at most about twice.
+constexpr uint32_t kIcuKeysBeforeTable = 30000;
+std::atomic<uint32_t> g_IcuKeys{0};
 
 // "ja_JP.UTF-8@mod" -> "ja_JP"; "C", "C.UTF-8", "POSIX" and "" -> "root".
 QString IcuLocaleOf(const QString& posixName) {
@@ -44,6 +53,18 @@ CCollator::CCollator(const QString& localeName) {
     // Composed and decomposed forms of one name collate alike.
     ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     m_Collator = c;
+    m_Locale = name;
+}
+
+const CAsciiKeys* CCollator::AsciiKeys(bool now) const {
+    if (m_AsciiDecided.load(std::memory_order_acquire))
+        return m_Ascii.load(std::memory_order_relaxed);
+    if (!m_Collator || (!now && g_IcuKeys.fetch_add(1, std::memory_order_relaxed) < kIcuKeysBeforeTable))
+        return nullptr;
+    // Two threads may both get here: both get the one table of the locale.
+    m_Ascii.store(CAsciiKeys::For(m_Locale, m_Collator), std::memory_order_relaxed);
+    m_AsciiDecided.store(true, std::memory_order_release);
+    return m_Ascii.load(std::memory_order_relaxed);
 }
 
 CCollator::~CCollator() {
@@ -95,8 +116,18 @@ size_t CCollator::SortKey(QStringView text, uint8_t* out, size_t capacity) const
             }
         return length;
     }
-    const int32_t n = ucol_getSortKey(m_Collator, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()),
-                                      out, int32_t(std::min<size_t>(capacity, INT32_MAX)));
+    if (const CAsciiKeys* ascii = AsciiKeys(false); ascii && ascii->Takes(text)) {
+        if (capacity >= CAsciiKeys::KeyRoom(size_t(text.size())))
+            return ascii->Key(text, out);
+        uint8_t own[CAsciiKeys::KeyRoom(CAsciiKeys::kLongest)];
+        const size_t length = ascii->Key(text, own);
+        if (length <= capacity)
+            std::copy(own, own + length, out);
+        return length;
+    }
+    const int32_t n =
+        ucol_getSortKey(m_Collator, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), out,
+                        int32_t(std::min<size_t>(capacity, INT32_MAX)));
     return size_t(n > 0 ? n : 0);
 }
 

@@ -7,6 +7,7 @@
 // Not thread-safe: each thread uses its own (ThreadCollator()).
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,8 @@
 struct UCollator; // ICU's
 
 namespace platform {
+
+class CAsciiKeys;
 
 class CCollator {
 public:
@@ -31,11 +34,24 @@ public:
     // shorter key first on a common prefix) orders as Compare does.
     void AppendSortKey(QStringView text, std::string& out) const;
     // The same key written to out[0..capacity): its length, which is larger
-    // than capacity when it did not fit (then out holds no whole key).
+    // than capacity when it did not fit (then out holds no whole key). The
+    // keys of texts of printable ASCII come without ICU where the locale
+    // allows (the same bytes ICU gives).
     size_t SortKey(QStringView text, uint8_t* out, size_t capacity) const;
+    // Whether SortKey makes the keys of ASCII texts itself (from now on:
+    // otherwise only once the process had ICU make many keys).
+    bool MakesAsciiKeys() const { return AsciiKeys(true) != nullptr; }
 
 private:
+    // The locale's table of ASCII keys, once made (now, or once ICU made
+    // enough keys in the process that making it pays), else null.
+    const CAsciiKeys* AsciiKeys(bool now) const;
+
     UCollator* m_Collator = nullptr; // null (ICU could not open one): code-unit order
+    QByteArray m_Locale;             // ICU's name of it
+    // The keys of ASCII texts made without ICU, when it allows; decided once.
+    mutable std::atomic<const CAsciiKeys*> m_Ascii{nullptr};
+    mutable std::atomic<bool> m_AsciiDecided{false};
 };
 
 // The ICU locale that collation follows, from the environment as the C library

@@ -32,6 +32,7 @@ constexpr unsigned IDS_FILE_NOT_FOUND = 321;    // "指定されたファイル(
 constexpr unsigned IDS_NO_EXPORT_COLUMNS = 156; // "出力する項目が未設定です。..."
 constexpr int kCapacityBarIndex = 9;            // ColFrame10 / ColGraph10
 constexpr int kPaintIntervalMs = 50;            // how often an add lets the windows repaint
+constexpr unsigned kTicksPerClockRead = 256;    // rows an add takes between two looks at the clock
 const QColor kExcludedText(200, 200, 200);
 
 Qt::Alignment ColumnAlignment(int id) {
@@ -104,8 +105,9 @@ uint8_t* CCapacityView::GetRowStateSlot(int row) {
 bool CCapacityView::Tick() {
     // The windows repaint now and then during a long add; no input is taken.
     // Should the window close meanwhile (its tree may go), the add stops
-    // without reading another node.
-    if (m_Painted.elapsed() >= kPaintIntervalMs) {
+    // without reading another node. The clock is read every few hundred
+    // rows only: once a row, it cost as much as the rows.
+    if (++m_Ticks % kTicksPerClockRead == 0 && m_Painted.elapsed() >= kPaintIntervalMs) {
         PumpPaintMessages();
         m_Painted.restart();
     }

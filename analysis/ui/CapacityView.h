@@ -120,4 +120,5 @@ private:
     CCapacityEstimate m_Estimate;
     bool m_AddStopped = false; // the window closed during the add
     QElapsedTimer m_Painted;   // since the windows were last painted during an add
+    unsigned m_Ticks = 0;      // rows taken by adds, for how often to read m_Painted
 };

@@ -221,17 +221,18 @@ int main(int argc, char** argv) {
             Print("find", r, last);
         }
         if (wanted("cap")) {
+            // The estimate's add alone, before the list's fill is timed.
+            capAdd = TimeMs([&] {
+                CCapacityEstimate estimate(4096);
+                estimate.BeginAdd();
+                estimate.AddFolderFiles(*top, true);
+                estimate.EndAdd(CSortState{-1, true});
+            });
             auto capacity = std::make_unique<CCapacityView>(nullptr, &ini);
             capacity->OnInitialUpdate();
             const CKindResult r = Measure(
                 capacity.get(),
                 [&] {
-                    capAdd = TimeMs([&] {
-                        CCapacityEstimate estimate(4096);
-                        estimate.BeginAdd();
-                        estimate.AddFolderFiles(*top, true);
-                        estimate.EndAdd(CSortState{-1, true});
-                    });
                     capacity->BeginAdd();
                     capacity->AddFolderFiles(top, true);
                     capacity->EndAdd();

@@ -1,10 +1,11 @@
 // The capacity estimate over trees built in memory: the size a file takes at
 // a cluster size (empty files, exact multiples, sizes near the 64-bit limit),
 // the add protocol (depth-first order, a file listed once however often it is
-// named, within one add or across adds, an add that is stopped), excluded
-// rows and a change of cluster size keeping the totals right, rows leaving,
-// the sort with the texts ranked once agreeing with its predicate; and the
-// settings bar's arithmetic (slider steps, the disk's capacity from digits).
+// named, within one add or across adds, in any order, an add that is
+// stopped), excluded rows and a change of cluster size keeping the totals
+// right, rows leaving, the sort with the texts ranked once agreeing with its
+// predicate; and the settings bar's arithmetic (slider steps, the disk's
+// capacity from digits).
 #include "analysis/AnalysisListOrder.h"
 #include "analysis/CapacityEstimate.h"
 #include "model/ColumnIds.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,6 +306,76 @@ TEST(CapacityEstimate, ManyFilesOverSeveralAddsStandOnceEach) {
         listed.push_back(r->m_File);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(std::unique(listed.begin(), listed.end()), listed.end());
+}
+
+// Files named one by one in a shuffled order, some listed by an earlier add
+// (whose rows are sorted by name, out of the order they lie in memory), some
+// earlier in this add, then a folder of which some were named: each file
+// stands once, and the add names exactly the files it was given.
+TEST(CapacityEstimate, FilesNamedInAnyOrderStandOnce) {
+    CItemRoot root("/r");
+    std::vector<CItemFolder*> folders;
+    std::vector<CItemFile*> files;
+    for (int f = 0; f < 8; ++f)
+        folders.push_back(AddFolder(root.m_RootFolder, "d" + std::to_string(f)));
+    for (int i = 0; i < 16000; ++i)
+        files.push_back(AddFile(folders[size_t(i % 8)], "f" + std::to_string(i), 1));
+    CCapacityEstimate estimate(4096);
+    estimate.BeginAdd();
+    for (size_t f = 0; f < 4; ++f)
+        estimate.AddFolderFiles(*folders[f], false);
+    ASSERT_TRUE(estimate.EndAdd(kByName));
+    ASSERT_EQ(estimate.Count(), 8000u);
+
+    std::vector<CItemFile*> named = files;
+    std::shuffle(named.begin(), named.end(), std::mt19937(5));
+    named.resize(12000);
+    estimate.BeginAdd();
+    for (CItemFile* f : named) {
+        estimate.AddFile(*f);
+        estimate.AddFile(*f);
+    }
+    estimate.AddFolderFiles(*folders[7], false);
+    ASSERT_TRUE(estimate.EndAdd(kByName));
+
+    std::set<const CItemFile*> added(named.begin(), named.end());
+    for (const CItemFile* f : folders[7]->m_Files)
+        added.insert(f);
+    std::set<const CItemFile*> listed = added;
+    for (size_t f = 0; f < 4; ++f)
+        listed.insert(folders[f]->m_Files.begin(), folders[f]->m_Files.end());
+    std::vector<const CItemFile*> rows;
+    for (const CItemFileCapacity* r : estimate.Rows())
+        rows.push_back(r->m_File);
+    EXPECT_EQ(std::set<const CItemFile*>(rows.begin(), rows.end()), listed);
+    EXPECT_EQ(rows.size(), listed.size());
+    const std::vector<CItemFile*> addedFiles = estimate.AddedFiles();
+    EXPECT_EQ(std::set<const CItemFile*>(addedFiles.begin(), addedFiles.end()), added);
+    EXPECT_EQ(addedFiles.size(), added.size());
+
+    // Rows left in the order of their add (no column), which is the order of
+    // their files in memory, named again one by one with a few new files.
+    CItemFolder* big = AddFolder(root.m_RootFolder, "big");
+    for (int i = 0; i < 6000; ++i)
+        AddFile(big, "g" + std::to_string(i), 1);
+    std::sort(big->m_Files.begin(), big->m_Files.end(), std::less<>());
+    CCapacityEstimate again(4096);
+    again.BeginAdd();
+    again.AddFolderFiles(*big, false);
+    ASSERT_TRUE(again.EndAdd(CSortState{-1, true}));
+    std::vector<CItemFile*> some = big->m_Files;
+    std::shuffle(some.begin(), some.end(), std::mt19937(9));
+    some.resize(3000);
+    some.insert(some.end(), files.begin(), files.begin() + 10);
+    again.BeginAdd();
+    for (CItemFile* f : some)
+        again.AddFile(*f);
+    ASSERT_TRUE(again.EndAdd(CSortState{-1, true}));
+    EXPECT_EQ(again.Count(), 6010u);
+    const std::vector<CItemFile*> namedAgain = again.AddedFiles();
+    EXPECT_EQ(std::set<CItemFile*>(namedAgain.begin(), namedAgain.end()),
+              std::set<CItemFile*>(some.begin(), some.end()));
+    EXPECT_EQ(namedAgain.size(), some.size());
 }
 
 TEST(CapacitySettings, ClusterSizesSnapToTheSlidersSteps) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,58 @@ TEST(Collation, KeysOrderAsCompareDoes) {
                     << locale << ": " << a.toStdString() << " / " << b.toStdString();
                 EXPECT_EQ(Sign(collator.Compare(a, b)), -Sign(collator.Compare(b, a))) << locale;
             }
+        }
+    }
+}
+
+// The keys of ASCII names, which the collator may make without ICU, are ICU's
+// own bytes (AppendSortKey's): in locales with plain settings and in ones
+// with contractions of ASCII letters (Czech "ch", Hungarian "dzs") or
+// capitals first (Danish); with punctuation, capitals in runs, control
+// characters, long runs of one weight and texts too long for the shortcut.
+TEST(Collation, SortKeysOfAsciiTextsAreIcusBytes) {
+    std::vector<QString> texts = {"",
+                                  " ",
+                                  "a",
+                                  "A",
+                                  "aB",
+                                  "IMG_0001.JPG",
+                                  "f0000000000000123456",
+                                  "-_~",
+                                  "ch",
+                                  "chata",
+                                  "dzsungel",
+                                  "Aa",
+                                  "aA",
+                                  "a\x01"
+                                  "b",
+                                  "\x7F",
+                                  "tab\tbed"};
+    for (const int n : {32, 33, 34, 66, 97, 98, 195, 255, 256, 300})
+        for (const char* run : {"a", "A", "-"})
+            texts.push_back(QString::fromLatin1(run).repeated(n) + u'z');
+    std::mt19937 random(3);
+    for (int i = 0; i < 500; ++i) {
+        QString text;
+        for (size_t length = 1 + random() % 40; length > 0; --length)
+            text += QChar(char16_t(random() % 4 == 0 ? u'A' + random() % 26 : 0x20 + random() % 0x60));
+        texts.push_back(text);
+    }
+    const std::pair<const char*, bool> locales[] = {{"C", true},     {"ja_JP", true},  {"en_US", true},
+                                                    {"de_DE", true}, {"cs_CZ", false}, {"hu_HU", false},
+                                                    {"da_DK", false}};
+    for (const auto& [locale, shortcut] : locales) {
+        const platform::CCollator collator{QString::fromLatin1(locale)};
+        EXPECT_EQ(collator.MakesAsciiKeys(), shortcut) << locale;
+        for (const QString& text : texts) {
+            std::string icu;
+            collator.AppendSortKey(text, icu);
+            std::vector<uint8_t> key(4 * size_t(text.size()) + 16);
+            const size_t length = collator.SortKey(text, key.data(), key.size());
+            ASSERT_EQ(std::string(reinterpret_cast<const char*>(key.data()), length), icu)
+                << locale << ": " << text.toStdString();
+            // Too little room: the length alone.
+            EXPECT_EQ(collator.SortKey(text, key.data(), 2), icu.size()) << locale;
         }
     }
 }
