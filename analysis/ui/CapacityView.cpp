@@ -55,14 +55,14 @@ void ReportMissing(QWidget* owner, const QString& path) {
 
 CCapacityView::CCapacityView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CCapacityView"));
-    m_ColumnInfo = &m_IniData->m_CapacityColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_CapacitySortColumn;
-    m_SortAscSetting = &m_IniData->m_CapacitySortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispCapacity;
-    m_GraphColumn = COL_FILEX_GRAPH;
-    m_SizeColumn = COL_FILEX_SIZE;
-    m_DiskSizeColumn = COL_FILEX_DISKSIZE;
-    m_Widths.assign(COL_FILEX_COUNT, 16);
+    Bind({.columns = &m_IniData->m_CapacityColumnInfo,
+          .sortColumn = &m_IniData->m_CapacitySortColumn,
+          .sortAscending = &m_IniData->m_CapacitySortAsc,
+          .sizeUnit = &m_IniData->m_SizeDispCapacity,
+          .columnCount = COL_FILEX_COUNT,
+          .graphColumn = COL_FILEX_GRAPH,
+          .sizeColumn = COL_FILEX_SIZE,
+          .diskSizeColumn = COL_FILEX_DISKSIZE});
     // Nothing is dragged out of the estimate.
     setDragEnabled(false);
 

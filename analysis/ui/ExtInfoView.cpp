@@ -36,14 +36,14 @@ Qt::Alignment ColumnAlignment(int id) {
 
 CExtInfoView::CExtInfoView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CExtInfoView"));
-    m_ColumnInfo = &m_IniData->m_ExtInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_ExtInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_ExtInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispExt;
-    m_GraphColumn = COL_EXT_GRAPH;
-    m_SizeColumn = COL_EXT_SIZE;
-    m_DiskSizeColumn = COL_EXT_DISKSIZE;
-    m_Widths.assign(COL_EXT_COUNT, 16);
+    Bind({.columns = &m_IniData->m_ExtInfoColumnInfo,
+          .sortColumn = &m_IniData->m_ExtInfoSortColumn,
+          .sortAscending = &m_IniData->m_ExtInfoSortAsc,
+          .sizeUnit = &m_IniData->m_SizeDispExt,
+          .columnCount = COL_EXT_COUNT,
+          .graphColumn = COL_EXT_GRAPH,
+          .sizeColumn = COL_EXT_SIZE,
+          .diskSizeColumn = COL_EXT_DISKSIZE});
     MapExcelExport();
 }
 

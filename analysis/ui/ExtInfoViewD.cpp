@@ -12,9 +12,13 @@
 
 CExtInfoViewD::CExtInfoViewD(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CExtInfoViewD"));
-    m_ColumnInfo = &m_IniData->m_ExtInfoFileColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_ExtInfoFileSortColumn;
-    m_SortAscSetting = &m_IniData->m_ExtInfoFileSortAsc;
+    Bind({.columns = &m_IniData->m_ExtInfoFileColumnInfo,
+          .sortColumn = &m_IniData->m_ExtInfoFileSortColumn,
+          .sortAscending = &m_IniData->m_ExtInfoFileSortAsc,
+          .columnCount = COL_FILEX_COUNT,
+          .graphColumn = COL_FILEX_GRAPH,
+          .sizeColumn = COL_FILEX_SIZE,
+          .diskSizeColumn = COL_FILEX_DISKSIZE});
     m_BarIndex = 2; // ColFrame3 / ColGraph3, as the upper list
     m_TextColumns = &m_IniData->m_Option3TExtFile;
     m_TextFolder = &m_IniData->m_TEXTEXTFILE;

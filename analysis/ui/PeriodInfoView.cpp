@@ -40,14 +40,14 @@ QIcon UnitIcon(int unit) {
 
 CPeriodInfoView::CPeriodInfoView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CPeriodInfoView"));
-    m_ColumnInfo = &m_IniData->m_PeriodInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_PeriodInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_PeriodInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispPeriod;
-    m_GraphColumn = COL_PERIOD_GRAPH;
-    m_SizeColumn = COL_PERIOD_SIZE;
-    m_DiskSizeColumn = COL_PERIOD_DISKSIZE;
-    m_Widths.assign(COL_PERIOD_COUNT, 16);
+    Bind({.columns = &m_IniData->m_PeriodInfoColumnInfo,
+          .sortColumn = &m_IniData->m_PeriodInfoSortColumn,
+          .sortAscending = &m_IniData->m_PeriodInfoSortAsc,
+          .sizeUnit = &m_IniData->m_SizeDispPeriod,
+          .columnCount = COL_PERIOD_COUNT,
+          .graphColumn = COL_PERIOD_GRAPH,
+          .sizeColumn = COL_PERIOD_SIZE,
+          .diskSizeColumn = COL_PERIOD_DISKSIZE});
     MapExcelExport();
 }
 

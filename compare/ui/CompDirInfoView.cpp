@@ -65,12 +65,14 @@ using comparesides::SpanSeconds;
 CCompDirInfoView::CCompDirInfoView(QWidget* parent, CIniData* settings)
     : CCompareBaseDirFileView(parent, settings) {
     setObjectName(QStringLiteral("CCompDirInfoView"));
+    CListBinding binding{
+        .columnCount = COL_CDIR_COUNT, .sizeColumn = COL_CDIR_SIZE, .diskSizeColumn = COL_CDIR_DISKSIZE};
     if (m_IniData) {
-        m_ColumnInfo = &m_IniData->m_CompareDirColumnInfo;
-        m_SortColumnSetting = &m_IniData->m_CompareDirSortColumn;
-        m_SortAscSetting = &m_IniData->m_CompareDirSortAsc;
+        binding.columns = &m_IniData->m_CompareDirColumnInfo;
+        binding.sortColumn = &m_IniData->m_CompareDirSortColumn;
+        binding.sortAscending = &m_IniData->m_CompareDirSortAsc;
     }
-    m_Widths.assign(COL_CDIR_COUNT, 16);
+    Bind(binding);
     MapCommands();
 }
 

@@ -46,12 +46,14 @@ using comparesides::SpanSeconds;
 CCompFileInfoView::CCompFileInfoView(QWidget* parent, CIniData* settings)
     : CCompareBaseDirFileView(parent, settings) {
     setObjectName(QStringLiteral("CCompFileInfoView"));
+    CListBinding binding{
+        .columnCount = COL_CFILE_COUNT, .sizeColumn = COL_CFILE_SIZE, .diskSizeColumn = COL_CFILE_DISKSIZE};
     if (m_IniData) {
-        m_ColumnInfo = &m_IniData->m_CompareFileColumnInfo;
-        m_SortColumnSetting = &m_IniData->m_CompareFileSortColumn;
-        m_SortAscSetting = &m_IniData->m_CompareFileSortAsc;
+        binding.columns = &m_IniData->m_CompareFileColumnInfo;
+        binding.sortColumn = &m_IniData->m_CompareFileSortColumn;
+        binding.sortAscending = &m_IniData->m_CompareFileSortAsc;
     }
-    m_Widths.assign(COL_CFILE_COUNT, 16);
+    Bind(binding);
     MapCommands();
 }
 

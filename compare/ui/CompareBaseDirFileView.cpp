@@ -5,6 +5,7 @@
 #include "framework/OwnerDataListModel.h"
 #include "framework/RowColors.h"
 #include "framework/UserMessages.h"
+#include "model/ColumnIds.h"
 #include "model/IniData.h"
 
 #include <QApplication>
@@ -43,8 +44,8 @@ CCompareBaseDirFileView::CCompareBaseDirFileView(QWidget* parent, CIniData* sett
     setItemDelegate(new CComparePairDelegate(this));
     // The ids of both lists: the two size columns the unit retitles. The
     // graph column stays -1: the compare bars never carry a value text.
-    m_SizeColumn = 3;
-    m_DiskSizeColumn = 4;
+    static_assert(int(COL_CDIR_SIZE) == COL_CFILE_SIZE && int(COL_CDIR_DISKSIZE) == COL_CFILE_DISKSIZE);
+    Bind({.sizeColumn = COL_CDIR_SIZE, .diskSizeColumn = COL_CDIR_DISKSIZE});
     setDragEnabled(false); // pairs are not dragged anywhere
 }
 
