@@ -5,6 +5,7 @@
 #include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -34,24 +35,24 @@ public:
 
     QString Text(int id, int) override {
         const CItemFile& f = *m_Row->m_File;
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, f.m_Size, m_Row->m_DiskSize);
         switch (id) {
-        case 0:
+        case EXP_NAME:
             return f.GetName();
-        case 1:
+        case EXP_PERCENT:
             return ShareText(f.m_Size, m_Base);
-        case 14:
+        case EXP_FILES_FOLDER:
             return FolderPath(f);
-        case 15:
+        case EXP_FILES_MODIFIED:
             return GetLastWriteTimeText(f);
-        case 16:
+        case EXP_FILES_ATTRIBUTE:
             return GetAttributeText(f);
-        case 17:
+        case EXP_FILES_OWNER:
             return f.GetOwner();
-        case 18:
+        case EXP_FILES_CREATED:
             return GetCreationTimeText(f);
-        case 19:
+        case EXP_FILES_ACCESSED:
             return GetLastAccessTimeText(f);
         default:
             return {};

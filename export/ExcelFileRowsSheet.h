@@ -5,6 +5,7 @@
 // total, the sizes, the folder, the times with the attributes and the owner
 // between them (ids 0 to 19). Used by the sheet files of export/ only.
 #include "export/ExcelSheetColumns.h"
+#include "model/ExportTitles.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/TreeQueries.h"
@@ -47,24 +48,24 @@ public:
 
     QString Text(int id, int) override {
         const CItemFile& f = *m_File;
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, f.m_Size, f.m_DiskSize);
         switch (id) {
-        case 0:
+        case EXP_NAME:
             return f.GetName();
-        case 1:
+        case EXP_PERCENT:
             return ShareText(f.m_Size, m_Total);
-        case 14:
+        case EXP_FILES_FOLDER:
             return FolderPath(f);
-        case 15:
+        case EXP_FILES_MODIFIED:
             return GetLastWriteTimeText(f);
-        case 16:
+        case EXP_FILES_ATTRIBUTE:
             return GetAttributeText(f);
-        case 17:
+        case EXP_FILES_OWNER:
             return f.GetOwner();
-        case 18:
+        case EXP_FILES_CREATED:
             return GetCreationTimeText(f);
-        case 19:
+        case EXP_FILES_ACCESSED:
             return GetLastAccessTimeText(f);
         default:
             return {};

@@ -4,6 +4,7 @@
 // (the same in every layout), the folder counts of ids 14 to 17 and the
 // percentage text.
 #include "export/Excel.h"
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/ItemFolder.h"
 
@@ -58,11 +59,11 @@ inline QString SizeText(int id, uint64_t size, uint64_t diskSize, bool groupedUn
 // subfolders, all folders below it.
 inline QString FolderCountText(const CItemFolder& f, int id) {
     switch (id) {
-    case 14:
+    case EXP_FOLDER_FILES:
         return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
-    case 15:
+    case EXP_FOLDER_ALLFILES:
         return FormatNumberUNoSep(f.m_FileCount.load(std::memory_order_relaxed));
-    case 16:
+    case EXP_FOLDER_FOLDERS:
         return FormatNumberUNoSep(uint32_t(f.m_Folders.size()));
     default:
         return FormatNumberUNoSep(uint32_t(f.m_FolderCount.load(std::memory_order_relaxed)));

@@ -3,6 +3,7 @@
 #include "export/Text.h"
 #include "export/TextFields.h"
 
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemExt.h"
@@ -20,11 +21,11 @@ using namespace textfields;
 // size in six forms (even ids the size, odd ids the size on disk). False for
 // other ids.
 bool ListSizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize, uint64_t total) {
-    if (id == 1) {
+    if (id == EXP_PERCENT) {
         ShareField(row, size, total); // as the list shows it
         return true;
     }
-    if (id < 2 || id > 13)
+    if (id < EXP_SIZE_FIRST || id > EXP_SIZE_LAST)
         return false;
     SizeField(row, (id - 2) / 2, id % 2 == 0 ? size : diskSize);
     return true;
@@ -38,25 +39,25 @@ void FileRowField(const CItemFile& file, uint64_t diskSize, uint64_t total, int 
     if (ListSizeField(row, id, file.m_Size, diskSize, total))
         return;
     switch (id) {
-    case 0:
+    case EXP_NAME:
         row.QuotedName(file.GetNameBytes());
         break;
-    case 14:
+    case EXP_FILES_FOLDER:
         row.QuotedName(texts.Path(file.m_Parent));
         break;
-    case 15:
+    case EXP_FILES_MODIFIED:
         TimeField(row, file.GetLastWriteTime());
         break;
-    case 16:
+    case EXP_FILES_ATTRIBUTE:
         row.Figure([&](char* out) { return WriteAttributeText(out, file); });
         break;
-    case 17:
+    case EXP_FILES_OWNER:
         row.Quoted(texts.Owner(file.GetOwnerId()));
         break;
-    case 18:
+    case EXP_FILES_CREATED:
         TimeField(row, file.GetCreationTime());
         break;
-    case 19:
+    case EXP_FILES_ACCESSED:
         TimeField(row, file.GetLastAccessTime());
         break;
     default:
@@ -82,11 +83,11 @@ bool CText::ExportExt(const std::vector<CItemExt*>& rows, QString path, int sepa
         const bool ok = WriteFields([&](int id, CTextRow& row) {
             if (ListSizeField(row, id, ext->m_Size, ext->m_DiskSize, total))
                 return;
-            if (id == 0)
+            if (id == EXP_NAME)
                 row.Plain(ext->m_Ext);
-            else if (id == 14)
+            else if (id == EXP_EXT_FILES)
                 CountField(row, uint32_t(ext->m_FileCount));
-            else if (id == 15)
+            else if (id == EXP_EXT_TYPE)
                 row.Quoted(ext->m_TypeName);
         });
         if (!ok)
@@ -103,9 +104,9 @@ bool CText::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, in
         const bool ok = WriteFields([&](int id, CTextRow& row) {
             if (ListSizeField(row, id, period->m_Size, period->m_DiskSize, total))
                 return;
-            if (id == 0)
+            if (id == EXP_NAME)
                 row.Plain(period->m_Period);
-            else if (id == 14)
+            else if (id == EXP_PERIOD_FILES)
                 CountField(row, uint32_t(period->m_FileCount));
         });
         if (!ok)
@@ -179,22 +180,22 @@ bool CText::ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, in
             if (ListSizeField(row, id, sizes[i].first, sizes[i].second, total))
                 return;
             switch (id) {
-            case 0:
+            case EXP_NAME:
                 row.QuotedName(folder.GetFullPathBytes());
                 break;
-            case 14:
+            case EXP_DIRRNK_FILES:
                 CountField(row, int32_t(folder.m_Files.size()));
                 break;
-            case 15:
+            case EXP_DIRRNK_MODIFIED:
                 TimeField(row, folder.GetLastWriteTime());
                 break;
-            case 16:
+            case EXP_DIRRNK_OWNER:
                 row.Quoted(texts.Owner(folder.GetOwnerId()));
                 break;
-            case 17:
+            case EXP_DIRRNK_CREATED:
                 TimeField(row, folder.GetCreationTime());
                 break;
-            case 18:
+            case EXP_DIRRNK_ACCESSED:
                 TimeField(row, folder.GetLastAccessTime());
                 break;
             default:
@@ -214,19 +215,19 @@ bool CText::ExportDirEmpty(const std::vector<CItemFolder*>& rows, QString path, 
     for (const CItemFolder* folder : rows) {
         const bool ok = WriteFields([&](int id, CTextRow& row) {
             switch (id) {
-            case 0:
+            case EXP_EMPTY_NAME:
                 row.QuotedName(folder->GetFullPathBytes());
                 break;
-            case 1:
+            case EXP_EMPTY_MODIFIED:
                 TimeField(row, folder->GetLastWriteTime());
                 break;
-            case 2:
+            case EXP_EMPTY_OWNER:
                 row.Quoted(texts.Owner(folder->GetOwnerId()));
                 break;
-            case 3:
+            case EXP_EMPTY_CREATED:
                 TimeField(row, folder->GetCreationTime());
                 break;
-            case 4:
+            case EXP_EMPTY_ACCESSED:
                 TimeField(row, folder->GetLastAccessTime());
                 break;
             default:
