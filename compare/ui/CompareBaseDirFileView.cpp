@@ -1,5 +1,6 @@
 #include "compare/ui/CompareBaseDirFileView.h"
 
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/ListColumns.h"
 #include "framework/OwnerDataListModel.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -174,6 +176,47 @@ std::optional<QColor> CCompareBaseDirFileView::ByPresence(bool hasSource, bool h
     if (hasSource == hasTarget)
         return std::nullopt;
     return hasSource ? m_IncreaseColor : m_DecreaseColor;
+}
+
+void CCompareBaseDirFileView::NameCell(CPairCell& cell, const QString& name, const QIcon& icon,
+                                       bool hasSource, bool hasTarget) const {
+    cell.kind = CPairCell::Text;
+    cell.text = name;
+    cell.icon = icon;
+    cell.color = ByPresence(hasSource, hasTarget);
+}
+
+void CCompareBaseDirFileView::DiffBarCell(CPairCell& cell, double percentDiff) const {
+    cell.kind = CPairCell::Bar;
+    cell.percent = std::fabs(percentDiff);
+}
+
+void CCompareBaseDirFileView::TwoLineBarCell(CPairCell& cell, bool hasSource, bool hasTarget,
+                                             double sourcePercent, double targetPercent) const {
+    cell.kind = CPairCell::Bar;
+    cell.twoLines = true;
+    cell.hasUpper = hasSource;
+    cell.hasLower = hasTarget;
+    cell.upperPercent = sourcePercent;
+    cell.lowerPercent = targetPercent;
+}
+
+void CCompareBaseDirFileView::SpanDiffCell(CPairCell& cell, const QString& text,
+                                           const COleDateTimeSpan& span) const {
+    SignDiffCell(cell, text, comparesides::SpanSeconds(span));
+}
+
+void CCompareBaseDirFileView::SignDiffCell(CPairCell& cell, const QString& text, double sign) const {
+    cell.text = text;
+    cell.color = BySign(sign);
+}
+
+std::optional<QColor> CCompareBaseDirFileView::ByLaterTime(const COleDateTime& source,
+                                                           const COleDateTime& target) const {
+    if (compare::IsSameTime(source, target))
+        return std::nullopt;
+    return compare::ContinuousDays(source) > compare::ContinuousDays(target) ? m_IncreaseColor
+                                                                             : m_DecreaseColor;
 }
 
 void CCompareBaseDirFileView::GetCellData(int row, int columnId, CListCell& cell) const {
