@@ -55,14 +55,8 @@ void ReportMissing(QWidget* owner, const QString& path) {
 
 CCapacityView::CCapacityView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CCapacityView"));
-    Bind({.columns = &m_IniData->m_CapacityColumnInfo,
-          .sortColumn = &m_IniData->m_CapacitySortColumn,
-          .sortAscending = &m_IniData->m_CapacitySortAsc,
-          .sizeUnit = &m_IniData->m_SizeDispCapacity,
-          .columnCount = COL_FILEX_COUNT,
-          .graphColumn = COL_FILEX_GRAPH,
-          .sizeColumn = COL_FILEX_SIZE,
-          .diskSizeColumn = COL_FILEX_DISKSIZE});
+    Bind(FileXBinding(&m_IniData->m_CapacityColumnInfo, &m_IniData->m_CapacitySortColumn,
+                      &m_IniData->m_CapacitySortAsc, &m_IniData->m_SizeDispCapacity));
     // Nothing is dragged out of the estimate.
     setDragEnabled(false);
 

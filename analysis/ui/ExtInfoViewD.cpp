@@ -12,13 +12,8 @@
 
 CExtInfoViewD::CExtInfoViewD(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CExtInfoViewD"));
-    Bind({.columns = &m_IniData->m_ExtInfoFileColumnInfo,
-          .sortColumn = &m_IniData->m_ExtInfoFileSortColumn,
-          .sortAscending = &m_IniData->m_ExtInfoFileSortAsc,
-          .columnCount = COL_FILEX_COUNT,
-          .graphColumn = COL_FILEX_GRAPH,
-          .sizeColumn = COL_FILEX_SIZE,
-          .diskSizeColumn = COL_FILEX_DISKSIZE});
+    Bind(FileXBinding(&m_IniData->m_ExtInfoFileColumnInfo, &m_IniData->m_ExtInfoFileSortColumn,
+                      &m_IniData->m_ExtInfoFileSortAsc));
     m_BarIndex = 2; // ColFrame3 / ColGraph3, as the upper list
     m_TextColumns = &m_IniData->m_Option3TExtFile;
     m_TextFolder = &m_IniData->m_TEXTEXTFILE;

@@ -6,7 +6,6 @@
 #include "export/Text.h"
 #include "framework/FrameHost.h"
 #include "framework/ModalGuard.h"
-#include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
 #include "res/CommandIds.h"
@@ -25,14 +24,8 @@ constexpr unsigned IDS_CANCELLED_MARK = 293; // "中断"
 CFindInfoView::CFindInfoView(QWidget* parent, CIniData* settings)
     : CFileListView(parent, settings), m_Timer(new QTimer(this)) {
     setObjectName(QStringLiteral("CFindInfoView"));
-    Bind({.columns = &m_IniData->m_FindInfoColumnInfo,
-          .sortColumn = &m_IniData->m_FindInfoSortColumn,
-          .sortAscending = &m_IniData->m_FindInfoSortAsc,
-          .sizeUnit = &m_IniData->m_SizeDispFind,
-          .columnCount = COL_FILEX_COUNT,
-          .graphColumn = COL_FILEX_GRAPH,
-          .sizeColumn = COL_FILEX_SIZE,
-          .diskSizeColumn = COL_FILEX_DISKSIZE});
+    Bind(FileXBinding(&m_IniData->m_FindInfoColumnInfo, &m_IniData->m_FindInfoSortColumn,
+                      &m_IniData->m_FindInfoSortAsc, &m_IniData->m_SizeDispFind));
     m_BarIndex = 5; // ColFrame6 / ColGraph6
     m_TextColumns = &m_IniData->m_Option3TFind;
     m_TextFolder = &m_IniData->m_TEXTFIND;

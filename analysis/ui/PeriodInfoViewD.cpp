@@ -4,19 +4,13 @@
 #include "export/Excel.h"
 #include "export/Text.h"
 #include "framework/WaitCursor.h"
-#include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "model/ItemPeriod.h"
 
 CPeriodInfoViewD::CPeriodInfoViewD(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CPeriodInfoViewD"));
-    Bind({.columns = &m_IniData->m_PeriodInfoFileColumnInfo,
-          .sortColumn = &m_IniData->m_PeriodInfoFileSortColumn,
-          .sortAscending = &m_IniData->m_PeriodInfoFileSortAsc,
-          .columnCount = COL_FILEX_COUNT,
-          .graphColumn = COL_FILEX_GRAPH,
-          .sizeColumn = COL_FILEX_SIZE,
-          .diskSizeColumn = COL_FILEX_DISKSIZE});
+    Bind(FileXBinding(&m_IniData->m_PeriodInfoFileColumnInfo, &m_IniData->m_PeriodInfoFileSortColumn,
+                      &m_IniData->m_PeriodInfoFileSortAsc));
     m_BarIndex = 8; // ColFrame9 / ColGraph9, as the upper list
     m_TextColumns = &m_IniData->m_Option3TPeriodFile;
     m_TextFolder = &m_IniData->m_TEXTPERIODFILE;

@@ -5,7 +5,6 @@
 #include "export/Text.h"
 #include "framework/CmdTarget.h"
 #include "framework/EventPump.h"
-#include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "res/CommandIds.h"
 
@@ -14,14 +13,8 @@
 
 CRnkInfoView::CRnkInfoView(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CRnkInfoView"));
-    Bind({.columns = &m_IniData->m_RnkInfoColumnInfo,
-          .sortColumn = &m_IniData->m_RnkInfoSortColumn,
-          .sortAscending = &m_IniData->m_RnkInfoSortAsc,
-          .sizeUnit = &m_IniData->m_SizeDispRnk,
-          .columnCount = COL_FILEX_COUNT,
-          .graphColumn = COL_FILEX_GRAPH,
-          .sizeColumn = COL_FILEX_SIZE,
-          .diskSizeColumn = COL_FILEX_DISKSIZE});
+    Bind(FileXBinding(&m_IniData->m_RnkInfoColumnInfo, &m_IniData->m_RnkInfoSortColumn,
+                      &m_IniData->m_RnkInfoSortAsc, &m_IniData->m_SizeDispRnk));
     m_BarIndex = 4; // ColFrame5 / ColGraph5
     m_TextColumns = &m_IniData->m_Option3TRnk;
     m_TextFolder = &m_IniData->m_TEXTRNK;
