@@ -34,46 +34,14 @@ public:
     void SelectItem(size_t item) override { m_Row = m_Rows[item]; }
 
     QString Text(int id, int) override {
-        const CItemFile& f = *m_Row->m_File;
-        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
-            return SizeText(id, f.m_Size, m_Row->m_DiskSize);
-        switch (id) {
-        case EXP_NAME:
-            return f.GetName();
-        case EXP_PERCENT:
-            return ShareText(f.m_Size, m_Base);
-        case EXP_FILES_FOLDER:
-            return FolderPath(f);
-        case EXP_FILES_MODIFIED:
-            return GetLastWriteTimeText(f);
-        case EXP_FILES_ATTRIBUTE:
-            return GetAttributeText(f);
-        case EXP_FILES_OWNER:
-            return f.GetOwner();
-        case EXP_FILES_CREATED:
-            return GetCreationTimeText(f);
-        case EXP_FILES_ACCESSED:
-            return GetLastAccessTimeText(f);
-        default:
-            return {};
-        }
+        return FileRowText(*m_Row->m_File, id, m_Row->m_DiskSize, m_Base, m_Paths);
     }
 
 private:
-    // Rows of one folder often follow each other: its path is built once for them.
-    const QString& FolderPath(const CItemFile& f) {
-        if (f.m_Parent != m_PathOf || m_Path.isNull()) {
-            m_PathOf = f.m_Parent;
-            m_Path = f.GetFolderPath();
-        }
-        return m_Path;
-    }
-
     const std::vector<CItemFileCapacity*>& m_Rows;
     uint64_t m_Base = 0;
     const CItemFileCapacity* m_Row = nullptr;
-    const CItemFolder* m_PathOf = nullptr;
-    QString m_Path;
+    CFolderPathCache m_Paths;
 };
 
 } // namespace

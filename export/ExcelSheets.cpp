@@ -2,6 +2,7 @@
 // selected folder, then the "<Files>" row of its own files) and the file
 // sheet (its files), in the order the lists keep them.
 #include "export/Excel.h"
+#include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
 #include "model/ExportTitles.h"
@@ -131,28 +132,18 @@ public:
         case EXP_FILE_ACCESSED:
             return GetLastAccessTimeText(f);
         case EXP_FILE_FOLDER:
-            return FolderPath(f);
+            return m_Paths.Of(f);
         default:
             return {};
         }
     }
 
 private:
-    // The files of a list mostly share their folder: its path is built once.
-    const QString& FolderPath(const CItemFile& f) {
-        if (f.m_Parent != m_PathOf) {
-            m_PathOf = f.m_Parent;
-            m_Path = f.GetFolderPath();
-        }
-        return m_Path;
-    }
-
     const CItemFolder& m_Folder;
     int m_Basis;
     uint64_t m_Base;
     const CItemFile* m_File = nullptr;
-    const CItemFolder* m_PathOf = nullptr;
-    QString m_Path;
+    excel::CFolderPathCache m_Paths;
 };
 
 } // namespace

@@ -73,46 +73,49 @@ template <class Row, class SizeOf> uint64_t TotalOf(const std::vector<Row*>& row
     return total;
 }
 
+// A totals list (extensions, periods): its key, share and sizes, its file
+// count (the same id in both), and what more(row, id, field) writes.
+template <class Row, class Key, class More>
+bool ExportTotals(CText& text, const std::vector<CExportData>& columns, const std::vector<Row*>& rows,
+                  const QString& path, int separatorKind, Key key, More more) {
+    static_assert(int(EXP_EXT_FILES) == EXP_PERIOD_FILES);
+    if (!text.Begin(columns, path, separatorKind, rows.size()))
+        return false;
+    const uint64_t total = TotalOf(rows, [](const Row& r) { return r.m_Size; });
+    for (const Row* r : rows) {
+        const bool ok = text.WriteFields([&](int id, CTextRow& row) {
+            if (ListSizeField(row, id, r->m_Size, r->m_DiskSize, total))
+                return;
+            if (id == EXP_NAME)
+                key(*r, row);
+            else if (id == EXP_EXT_FILES)
+                CountField(row, uint32_t(r->m_FileCount));
+            else
+                more(*r, id, row);
+        });
+        if (!ok)
+            return false;
+    }
+    return text.End();
+}
+
 } // namespace
 
 bool CText::ExportExt(const std::vector<CItemExt*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TExt, path, separatorKind, rows.size()))
-        return false;
-    const uint64_t total = TotalOf(rows, [](const CItemExt& e) { return e.m_Size; });
-    for (const CItemExt* ext : rows) {
-        const bool ok = WriteFields([&](int id, CTextRow& row) {
-            if (ListSizeField(row, id, ext->m_Size, ext->m_DiskSize, total))
-                return;
-            if (id == EXP_NAME)
-                row.Plain(ext->m_Ext);
-            else if (id == EXP_EXT_FILES)
-                CountField(row, uint32_t(ext->m_FileCount));
-            else if (id == EXP_EXT_TYPE)
-                row.Quoted(ext->m_TypeName);
-        });
-        if (!ok)
-            return false;
-    }
-    return End();
+    return m_IniData && ExportTotals(
+                            *this, m_IniData->m_Option3TExt, rows, path, separatorKind,
+                            [](const CItemExt& ext, CTextRow& row) { row.Plain(ext.m_Ext); },
+                            [](const CItemExt& ext, int id, CTextRow& row) {
+                                if (id == EXP_EXT_TYPE)
+                                    row.Quoted(ext.m_TypeName);
+                            });
 }
 
 bool CText::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TPeriod, path, separatorKind, rows.size()))
-        return false;
-    const uint64_t total = TotalOf(rows, [](const CItemPeriod& p) { return p.m_Size; });
-    for (const CItemPeriod* period : rows) {
-        const bool ok = WriteFields([&](int id, CTextRow& row) {
-            if (ListSizeField(row, id, period->m_Size, period->m_DiskSize, total))
-                return;
-            if (id == EXP_NAME)
-                row.Plain(period->m_Period);
-            else if (id == EXP_PERIOD_FILES)
-                CountField(row, uint32_t(period->m_FileCount));
-        });
-        if (!ok)
-            return false;
-    }
-    return End();
+    return m_IniData && ExportTotals(
+                            *this, m_IniData->m_Option3TPeriod, rows, path, separatorKind,
+                            [](const CItemPeriod& period, CTextRow& row) { row.Plain(period.m_Period); },
+                            [](const CItemPeriod&, int, CTextRow&) {});
 }
 
 bool CText::ExportFiles(const std::vector<CExportData>& columns, const std::vector<CItemFile*>& rows,
