@@ -444,7 +444,9 @@ template <class Pair> void DiffColumnKeys(const Pair* p, const CDiffColumn<Pair>
         r.key[0] = uint64_t(int64_t((p->*col.number)())) ^ (uint64_t(1) << 63);
 }
 
-void FileDiffKeys(const CCompareItemFile* p, const CCompareSortOrder& order, CKeyedRow& r) {
+// The column of the table is looked up once a sort (col).
+void FileDiffKeys(const CCompareItemFile* p, const CCompareSortOrder& order,
+                  const CDiffColumn<CCompareItemFile>& col, CKeyedRow& r) {
     switch (order.column) {
     case COL_CFILE_GRAPH:
         r.key[0] = model::DoubleSortKey(std::fabs(FilePercentDiff(p, order)));
@@ -453,12 +455,13 @@ void FileDiffKeys(const CCompareItemFile* p, const CCompareSortOrder& order, CKe
         r.key[0] = model::DoubleSortKey(FilePercentDiff(p, order));
         break;
     default:
-        DiffColumnKeys(p, FileDiffColumn(order.column), r);
+        DiffColumnKeys(p, col, r);
         break;
     }
 }
 
-void FolderDiffKeys(const CCompareItemFolder* p, const CCompareSortOrder& order, CKeyedRow& r) {
+void FolderDiffKeys(const CCompareItemFolder* p, const CCompareSortOrder& order,
+                    const CDiffColumn<CCompareItemFolder>& col, CKeyedRow& r) {
     switch (order.column) {
     case COL_CDIR_GRAPH:
         r.key[0] = model::DoubleSortKey(std::fabs(p->GetPercentDiff(order.percentBase)));
@@ -467,7 +470,7 @@ void FolderDiffKeys(const CCompareItemFolder* p, const CCompareSortOrder& order,
         r.key[0] = model::DoubleSortKey(p->GetPercentDiff(order.percentBase));
         break;
     default:
-        DiffColumnKeys(p, FolderDiffColumn(order.column), r);
+        DiffColumnKeys(p, col, r);
         break;
     }
 }
@@ -500,7 +503,11 @@ void SortCompFileItems(CCompareItemFile** pairs, size_t count, const CCompareSor
     if (order.column < 0 || order.column > COL_CFILE_ACCESSED)
         return;
     if (diff) {
-        SortPairs(pairs, count, order, FileDiffKeys);
+        const CDiffColumn<CCompareItemFile> col = FileDiffColumn(order.column);
+        SortPairs(pairs, count, order,
+                  [&col](const CCompareItemFile* p, const CCompareSortOrder& o, CKeyedRow& r) {
+                      FileDiffKeys(p, o, col, r);
+                  });
         return;
     }
     const FileKey key = kFileKeys[order.column];
@@ -515,7 +522,11 @@ void SortCompFolderItems(CCompareItemFolder** pairs, size_t count, const CCompar
     if (order.column < 0 || order.column > COL_CDIR_ACCESSED)
         return;
     if (diff) {
-        SortPairs(pairs, count, order, FolderDiffKeys);
+        const CDiffColumn<CCompareItemFolder> col = FolderDiffColumn(order.column);
+        SortPairs(pairs, count, order,
+                  [&col](const CCompareItemFolder* p, const CCompareSortOrder& o, CKeyedRow& r) {
+                      FolderDiffKeys(p, o, col, r);
+                  });
         return;
     }
     SortPairs(pairs, count, order, [](const CCompareItemFolder* p, const CCompareSortOrder& o, CKeyedRow& r) {
