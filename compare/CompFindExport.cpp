@@ -20,11 +20,7 @@ namespace {
 
 constexpr unsigned IDS_COMPFIND_SHEET = 235; // "比較検索結果"
 
-constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
-constexpr CExcelColumn kBytes = excel::kBytesColumn;
-constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
-constexpr CExcelColumn kTime = excel::kTimeColumn;
+using namespace excel::cols;
 
 constexpr std::array<CExcelColumn, 18> kColumns = {
     kName,   kAuto,   kAuto,   kBytes,  kBytes, kInUnit, kInUnit, kInUnit, kInUnit,

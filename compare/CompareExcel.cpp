@@ -25,12 +25,7 @@ constexpr unsigned IDS_COMP_FILE_SHEET = 229;   // "比較ファイル"
 
 using excel::ColumnOf;
 using excel::PercentText;
-constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kShare = excel::kShareColumn;
-constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
-constexpr CExcelColumn kBytes = excel::kBytesColumn;
-constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
-constexpr CExcelColumn kTime = excel::kTimeColumn;
+using namespace excel::cols;
 
 // Columns by id of the compare folder layout (21) and the compare file layout (19).
 constexpr std::array<CExcelColumn, 21> kFolderColumns = {

@@ -30,6 +30,16 @@ inline constexpr CExcelColumn kInUnitColumn{true, true, kUnitFormat};
 inline constexpr CExcelColumn kTimeColumn{true, false, kDateFormat};
 inline constexpr CExcelColumn kPlainColumn{false, false, nullptr};
 
+// Short names for the tables of columns by id (using namespace excel::cols).
+namespace cols {
+inline constexpr CExcelColumn kName = kNameColumn;
+inline constexpr CExcelColumn kShare = kShareColumn;
+inline constexpr CExcelColumn kAuto = kAutoSizeColumn;
+inline constexpr CExcelColumn kBytes = kBytesColumn;
+inline constexpr CExcelColumn kInUnit = kInUnitColumn;
+inline constexpr CExcelColumn kTime = kTimeColumn;
+} // namespace cols
+
 template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, N>& table, int id) {
     return id >= 0 && size_t(id) < N ? &table[size_t(id)] : nullptr;
 }

@@ -20,12 +20,7 @@ namespace {
 using excel::ColumnOf;
 using excel::PercentText;
 using excel::SizeText;
-constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kShare = excel::kShareColumn;
-constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
-constexpr CExcelColumn kBytes = excel::kBytesColumn;
-constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
-constexpr CExcelColumn kTime = excel::kTimeColumn;
+using namespace excel::cols;
 
 // Columns by id (EXPKIND_FOLDER).
 constexpr std::array<CExcelColumn, 22> kFolderColumns = {
