@@ -178,10 +178,10 @@ std::optional<QColor> CCompareBaseDirFileView::ByPresence(bool hasSource, bool h
     return hasSource ? m_IncreaseColor : m_DecreaseColor;
 }
 
-void CCompareBaseDirFileView::NameCell(CPairCell& cell, const QString& name, const QIcon& icon,
-                                       bool hasSource, bool hasTarget) const {
+void CCompareBaseDirFileView::NameCell(CPairCell& cell, QString name, const QIcon& icon, bool hasSource,
+                                       bool hasTarget) const {
     cell.kind = CPairCell::Text;
-    cell.text = name;
+    cell.text = std::move(name);
     cell.icon = icon;
     cell.color = ByPresence(hasSource, hasTarget);
 }
@@ -201,13 +201,13 @@ void CCompareBaseDirFileView::TwoLineBarCell(CPairCell& cell, bool hasSource, bo
     cell.lowerPercent = targetPercent;
 }
 
-void CCompareBaseDirFileView::SpanDiffCell(CPairCell& cell, const QString& text,
+void CCompareBaseDirFileView::SpanDiffCell(CPairCell& cell, QString text,
                                            const COleDateTimeSpan& span) const {
-    SignDiffCell(cell, text, comparesides::SpanSeconds(span));
+    SignDiffCell(cell, std::move(text), comparesides::SpanSeconds(span));
 }
 
-void CCompareBaseDirFileView::SignDiffCell(CPairCell& cell, const QString& text, double sign) const {
-    cell.text = text;
+void CCompareBaseDirFileView::SignDiffCell(CPairCell& cell, QString text, double sign) const {
+    cell.text = std::move(text);
     cell.color = BySign(sign);
 }
 

@@ -34,6 +34,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class CFrameHost;
 class QPainter;
@@ -149,8 +150,7 @@ protected:
 
     // --- Cells both lists build alike ---
     // The name cell: one line with the icon, coloured by presence.
-    void NameCell(CPairCell& cell, const QString& name, const QIcon& icon, bool hasSource,
-                  bool hasTarget) const;
+    void NameCell(CPairCell& cell, QString name, const QIcon& icon, bool hasSource, bool hasTarget) const;
     // The graph cell: the difference's size on one line, or each side's
     // share on its own line.
     void DiffBarCell(CPairCell& cell, double percentDiff) const;
@@ -160,15 +160,15 @@ protected:
     // gives its size and sets the direction); a time span or another signed
     // value, coloured by its sign.
     template <class Pair>
-    void SignedDiffCell(CPairCell& cell, const QString& text, const Pair& pair,
+    void SignedDiffCell(CPairCell& cell, QString text, const Pair& pair,
                         uint64_t (Pair::*diff)(int&) const) const {
-        cell.text = text;
+        cell.text = std::move(text);
         int increase = 1;
         if ((pair.*diff)(increase) != 0)
             cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
     }
-    void SpanDiffCell(CPairCell& cell, const QString& text, const COleDateTimeSpan& span) const;
-    void SignDiffCell(CPairCell& cell, const QString& text, double sign) const;
+    void SpanDiffCell(CPairCell& cell, QString text, const COleDateTimeSpan& span) const;
+    void SignDiffCell(CPairCell& cell, QString text, double sign) const;
     // Two lines of a time stamp: a side alone in its colour, else the later
     // time's colour where the two differ.
     template <class Side>
