@@ -107,16 +107,17 @@ int EmptyToDirRank(int column) {
 template <class Row>
 bool TotalsLess(int column, const Row* a, const Row* b, const QString& keyA, const QString& keyB) {
     auto byKey = [&] { return CompareText(keyA, keyB) < 0; };
+    // The extension list's ids; the period list has the same first six.
     switch (column) {
-    case 0:
+    case COL_EXT_EXT:
         return byKey();
-    case 1:
-    case 2:
-    case 3:
+    case COL_EXT_GRAPH:
+    case COL_EXT_PERCENT:
+    case COL_EXT_SIZE:
         return LessThen(CompareNumber(a->m_Size, b->m_Size), byKey);
-    case 4:
+    case COL_EXT_DISKSIZE:
         return LessThen(CompareNumber(a->m_DiskSize, b->m_DiskSize), byKey);
-    case 5:
+    case COL_EXT_FILES:
         return LessThen(CompareNumber(uint32_t(a->m_FileCount), uint32_t(b->m_FileCount)), byKey);
     default:
         return false;

@@ -12,13 +12,18 @@
 
 namespace {
 
+// Both totals lists sort by the extension list's ids.
+static_assert(int(COL_PERIOD_PERIOD) == COL_EXT_EXT && int(COL_PERIOD_GRAPH) == COL_EXT_GRAPH &&
+              int(COL_PERIOD_PERCENT) == COL_EXT_PERCENT && int(COL_PERIOD_SIZE) == COL_EXT_SIZE &&
+              int(COL_PERIOD_DISKSIZE) == COL_EXT_DISKSIZE && int(COL_PERIOD_FILES) == COL_EXT_FILES);
+
 // The rows by number (size, size on disk, count) then key, or by key, or by
 // a second text then key (texts ranked once, model/TextRanks.h); descending
 // the exact reverse, except that by key the row without a date stays last.
 template <class Row, class KeyOf>
 void SortTotals(std::vector<Row*>& rows, const CSortState& sort, int typeColumn, KeyOf keyOf) {
     const int column = sort.column;
-    if (column < 0 || (column > 5 && column != typeColumn) || rows.size() < 2)
+    if (column < 0 || (column > COL_EXT_FILES && column != typeColumn) || rows.size() < 2)
         return;
     std::vector<model::CKeyedRow> keyed(rows.size());
     std::vector<QString> typeNames;
@@ -26,13 +31,14 @@ void SortTotals(std::vector<Row*>& rows, const CSortState& sort, int typeColumn,
         const Row* r = rows[i];
         model::CKeyedRow& k = keyed[i];
         k.index = uint32_t(i);
+        // The extension list's ids; the period list has the same first six.
         switch (column) {
-        case 0:
+        case COL_EXT_EXT:
             break;
-        case 4:
+        case COL_EXT_DISKSIZE:
             k.key[0] = r->m_DiskSize;
             break;
-        case 5:
+        case COL_EXT_FILES:
             k.key[0] = uint32_t(r->m_FileCount);
             break;
         default:

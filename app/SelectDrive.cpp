@@ -11,6 +11,7 @@
 #include "framework/IconRes.h"
 #include "framework/MessageBox.h"
 #include "framework/UserMessages.h"
+#include "framework/WaitCursor.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/globalhelper.h"
@@ -71,15 +72,6 @@ QString CleanFolderPath(const QString& text) {
         path.chop(1);
     return path;
 }
-
-// Restores the cursor however the caller leaves.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "export/Excel.h"
 #include "export/ExcelSheetColumns.h"
 #include "export/Text.h"
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -19,11 +20,7 @@ namespace {
 
 constexpr unsigned IDS_COMPFIND_SHEET = 235; // "比較検索結果"
 
-constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
-constexpr CExcelColumn kBytes = excel::kBytesColumn;
-constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
-constexpr CExcelColumn kTime = excel::kTimeColumn;
+using namespace excel::cols;
 
 constexpr std::array<CExcelColumn, 18> kColumns = {
     kName,   kAuto,   kAuto,   kBytes,  kBytes, kInUnit, kInUnit, kInUnit, kInUnit,
@@ -32,8 +29,8 @@ constexpr std::array<CExcelColumn, 18> kColumns = {
 
 // The text of column id for one file; quoted marks the texts a CSV always quotes.
 QString FieldText(const CItemFile& file, int id, bool* quoted) {
-    *quoted = id == 0 || id == 13;
-    if (id >= 1 && id <= 12) {
+    *quoted = id == EXP_CFIND_NAME || id == EXP_CFIND_FOLDER;
+    if (id >= EXP_CFIND_SIZE_FIRST && id <= EXP_CFIND_SIZE_LAST) {
         // 1 and 2 automatic, then pairs of (size, size on disk) per unit.
         const bool disk = id % 2 == 0;
         const uint64_t bytes = disk ? file.m_DiskSize : file.m_Size;
@@ -53,17 +50,17 @@ QString FieldText(const CItemFile& file, int id, bool* quoted) {
         }
     }
     switch (id) {
-    case 0:
+    case EXP_CFIND_NAME:
         return file.GetName();
-    case 13:
+    case EXP_CFIND_FOLDER:
         return file.GetFolderPath();
-    case 14:
+    case EXP_CFIND_MODIFIED:
         return GetLastWriteTimeText(file);
-    case 15:
+    case EXP_CFIND_ATTRIBUTE:
         return GetAttributeText(file);
-    case 16:
+    case EXP_CFIND_CREATED:
         return GetCreationTimeText(file);
-    case 17:
+    case EXP_CFIND_ACCESSED:
         return GetLastAccessTimeText(file);
     default:
         return {};
@@ -108,18 +105,18 @@ public:
         if (m_Mode != CFIND_SHOW_BOTH || !s || !t)
             return std::nullopt;
         std::optional<int> order;
-        if (id >= 1 && id <= 12) {
+        if (id >= EXP_CFIND_SIZE_FIRST && id <= EXP_CFIND_SIZE_LAST) {
             const bool disk = id % 2 == 0;
             const uint64_t a = disk ? s->m_DiskSize : s->m_Size, b = disk ? t->m_DiskSize : t->m_Size;
             order = a == b ? 0 : (a > b ? 1 : -1);
-        } else if (id == 14) {
+        } else if (id == EXP_CFIND_MODIFIED) {
             order = OrderOfTimes(s->GetLastWriteTime(), t->GetLastWriteTime());
-        } else if (id == 15) {
+        } else if (id == EXP_CFIND_ATTRIBUTE) {
             const int a = GetAttributeSortKey(*s), b = GetAttributeSortKey(*t);
             order = a == b ? 0 : (a > b ? 1 : -1);
-        } else if (id == 16) {
+        } else if (id == EXP_CFIND_CREATED) {
             order = OrderOfTimes(s->GetCreationTime(), t->GetCreationTime());
-        } else if (id == 17) {
+        } else if (id == EXP_CFIND_ACCESSED) {
             order = OrderOfTimes(s->GetLastAccessTime(), t->GetLastAccessTime());
         }
         if (!order || *order == 0)

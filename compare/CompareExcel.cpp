@@ -7,6 +7,7 @@
 #include "compare/CompareItemFolder.h"
 #include "export/Excel.h"
 #include "export/ExcelSheetColumns.h"
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -24,12 +25,7 @@ constexpr unsigned IDS_COMP_FILE_SHEET = 229;   // "比較ファイル"
 
 using excel::ColumnOf;
 using excel::PercentText;
-constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kShare = excel::kShareColumn;
-constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
-constexpr CExcelColumn kBytes = excel::kBytesColumn;
-constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
-constexpr CExcelColumn kTime = excel::kTimeColumn;
+using namespace excel::cols;
 
 // Columns by id of the compare folder layout (21) and the compare file layout (19).
 constexpr std::array<CExcelColumn, 21> kFolderColumns = {
@@ -101,7 +97,7 @@ public:
     }
 
     QString Text(int id, int row) override {
-        if (id == 0)
+        if (id == EXP_NAME)
             return m_Name;
         const CItemFolder* side = row == 0 ? m_Source : m_Target;
         if (!side)
@@ -111,32 +107,32 @@ public:
 
     std::optional<uint32_t> Color(int id) override {
         const bool s = m_Source != nullptr, t = m_Target != nullptr;
-        if (id == 0)
+        if (id == EXP_NAME)
             return m_Files ? std::nullopt : m_Colors.OfPresence(s, t);
-        if (m_Files && id > 14)
+        if (m_Files && id > EXP_CDIR_FILES)
             return std::nullopt; // the "<Files>" pair has no value there
-        if (id == 1)
+        if (id == EXP_PERCENT)
             return m_Colors.Of(s, t, Share(m_Source), Share(m_Target));
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return m_Colors.Of(s, t, Bytes(m_Source, id), Bytes(m_Target, id));
         switch (id) {
-        case 14:
+        case EXP_CDIR_FILES:
             return m_Colors.Of(s, t, Count(m_Source, &CItemFolder::m_Files),
                                Count(m_Target, &CItemFolder::m_Files));
-        case 15:
+        case EXP_CDIR_ALLFILES:
             return m_Colors.Of(s, t, s ? uint64_t(m_Source->m_FileCount.load()) : 0,
                                t ? uint64_t(m_Target->m_FileCount.load()) : 0);
-        case 16:
+        case EXP_CDIR_FOLDERS:
             return m_Colors.Of(s, t, Count(m_Source, &CItemFolder::m_Folders),
                                Count(m_Target, &CItemFolder::m_Folders));
-        case 17:
+        case EXP_CDIR_ALLFOLDERS:
             return m_Colors.Of(s, t, s ? int64_t(m_Source->m_FolderCount.load()) : 0,
                                t ? int64_t(m_Target->m_FolderCount.load()) : 0);
-        case 18:
+        case EXP_CDIR_MODIFIED:
             return Times(&CItemFolder::GetLastWriteTime);
-        case 19:
+        case EXP_CDIR_CREATED:
             return Times(&CItemFolder::GetCreationTime);
-        case 20:
+        case EXP_CDIR_ACCESSED:
             return Times(&CItemFolder::GetLastAccessTime);
         default:
             return std::nullopt;
@@ -145,22 +141,22 @@ public:
 
 private:
     QString FolderText(const CItemFolder& f, int id) const {
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, f.m_Size.load(std::memory_order_relaxed),
                             f.m_DiskSize.load(std::memory_order_relaxed));
         switch (id) {
-        case 1:
+        case EXP_PERCENT:
             return PercentText(GetPercent(f, m_Basis));
-        case 14:
-        case 15:
-        case 16:
-        case 17:
+        case EXP_CDIR_FILES:
+        case EXP_CDIR_ALLFILES:
+        case EXP_CDIR_FOLDERS:
+        case EXP_CDIR_ALLFOLDERS:
             return excel::FolderCountText(f, id);
-        case 18:
+        case EXP_CDIR_MODIFIED:
             return GetLastWriteTimeText(f);
-        case 19:
+        case EXP_CDIR_CREATED:
             return GetCreationTimeText(f);
-        case 20:
+        case EXP_CDIR_ACCESSED:
             return GetLastAccessTimeText(f);
         default:
             return {};
@@ -168,11 +164,11 @@ private:
     }
 
     QString FilesText(const CItemFolder& f, int id) const {
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, GetFilesSize(f), GetFilesDiskSize(f));
-        if (id == 1)
+        if (id == EXP_PERCENT)
             return PercentText(GetFilesPercent(f, m_Basis));
-        if (id == 14)
+        if (id == EXP_CDIR_FILES)
             return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
         return {};
     }
@@ -234,12 +230,12 @@ public:
 
     QString Text(int id, int row) override {
         const CItemFile* present = m_Source ? m_Source : m_Target;
-        if (id == 0) {
+        if (id == EXP_NAME) {
             if (m_Name.isEmpty() && present)
                 m_Name = present->GetName();
             return m_Name;
         }
-        if (id == 18) {
+        if (id == EXP_CFILE_FOLDER) {
             if (m_Folder.isEmpty() && present)
                 m_Folder = present->GetFolderPath();
             return m_Folder;
@@ -247,18 +243,18 @@ public:
         const CItemFile* side = row == 0 ? m_Source : m_Target;
         if (!side)
             return {};
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, side->m_Size, side->m_DiskSize);
         switch (id) {
-        case 1:
+        case EXP_PERCENT:
             return PercentText(Share(side, row == 0 ? m_SourceTotal : m_TargetTotal));
-        case 14:
+        case EXP_CFILE_MODIFIED:
             return GetLastWriteTimeText(*side);
-        case 15:
+        case EXP_CFILE_ATTRIBUTE:
             return GetAttributeText(*side);
-        case 16:
+        case EXP_CFILE_CREATED:
             return GetCreationTimeText(*side);
-        case 17:
+        case EXP_CFILE_ACCESSED:
             return GetLastAccessTimeText(*side);
         default:
             return {};
@@ -267,24 +263,24 @@ public:
 
     std::optional<uint32_t> Color(int id) override {
         const bool s = m_Source != nullptr, t = m_Target != nullptr;
-        if (id == 0 || id == 18)
+        if (id == EXP_NAME || id == EXP_CFILE_FOLDER)
             return m_Colors.OfPresence(s, t);
-        if (id == 1)
+        if (id == EXP_PERCENT)
             return m_Colors.Of(s, t, Share(m_Source, m_SourceTotal), Share(m_Target, m_TargetTotal));
-        if (id >= 2 && id <= 13) {
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST) {
             const bool disk = id % 2 != 0;
             auto bytes = [disk](const CItemFile* f) { return f ? (disk ? f->m_DiskSize : f->m_Size) : 0; };
             return m_Colors.Of(s, t, bytes(m_Source), bytes(m_Target));
         }
         switch (id) {
-        case 14:
+        case EXP_CFILE_MODIFIED:
             return Times(&CItemFile::GetLastWriteTime);
-        case 15:
+        case EXP_CFILE_ATTRIBUTE:
             return m_Colors.Of(s, t, s ? GetAttributeSortKey(*m_Source) : 0,
                                t ? GetAttributeSortKey(*m_Target) : 0);
-        case 16:
+        case EXP_CFILE_CREATED:
             return Times(&CItemFile::GetCreationTime);
-        case 17:
+        case EXP_CFILE_ACCESSED:
             return Times(&CItemFile::GetLastAccessTime);
         default:
             return std::nullopt;

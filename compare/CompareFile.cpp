@@ -10,7 +10,7 @@
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/ItemRoot.h"
-#include "model/OwnerTable.h"
+#include "model/OwnerTexts.h"
 #include "model/ResultFile.h"
 #include "platform/NameBytes.h"
 
@@ -56,22 +56,12 @@ uint64_t Load64(const std::atomic<uint64_t>& v) {
     return v.load(std::memory_order_relaxed);
 }
 
-// Owner texts by id for the writer: the shared table is locked once per owner.
-class COwnerTexts {
-public:
-    const QString& TextOf(uint32_t id) {
-        if (id == 0)
-            return m_Empty;
-        auto it = m_Texts.find(id);
-        if (it == m_Texts.end())
-            it = m_Texts.emplace(id, model::OwnerText(id)).first;
-        return it->second;
-    }
+using model::COwnerTexts;
 
-private:
-    QString m_Empty;
-    std::unordered_map<uint32_t, QString> m_Texts;
-};
+void WriteOwner(model::CArchiveWriter& ar, COwnerTexts& owners, uint32_t id) {
+    const std::string_view bytes = owners.BytesOf(id);
+    ar.WriteBytes(bytes.data(), bytes.size());
+}
 
 void WriteFolderSide(model::CArchiveWriter& ar, const CItemFolder* f, bool top, COwnerTexts& owners) {
     if (!f) {
@@ -90,7 +80,7 @@ void WriteFolderSide(model::CArchiveWriter& ar, const CItemFolder* f, bool top, 
     ar.WriteI32(f->m_FolderCount.load(std::memory_order_relaxed));
     ar.WriteU32(f->m_FileCount.load(std::memory_order_relaxed));
     ar.WriteDate(f->GetLastWriteTime());
-    ar.WriteString(owners.TextOf(f->GetOwnerId()));
+    WriteOwner(ar, owners, f->GetOwnerId());
     ar.WriteDate(f->GetCreationTime());
     ar.WriteDate(f->GetLastAccessTime());
 }
@@ -107,7 +97,7 @@ void WriteFileSide(model::CArchiveWriter& ar, const CItemFile* f, COwnerTexts& o
     ar.WriteDate(f->GetLastWriteTime());
     ar.WriteU8(f->m_Attributes);
     ar.WriteI32(f->GetCompressed());
-    ar.WriteString(owners.TextOf(f->GetOwnerId()));
+    WriteOwner(ar, owners, f->GetOwnerId());
     ar.WriteDate(f->GetCreationTime());
     ar.WriteDate(f->GetLastAccessTime());
 }
@@ -554,7 +544,7 @@ bool CCompareItemFolder::Save(model::CArchiveWriter& archive, bool top) const {
         const CCompareItemFolder* pair;
         size_t next;
     };
-    compare::COwnerTexts owners;
+    model::COwnerTexts owners;
     std::vector<Frame> stack;
     compare::WriteFolderHead(archive, *this, top, owners);
     stack.push_back({this, 0});
@@ -572,6 +562,6 @@ bool CCompareItemFolder::Save(model::CArchiveWriter& archive, bool top) const {
 }
 
 void CCompareItemFile::Save(model::CArchiveWriter& archive) const {
-    compare::COwnerTexts owners;
+    model::COwnerTexts owners;
     compare::WriteFilePair(archive, *this, owners);
 }

@@ -65,29 +65,29 @@ template <class Pair> int PlaceOf(const Pair* p) {
 
 int CompareFolderSides(const CItemFolder* a, const CItemFolder* b, int column) {
     switch (column) {
-    case 1:
-    case 2:
-    case 3:
+    case COL_CDIR_GRAPH:
+    case COL_CDIR_PERCENT:
+    case COL_CDIR_SIZE:
         return CompareNumber(a->m_Size.load(std::memory_order_relaxed),
                              b->m_Size.load(std::memory_order_relaxed));
-    case 4:
+    case COL_CDIR_DISKSIZE:
         return CompareNumber(a->m_DiskSize.load(std::memory_order_relaxed),
                              b->m_DiskSize.load(std::memory_order_relaxed));
-    case 5:
+    case COL_CDIR_FILES:
         return CompareNumber(a->m_Files.size(), b->m_Files.size());
-    case 6:
+    case COL_CDIR_ALLFILES:
         return CompareNumber(a->m_FileCount.load(std::memory_order_relaxed),
                              b->m_FileCount.load(std::memory_order_relaxed));
-    case 7:
+    case COL_CDIR_FOLDERS:
         return CompareNumber(a->m_Folders.size(), b->m_Folders.size());
-    case 8:
+    case COL_CDIR_ALLFOLDERS:
         return CompareNumber(a->m_FolderCount.load(std::memory_order_relaxed),
                              b->m_FolderCount.load(std::memory_order_relaxed));
-    case 9:
+    case COL_CDIR_MODIFIED:
         return CompareDate(a->GetLastWriteTime(), b->GetLastWriteTime());
-    case 10:
+    case COL_CDIR_CREATED:
         return CompareDate(a->GetCreationTime(), b->GetCreationTime());
-    case 11:
+    case COL_CDIR_ACCESSED:
         return CompareDate(a->GetLastAccessTime(), b->GetLastAccessTime());
     }
     return 0;
@@ -118,6 +118,14 @@ int CompareFileSides(const CItemFile* a, const CItemFile* b, FileKey key) {
     return 0;
 }
 
+// The keys of the compare file list's and the compare-find list's columns, by id.
+constexpr FileKey kFileKeys[COL_CFILE_COUNT] = {FileKey::None,       FileKey::Size,     FileKey::Size,
+                                                FileKey::Size,       FileKey::DiskSize, FileKey::LastWrite,
+                                                FileKey::Attributes, FileKey::Creation, FileKey::LastAccess};
+constexpr FileKey kFindKeys[COL_CFIND_COUNT] = {FileKey::None,     FileKey::Size,      FileKey::DiskSize,
+                                                FileKey::Folder,   FileKey::LastWrite, FileKey::Attributes,
+                                                FileKey::Creation, FileKey::LastAccess};
+
 // Side by side, for a key column: the place, then the key of the sides that
 // place compares, then those sides' names.
 template <class Pair, class CompareKeys>
@@ -142,6 +150,74 @@ bool FileSideBySide(const CCompareItemFile* a, const CCompareItemFile* b, const 
 }
 
 // --- Differences ---
+
+// What a difference-mode column beyond name, graph and percent compares: a
+// signed size or count, a time span, or a signed number (attributes). All
+// null for a column without one.
+template <class Pair> struct CDiffColumn {
+    uint64_t (Pair::*signedDiff)(int&) const = nullptr;
+    COleDateTimeSpan (Pair::*span)() const = nullptr;
+    int (Pair::*number)() const = nullptr;
+};
+
+CDiffColumn<CCompareItemFolder> FolderDiffColumn(int column) {
+    using F = CCompareItemFolder;
+    switch (column) {
+    case COL_CDIR_SIZE:
+        return {.signedDiff = &F::GetSizeDiff};
+    case COL_CDIR_DISKSIZE:
+        return {.signedDiff = &F::GetDiskSizeDiff};
+    case COL_CDIR_FILES:
+        return {.signedDiff = &F::GetFileCountDiff};
+    case COL_CDIR_ALLFILES:
+        return {.signedDiff = &F::GetAllFileCountDiff};
+    case COL_CDIR_FOLDERS:
+        return {.signedDiff = &F::GetFolderCountDiff};
+    case COL_CDIR_ALLFOLDERS:
+        return {.signedDiff = &F::GetAllFolderCountDiff};
+    case COL_CDIR_MODIFIED:
+        return {.span = &F::GetLastWriteTimeDiff};
+    case COL_CDIR_CREATED:
+        return {.span = &F::GetCreationTimeDiff};
+    case COL_CDIR_ACCESSED:
+        return {.span = &F::GetLastAccessTimeDiff};
+    }
+    return {};
+}
+
+CDiffColumn<CCompareItemFile> FileDiffColumn(int column) {
+    using F = CCompareItemFile;
+    switch (column) {
+    case COL_CFILE_SIZE:
+        return {.signedDiff = &F::GetSizeDiff};
+    case COL_CFILE_DISKSIZE:
+        return {.signedDiff = &F::GetDiskSizeDiff};
+    case COL_CFILE_MODIFIED:
+        return {.span = &F::GetLastWriteTimeDiff};
+    case COL_CFILE_ATTRIBUTE:
+        return {.number = &F::GetAttributeDiff};
+    case COL_CFILE_CREATED:
+        return {.span = &F::GetCreationTimeDiff};
+    case COL_CFILE_ACCESSED:
+        return {.span = &F::GetLastAccessTimeDiff};
+    }
+    return {};
+}
+
+// The three-way comparison of such a column; false in known for a column
+// without one.
+template <class Pair>
+int CompareDiffColumn(const Pair* a, const Pair* b, const CDiffColumn<Pair>& col, bool& known) {
+    known = true;
+    if (col.signedDiff)
+        return CompareNumber(SignedDiff(a, col.signedDiff), SignedDiff(b, col.signedDiff));
+    if (col.span)
+        return CompareSpan((a->*col.span)(), (b->*col.span)());
+    if (col.number)
+        return CompareNumber((a->*col.number)(), (b->*col.number)());
+    known = false;
+    return 0;
+}
 
 double FilePercentDiff(const CCompareItemFile* p, const CCompareSortOrder& order) {
     const CItemFolder* s = p->m_Source ? p->m_Source->m_Parent : nullptr;
@@ -179,110 +255,61 @@ bool CompareCompFolderDiffItems(const CCompareItemFolder* a, const CCompareItemF
                                 const CCompareSortOrder& order) {
     int c = 0;
     switch (order.column) {
-    case 0:
+    case COL_CDIR_NAME:
         break;
-    case 1:
+    case COL_CDIR_GRAPH:
         c = CompareDouble(std::fabs(a->GetPercentDiff(order.percentBase)),
                           std::fabs(b->GetPercentDiff(order.percentBase)));
         break;
-    case 2:
+    case COL_CDIR_PERCENT:
         c = CompareDouble(a->GetPercentDiff(order.percentBase), b->GetPercentDiff(order.percentBase));
         break;
-    case 3:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFolder::GetSizeDiff),
-                          SignedDiff(b, &CCompareItemFolder::GetSizeDiff));
+    default: {
+        bool known = false;
+        c = CompareDiffColumn(a, b, FolderDiffColumn(order.column), known);
+        if (!known)
+            return false;
         break;
-    case 4:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFolder::GetDiskSizeDiff),
-                          SignedDiff(b, &CCompareItemFolder::GetDiskSizeDiff));
-        break;
-    case 5:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFolder::GetFileCountDiff),
-                          SignedDiff(b, &CCompareItemFolder::GetFileCountDiff));
-        break;
-    case 6:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFolder::GetAllFileCountDiff),
-                          SignedDiff(b, &CCompareItemFolder::GetAllFileCountDiff));
-        break;
-    case 7:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFolder::GetFolderCountDiff),
-                          SignedDiff(b, &CCompareItemFolder::GetFolderCountDiff));
-        break;
-    case 8:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFolder::GetAllFolderCountDiff),
-                          SignedDiff(b, &CCompareItemFolder::GetAllFolderCountDiff));
-        break;
-    case 9:
-        c = CompareSpan(a->GetLastWriteTimeDiff(), b->GetLastWriteTimeDiff());
-        break;
-    case 10:
-        c = CompareSpan(a->GetCreationTimeDiff(), b->GetCreationTimeDiff());
-        break;
-    case 11:
-        c = CompareSpan(a->GetLastAccessTimeDiff(), b->GetLastAccessTimeDiff());
-        break;
-    default:
-        return false;
+    }
     }
     return Ordered(c, a, b, order);
 }
 
 bool CompareCompFileItems(const CCompareItemFile* a, const CCompareItemFile* b,
                           const CCompareSortOrder& order) {
-    static constexpr FileKey kKeys[] = {FileKey::None,       FileKey::Size,     FileKey::Size,
-                                        FileKey::Size,       FileKey::DiskSize, FileKey::LastWrite,
-                                        FileKey::Attributes, FileKey::Creation, FileKey::LastAccess};
     if (order.column < 0 || order.column > COL_CFILE_ACCESSED)
         return false;
-    return FileSideBySide(a, b, order, kKeys[order.column]);
+    return FileSideBySide(a, b, order, kFileKeys[order.column]);
 }
 
 bool CompareCompFileDiffItems(const CCompareItemFile* a, const CCompareItemFile* b,
                               const CCompareSortOrder& order) {
     int c = 0;
     switch (order.column) {
-    case 0:
+    case COL_CFILE_NAME:
         break;
-    case 1:
+    case COL_CFILE_GRAPH:
         c = CompareDouble(std::fabs(FilePercentDiff(a, order)), std::fabs(FilePercentDiff(b, order)));
         break;
-    case 2:
+    case COL_CFILE_PERCENT:
         c = CompareDouble(FilePercentDiff(a, order), FilePercentDiff(b, order));
         break;
-    case 3:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFile::GetSizeDiff),
-                          SignedDiff(b, &CCompareItemFile::GetSizeDiff));
+    default: {
+        bool known = false;
+        c = CompareDiffColumn(a, b, FileDiffColumn(order.column), known);
+        if (!known)
+            return false;
         break;
-    case 4:
-        c = CompareNumber(SignedDiff(a, &CCompareItemFile::GetDiskSizeDiff),
-                          SignedDiff(b, &CCompareItemFile::GetDiskSizeDiff));
-        break;
-    case 5:
-        c = CompareSpan(a->GetLastWriteTimeDiff(), b->GetLastWriteTimeDiff());
-        break;
-    case 6:
-        c = CompareNumber(a->GetAttributeDiff(), b->GetAttributeDiff());
-        break;
-    case 7:
-        c = CompareSpan(a->GetCreationTimeDiff(), b->GetCreationTimeDiff());
-        break;
-    case 8:
-        c = CompareSpan(a->GetLastAccessTimeDiff(), b->GetLastAccessTimeDiff());
-        break;
-    default:
-        return false;
+    }
     }
     return Ordered(c, a, b, order);
 }
 
 bool CompareCompFindItems(const CCompareItemFile* a, const CCompareItemFile* b,
                           const CCompareSortOrder& order) {
-    static constexpr FileKey kKeys[] = {FileKey::None,     FileKey::Size,      FileKey::DiskSize,
-                                        FileKey::Folder,   FileKey::LastWrite, FileKey::Attributes,
-                                        FileKey::Creation, FileKey::LastAccess};
     if (order.column < 0 || order.column > COL_CFIND_ACCESSED)
         return false;
-    return FileSideBySide(a, b, order, kKeys[order.column]);
+    return FileSideBySide(a, b, order, kFindKeys[order.column]);
 }
 
 // --- Fast sorts ---
@@ -396,93 +423,67 @@ uint64_t FileSideValue(const CItemFile* f, FileKey key) {
 
 uint64_t FolderSideValue(const CItemFolder* f, int column) {
     switch (column) {
-    case 1:
-    case 2:
-    case 3:
+    case COL_CDIR_GRAPH:
+    case COL_CDIR_PERCENT:
+    case COL_CDIR_SIZE:
         return f->m_Size.load(std::memory_order_relaxed);
-    case 4:
+    case COL_CDIR_DISKSIZE:
         return f->m_DiskSize.load(std::memory_order_relaxed);
-    case 5:
+    case COL_CDIR_FILES:
         return f->m_Files.size();
-    case 6:
+    case COL_CDIR_ALLFILES:
         return f->m_FileCount.load(std::memory_order_relaxed);
-    case 7:
+    case COL_CDIR_FOLDERS:
         return f->m_Folders.size();
-    case 8:
+    case COL_CDIR_ALLFOLDERS:
         return uint64_t(uint32_t(f->m_FolderCount.load(std::memory_order_relaxed)));
-    case 9:
+    case COL_CDIR_MODIFIED:
         return model::DateSortKey(f->GetLastWriteTime());
-    case 10:
+    case COL_CDIR_CREATED:
         return model::DateSortKey(f->GetCreationTime());
-    case 11:
+    case COL_CDIR_ACCESSED:
         return model::DateSortKey(f->GetLastAccessTime());
     }
     return 0;
 }
 
-void FileDiffKeys(const CCompareItemFile* p, const CCompareSortOrder& order, CKeyedRow& r) {
+// The keys of a difference column of the table.
+template <class Pair> void DiffColumnKeys(const Pair* p, const CDiffColumn<Pair>& col, CKeyedRow& r) {
+    if (col.signedDiff)
+        SignedKeys(p, col.signedDiff, r);
+    else if (col.span)
+        SpanKeys((p->*col.span)(), r);
+    else if (col.number)
+        r.key[0] = uint64_t(int64_t((p->*col.number)())) ^ (uint64_t(1) << 63);
+}
+
+// The column of the table is looked up once a sort (col).
+void FileDiffKeys(const CCompareItemFile* p, const CCompareSortOrder& order,
+                  const CDiffColumn<CCompareItemFile>& col, CKeyedRow& r) {
     switch (order.column) {
-    case 1:
+    case COL_CFILE_GRAPH:
         r.key[0] = model::DoubleSortKey(std::fabs(FilePercentDiff(p, order)));
         break;
-    case 2:
+    case COL_CFILE_PERCENT:
         r.key[0] = model::DoubleSortKey(FilePercentDiff(p, order));
         break;
-    case 3:
-        SignedKeys(p, &CCompareItemFile::GetSizeDiff, r);
-        break;
-    case 4:
-        SignedKeys(p, &CCompareItemFile::GetDiskSizeDiff, r);
-        break;
-    case 5:
-        SpanKeys(p->GetLastWriteTimeDiff(), r);
-        break;
-    case 6:
-        r.key[0] = uint64_t(int64_t(p->GetAttributeDiff())) ^ (uint64_t(1) << 63);
-        break;
-    case 7:
-        SpanKeys(p->GetCreationTimeDiff(), r);
-        break;
-    case 8:
-        SpanKeys(p->GetLastAccessTimeDiff(), r);
+    default:
+        DiffColumnKeys(p, col, r);
         break;
     }
 }
 
-void FolderDiffKeys(const CCompareItemFolder* p, const CCompareSortOrder& order, CKeyedRow& r) {
+void FolderDiffKeys(const CCompareItemFolder* p, const CCompareSortOrder& order,
+                    const CDiffColumn<CCompareItemFolder>& col, CKeyedRow& r) {
     switch (order.column) {
-    case 1:
+    case COL_CDIR_GRAPH:
         r.key[0] = model::DoubleSortKey(std::fabs(p->GetPercentDiff(order.percentBase)));
         break;
-    case 2:
+    case COL_CDIR_PERCENT:
         r.key[0] = model::DoubleSortKey(p->GetPercentDiff(order.percentBase));
         break;
-    case 3:
-        SignedKeys(p, &CCompareItemFolder::GetSizeDiff, r);
-        break;
-    case 4:
-        SignedKeys(p, &CCompareItemFolder::GetDiskSizeDiff, r);
-        break;
-    case 5:
-        SignedKeys(p, &CCompareItemFolder::GetFileCountDiff, r);
-        break;
-    case 6:
-        SignedKeys(p, &CCompareItemFolder::GetAllFileCountDiff, r);
-        break;
-    case 7:
-        SignedKeys(p, &CCompareItemFolder::GetFolderCountDiff, r);
-        break;
-    case 8:
-        SignedKeys(p, &CCompareItemFolder::GetAllFolderCountDiff, r);
-        break;
-    case 9:
-        SpanKeys(p->GetLastWriteTimeDiff(), r);
-        break;
-    case 10:
-        SpanKeys(p->GetCreationTimeDiff(), r);
-        break;
-    case 11:
-        SpanKeys(p->GetLastAccessTimeDiff(), r);
+    default:
+        DiffColumnKeys(p, col, r);
         break;
     }
 }
@@ -509,20 +510,17 @@ void SortPairs(Pair** pairs, size_t count, const CCompareSortOrder& order, KeysO
     std::copy(sorted.begin(), sorted.end(), pairs);
 }
 
-constexpr FileKey kFileKeys[] = {FileKey::None,       FileKey::Size,     FileKey::Size,
-                                 FileKey::Size,       FileKey::DiskSize, FileKey::LastWrite,
-                                 FileKey::Attributes, FileKey::Creation, FileKey::LastAccess};
-constexpr FileKey kFindKeys[] = {FileKey::None,     FileKey::Size,      FileKey::DiskSize,
-                                 FileKey::Folder,   FileKey::LastWrite, FileKey::Attributes,
-                                 FileKey::Creation, FileKey::LastAccess};
-
 } // namespace
 
 void SortCompFileItems(CCompareItemFile** pairs, size_t count, const CCompareSortOrder& order, bool diff) {
-    if (order.column < 0 || order.column > (diff ? 8 : COL_CFILE_ACCESSED))
+    if (order.column < 0 || order.column > COL_CFILE_ACCESSED)
         return;
     if (diff) {
-        SortPairs(pairs, count, order, FileDiffKeys);
+        const CDiffColumn<CCompareItemFile> col = FileDiffColumn(order.column);
+        SortPairs(pairs, count, order,
+                  [&col](const CCompareItemFile* p, const CCompareSortOrder& o, CKeyedRow& r) {
+                      FileDiffKeys(p, o, col, r);
+                  });
         return;
     }
     const FileKey key = kFileKeys[order.column];
@@ -537,7 +535,11 @@ void SortCompFolderItems(CCompareItemFolder** pairs, size_t count, const CCompar
     if (order.column < 0 || order.column > COL_CDIR_ACCESSED)
         return;
     if (diff) {
-        SortPairs(pairs, count, order, FolderDiffKeys);
+        const CDiffColumn<CCompareItemFolder> col = FolderDiffColumn(order.column);
+        SortPairs(pairs, count, order,
+                  [&col](const CCompareItemFolder* p, const CCompareSortOrder& o, CKeyedRow& r) {
+                      FolderDiffKeys(p, o, col, r);
+                  });
         return;
     }
     SortPairs(pairs, count, order, [](const CCompareItemFolder* p, const CCompareSortOrder& o, CKeyedRow& r) {

@@ -5,6 +5,7 @@
 #include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -33,46 +34,14 @@ public:
     void SelectItem(size_t item) override { m_Row = m_Rows[item]; }
 
     QString Text(int id, int) override {
-        const CItemFile& f = *m_Row->m_File;
-        if (id >= 2 && id <= 13)
-            return SizeText(id, f.m_Size, m_Row->m_DiskSize);
-        switch (id) {
-        case 0:
-            return f.GetName();
-        case 1:
-            return ShareText(f.m_Size, m_Base);
-        case 14:
-            return FolderPath(f);
-        case 15:
-            return GetLastWriteTimeText(f);
-        case 16:
-            return GetAttributeText(f);
-        case 17:
-            return f.GetOwner();
-        case 18:
-            return GetCreationTimeText(f);
-        case 19:
-            return GetLastAccessTimeText(f);
-        default:
-            return {};
-        }
+        return FileRowText(*m_Row->m_File, id, m_Row->m_DiskSize, m_Base, m_Paths);
     }
 
 private:
-    // Rows of one folder often follow each other: its path is built once for them.
-    const QString& FolderPath(const CItemFile& f) {
-        if (f.m_Parent != m_PathOf || m_Path.isNull()) {
-            m_PathOf = f.m_Parent;
-            m_Path = f.GetFolderPath();
-        }
-        return m_Path;
-    }
-
     const std::vector<CItemFileCapacity*>& m_Rows;
     uint64_t m_Base = 0;
     const CItemFileCapacity* m_Row = nullptr;
-    const CItemFolder* m_PathOf = nullptr;
-    QString m_Path;
+    CFolderPathCache m_Paths;
 };
 
 } // namespace

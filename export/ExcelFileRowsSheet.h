@@ -5,6 +5,7 @@
 // total, the sizes, the folder, the times with the attributes and the owner
 // between them (ids 0 to 19). Used by the sheet files of export/ only.
 #include "export/ExcelSheetColumns.h"
+#include "model/ExportTitles.h"
 #include "model/ItemFile.h"
 #include "model/ItemFolder.h"
 #include "model/TreeQueries.h"
@@ -35,6 +36,51 @@ inline uint64_t SizeOfFiles(const std::vector<CItemFile*>& files) {
     return total;
 }
 
+// The folder path of a file. The files of a list mostly come in runs of one
+// folder: its path is built once a run.
+class CFolderPathCache {
+public:
+    const QString& Of(const CItemFile& f) {
+        if (f.m_Parent != m_PathOf || m_Path.isNull()) {
+            m_PathOf = f.m_Parent;
+            m_Path = f.GetFolderPath();
+        }
+        return m_Path;
+    }
+
+private:
+    const CItemFolder* m_PathOf = nullptr;
+    QString m_Path;
+};
+
+// The text of column id of a file row (kFileRowColumns): diskSize the row's
+// size on disk, total the base of its share.
+inline QString FileRowText(const CItemFile& f, int id, uint64_t diskSize, uint64_t total,
+                           CFolderPathCache& paths) {
+    if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
+        return SizeText(id, f.m_Size, diskSize);
+    switch (id) {
+    case EXP_NAME:
+        return f.GetName();
+    case EXP_PERCENT:
+        return ShareText(f.m_Size, total);
+    case EXP_FILES_FOLDER:
+        return paths.Of(f);
+    case EXP_FILES_MODIFIED:
+        return GetLastWriteTimeText(f);
+    case EXP_FILES_ATTRIBUTE:
+        return GetAttributeText(f);
+    case EXP_FILES_OWNER:
+        return f.GetOwner();
+    case EXP_FILES_CREATED:
+        return GetCreationTimeText(f);
+    case EXP_FILES_ACCESSED:
+        return GetLastAccessTimeText(f);
+    default:
+        return {};
+    }
+}
+
 class CFileRowsSheet : public CExcelSheetSource {
 public:
     CFileRowsSheet(const std::vector<CItemFile*>& files, uint64_t total,
@@ -46,48 +92,15 @@ public:
     void SelectItem(size_t item) override { m_File = m_Files[item]; }
 
     QString Text(int id, int) override {
-        const CItemFile& f = *m_File;
-        if (id >= 2 && id <= 13)
-            return SizeText(id, f.m_Size, f.m_DiskSize);
-        switch (id) {
-        case 0:
-            return f.GetName();
-        case 1:
-            return ShareText(f.m_Size, m_Total);
-        case 14:
-            return FolderPath(f);
-        case 15:
-            return GetLastWriteTimeText(f);
-        case 16:
-            return GetAttributeText(f);
-        case 17:
-            return f.GetOwner();
-        case 18:
-            return GetCreationTimeText(f);
-        case 19:
-            return GetLastAccessTimeText(f);
-        default:
-            return {};
-        }
+        return FileRowText(*m_File, id, m_File->m_DiskSize, m_Total, m_Paths);
     }
 
 private:
-    // The files of a list mostly come in runs of one folder: its path is
-    // built once a run.
-    const QString& FolderPath(const CItemFile& f) {
-        if (f.m_Parent != m_PathOf) {
-            m_PathOf = f.m_Parent;
-            m_Path = f.GetFolderPath();
-        }
-        return m_Path;
-    }
-
     const std::vector<CItemFile*>& m_Files;
     const uint64_t m_Total;
     const std::array<CExcelColumn, 20>& m_Columns;
     const CItemFile* m_File = nullptr;
-    const CItemFolder* m_PathOf = nullptr;
-    QString m_Path;
+    CFolderPathCache m_Paths;
 };
 
 } // namespace excel

@@ -5,6 +5,7 @@
 #include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -46,22 +47,22 @@ public:
 
     QString Text(int id, int) override {
         const CItemFolder& f = *m_Folder;
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, m_Size, m_DiskSize);
         switch (id) {
-        case 0:
+        case EXP_NAME:
             return f.GetFullPath();
-        case 1:
+        case EXP_PERCENT:
             return ShareText(m_Size, m_Total);
-        case 14:
+        case EXP_DIRRNK_FILES:
             return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
-        case 15:
+        case EXP_DIRRNK_MODIFIED:
             return GetLastWriteTimeText(f);
-        case 16:
+        case EXP_DIRRNK_OWNER:
             return f.GetOwner();
-        case 17:
+        case EXP_DIRRNK_CREATED:
             return GetCreationTimeText(f);
-        case 18:
+        case EXP_DIRRNK_ACCESSED:
             return GetLastAccessTimeText(f);
         default:
             return {};
@@ -86,15 +87,15 @@ public:
     QString Text(int id, int) override {
         const CItemFolder& f = *m_Folder;
         switch (id) {
-        case 0:
+        case EXP_EMPTY_NAME:
             return f.GetFullPath();
-        case 1:
+        case EXP_EMPTY_MODIFIED:
             return GetLastWriteTimeText(f);
-        case 2:
+        case EXP_EMPTY_OWNER:
             return f.GetOwner();
-        case 3:
+        case EXP_EMPTY_CREATED:
             return GetCreationTimeText(f);
-        case 4:
+        case EXP_EMPTY_ACCESSED:
             return GetLastAccessTimeText(f);
         default:
             return {};

@@ -6,6 +6,7 @@
 #include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemExt.h"
@@ -45,16 +46,16 @@ public:
 
     QString Text(int id, int) override {
         const Row& r = *m_Row;
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, r.m_Size, r.m_DiskSize);
         switch (id) {
-        case 0:
+        case EXP_NAME:
             return m_Key(r);
-        case 1:
+        case EXP_PERCENT:
             return ShareText(r.m_Size, m_Total);
-        case 14:
+        case EXP_EXT_FILES:
             return FormatNumberUNoSep(uint32_t(r.m_FileCount));
-        case 15:
+        case EXP_EXT_TYPE:
             return m_Type ? m_Type(r) : QString();
         default:
             return {};

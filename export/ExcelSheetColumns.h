@@ -4,6 +4,7 @@
 // (the same in every layout), the folder counts of ids 14 to 17 and the
 // percentage text.
 #include "export/Excel.h"
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/ItemFolder.h"
 
@@ -28,6 +29,16 @@ inline constexpr CExcelColumn kBytesColumn{true, true, kCountFormat};
 inline constexpr CExcelColumn kInUnitColumn{true, true, kUnitFormat};
 inline constexpr CExcelColumn kTimeColumn{true, false, kDateFormat};
 inline constexpr CExcelColumn kPlainColumn{false, false, nullptr};
+
+// Short names for the tables of columns by id (using namespace excel::cols).
+namespace cols {
+inline constexpr CExcelColumn kName = kNameColumn;
+inline constexpr CExcelColumn kShare = kShareColumn;
+inline constexpr CExcelColumn kAuto = kAutoSizeColumn;
+inline constexpr CExcelColumn kBytes = kBytesColumn;
+inline constexpr CExcelColumn kInUnit = kInUnitColumn;
+inline constexpr CExcelColumn kTime = kTimeColumn;
+} // namespace cols
 
 template <size_t N> const CExcelColumn* ColumnOf(const std::array<CExcelColumn, N>& table, int id) {
     return id >= 0 && size_t(id) < N ? &table[size_t(id)] : nullptr;
@@ -58,11 +69,11 @@ inline QString SizeText(int id, uint64_t size, uint64_t diskSize, bool groupedUn
 // subfolders, all folders below it.
 inline QString FolderCountText(const CItemFolder& f, int id) {
     switch (id) {
-    case 14:
+    case EXP_FOLDER_FILES:
         return FormatNumberUNoSep(uint32_t(f.m_Files.size()));
-    case 15:
+    case EXP_FOLDER_ALLFILES:
         return FormatNumberUNoSep(f.m_FileCount.load(std::memory_order_relaxed));
-    case 16:
+    case EXP_FOLDER_FOLDERS:
         return FormatNumberUNoSep(uint32_t(f.m_Folders.size()));
     default:
         return FormatNumberUNoSep(uint32_t(f.m_FolderCount.load(std::memory_order_relaxed)));

@@ -2,8 +2,10 @@
 // selected folder, then the "<Files>" row of its own files) and the file
 // sheet (its files), in the order the lists keep them.
 #include "export/Excel.h"
+#include "export/ExcelFileRowsSheet.h"
 #include "export/ExcelSheetColumns.h"
 
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -18,12 +20,7 @@ namespace {
 using excel::ColumnOf;
 using excel::PercentText;
 using excel::SizeText;
-constexpr CExcelColumn kName = excel::kNameColumn;
-constexpr CExcelColumn kShare = excel::kShareColumn;
-constexpr CExcelColumn kAuto = excel::kAutoSizeColumn;
-constexpr CExcelColumn kBytes = excel::kBytesColumn;
-constexpr CExcelColumn kInUnit = excel::kInUnitColumn;
-constexpr CExcelColumn kTime = excel::kTimeColumn;
+using namespace excel::cols;
 
 // Columns by id (EXPKIND_FOLDER).
 constexpr std::array<CExcelColumn, 22> kFolderColumns = {
@@ -52,14 +49,14 @@ public:
         if (m_Sub)
             return SubfolderText(*m_Sub, id);
         // The "<Files>" row: the folder's own files.
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, m_FilesSize, m_FilesDiskSize);
         switch (id) {
-        case 0:
+        case EXP_NAME:
             return QStringLiteral("<Files>");
-        case 1:
+        case EXP_PERCENT:
             return PercentText(GetFilesPercent(m_Folder, m_Basis));
-        case 14:
+        case EXP_FOLDER_FILES:
             return FormatNumberNoSep(int32_t(m_Folder.m_Files.size()));
         default:
             return {};
@@ -68,26 +65,26 @@ public:
 
 private:
     QString SubfolderText(const CItemFolder& f, int id) const {
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, f.m_Size.load(std::memory_order_relaxed),
                             f.m_DiskSize.load(std::memory_order_relaxed));
         switch (id) {
-        case 0:
+        case EXP_NAME:
             return f.GetFullPath();
-        case 1:
+        case EXP_PERCENT:
             return PercentText(GetPercent(f, m_Basis));
-        case 14:
-        case 15:
-        case 16:
-        case 17:
+        case EXP_FOLDER_FILES:
+        case EXP_FOLDER_ALLFILES:
+        case EXP_FOLDER_FOLDERS:
+        case EXP_FOLDER_ALLFOLDERS:
             return excel::FolderCountText(f, id);
-        case 18:
+        case EXP_FOLDER_MODIFIED:
             return GetLastWriteTimeText(f);
-        case 19:
+        case EXP_FOLDER_OWNER:
             return f.GetOwner();
-        case 20:
+        case EXP_FOLDER_CREATED:
             return GetCreationTimeText(f);
-        case 21:
+        case EXP_FOLDER_ACCESSED:
             return GetLastAccessTimeText(f);
         default:
             return {};
@@ -112,46 +109,36 @@ public:
 
     QString Text(int id, int) override {
         const CItemFile& f = *m_File;
-        if (id >= 2 && id <= 13)
+        if (id >= EXP_SIZE_FIRST && id <= EXP_SIZE_LAST)
             return SizeText(id, f.m_Size, f.m_DiskSize);
         switch (id) {
-        case 0:
+        case EXP_NAME:
             return f.GetName();
-        case 1:
+        case EXP_PERCENT:
             return PercentText(GetPercent(f, m_Basis, m_Base));
-        case 14:
+        case EXP_FILE_MODIFIED:
             return GetLastWriteTimeText(f);
-        case 15:
+        case EXP_FILE_ATTRIBUTE:
             return GetAttributeText(f);
-        case 16:
+        case EXP_FILE_OWNER:
             return f.GetOwner();
-        case 17:
+        case EXP_FILE_CREATED:
             return GetCreationTimeText(f);
-        case 18:
+        case EXP_FILE_ACCESSED:
             return GetLastAccessTimeText(f);
-        case 19:
-            return FolderPath(f);
+        case EXP_FILE_FOLDER:
+            return m_Paths.Of(f);
         default:
             return {};
         }
     }
 
 private:
-    // The files of a list mostly share their folder: its path is built once.
-    const QString& FolderPath(const CItemFile& f) {
-        if (f.m_Parent != m_PathOf) {
-            m_PathOf = f.m_Parent;
-            m_Path = f.GetFolderPath();
-        }
-        return m_Path;
-    }
-
     const CItemFolder& m_Folder;
     int m_Basis;
     uint64_t m_Base;
     const CItemFile* m_File = nullptr;
-    const CItemFolder* m_PathOf = nullptr;
-    QString m_Path;
+    excel::CFolderPathCache m_Paths;
 };
 
 } // namespace

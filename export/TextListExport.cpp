@@ -3,6 +3,7 @@
 #include "export/Text.h"
 #include "export/TextFields.h"
 
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemExt.h"
@@ -20,11 +21,11 @@ using namespace textfields;
 // size in six forms (even ids the size, odd ids the size on disk). False for
 // other ids.
 bool ListSizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize, uint64_t total) {
-    if (id == 1) {
+    if (id == EXP_PERCENT) {
         ShareField(row, size, total); // as the list shows it
         return true;
     }
-    if (id < 2 || id > 13)
+    if (id < EXP_SIZE_FIRST || id > EXP_SIZE_LAST)
         return false;
     SizeField(row, (id - 2) / 2, id % 2 == 0 ? size : diskSize);
     return true;
@@ -38,25 +39,25 @@ void FileRowField(const CItemFile& file, uint64_t diskSize, uint64_t total, int 
     if (ListSizeField(row, id, file.m_Size, diskSize, total))
         return;
     switch (id) {
-    case 0:
+    case EXP_NAME:
         row.QuotedName(file.GetNameBytes());
         break;
-    case 14:
+    case EXP_FILES_FOLDER:
         row.QuotedName(texts.Path(file.m_Parent));
         break;
-    case 15:
+    case EXP_FILES_MODIFIED:
         TimeField(row, file.GetLastWriteTime());
         break;
-    case 16:
+    case EXP_FILES_ATTRIBUTE:
         row.Figure([&](char* out) { return WriteAttributeText(out, file); });
         break;
-    case 17:
+    case EXP_FILES_OWNER:
         row.Quoted(texts.Owner(file.GetOwnerId()));
         break;
-    case 18:
+    case EXP_FILES_CREATED:
         TimeField(row, file.GetCreationTime());
         break;
-    case 19:
+    case EXP_FILES_ACCESSED:
         TimeField(row, file.GetLastAccessTime());
         break;
     default:
@@ -72,46 +73,49 @@ template <class Row, class SizeOf> uint64_t TotalOf(const std::vector<Row*>& row
     return total;
 }
 
+// A totals list (extensions, periods): its key, share and sizes, its file
+// count (the same id in both), and what more(row, id, field) writes.
+template <class Row, class Key, class More>
+bool ExportTotals(CText& text, const std::vector<CExportData>& columns, const std::vector<Row*>& rows,
+                  const QString& path, int separatorKind, Key key, More more) {
+    static_assert(int(EXP_EXT_FILES) == EXP_PERIOD_FILES);
+    if (!text.Begin(columns, path, separatorKind, rows.size()))
+        return false;
+    const uint64_t total = TotalOf(rows, [](const Row& r) { return r.m_Size; });
+    for (const Row* r : rows) {
+        const bool ok = text.WriteFields([&](int id, CTextRow& row) {
+            if (ListSizeField(row, id, r->m_Size, r->m_DiskSize, total))
+                return;
+            if (id == EXP_NAME)
+                key(*r, row);
+            else if (id == EXP_EXT_FILES)
+                CountField(row, uint32_t(r->m_FileCount));
+            else
+                more(*r, id, row);
+        });
+        if (!ok)
+            return false;
+    }
+    return text.End();
+}
+
 } // namespace
 
 bool CText::ExportExt(const std::vector<CItemExt*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TExt, path, separatorKind, rows.size()))
-        return false;
-    const uint64_t total = TotalOf(rows, [](const CItemExt& e) { return e.m_Size; });
-    for (const CItemExt* ext : rows) {
-        const bool ok = WriteFields([&](int id, CTextRow& row) {
-            if (ListSizeField(row, id, ext->m_Size, ext->m_DiskSize, total))
-                return;
-            if (id == 0)
-                row.Plain(ext->m_Ext);
-            else if (id == 14)
-                CountField(row, uint32_t(ext->m_FileCount));
-            else if (id == 15)
-                row.Quoted(ext->m_TypeName);
-        });
-        if (!ok)
-            return false;
-    }
-    return End();
+    return m_IniData && ExportTotals(
+                            *this, m_IniData->m_Option3TExt, rows, path, separatorKind,
+                            [](const CItemExt& ext, CTextRow& row) { row.Plain(ext.m_Ext); },
+                            [](const CItemExt& ext, int id, CTextRow& row) {
+                                if (id == EXP_EXT_TYPE)
+                                    row.Quoted(ext.m_TypeName);
+                            });
 }
 
 bool CText::ExportPeriod(const std::vector<CItemPeriod*>& rows, QString path, int separatorKind) {
-    if (!m_IniData || !Begin(m_IniData->m_Option3TPeriod, path, separatorKind, rows.size()))
-        return false;
-    const uint64_t total = TotalOf(rows, [](const CItemPeriod& p) { return p.m_Size; });
-    for (const CItemPeriod* period : rows) {
-        const bool ok = WriteFields([&](int id, CTextRow& row) {
-            if (ListSizeField(row, id, period->m_Size, period->m_DiskSize, total))
-                return;
-            if (id == 0)
-                row.Plain(period->m_Period);
-            else if (id == 14)
-                CountField(row, uint32_t(period->m_FileCount));
-        });
-        if (!ok)
-            return false;
-    }
-    return End();
+    return m_IniData && ExportTotals(
+                            *this, m_IniData->m_Option3TPeriod, rows, path, separatorKind,
+                            [](const CItemPeriod& period, CTextRow& row) { row.Plain(period.m_Period); },
+                            [](const CItemPeriod&, int, CTextRow&) {});
 }
 
 bool CText::ExportFiles(const std::vector<CExportData>& columns, const std::vector<CItemFile*>& rows,
@@ -179,22 +183,22 @@ bool CText::ExportDirRnk(const std::vector<CItemFolder*>& rows, QString path, in
             if (ListSizeField(row, id, sizes[i].first, sizes[i].second, total))
                 return;
             switch (id) {
-            case 0:
+            case EXP_NAME:
                 row.QuotedName(folder.GetFullPathBytes());
                 break;
-            case 14:
+            case EXP_DIRRNK_FILES:
                 CountField(row, int32_t(folder.m_Files.size()));
                 break;
-            case 15:
+            case EXP_DIRRNK_MODIFIED:
                 TimeField(row, folder.GetLastWriteTime());
                 break;
-            case 16:
+            case EXP_DIRRNK_OWNER:
                 row.Quoted(texts.Owner(folder.GetOwnerId()));
                 break;
-            case 17:
+            case EXP_DIRRNK_CREATED:
                 TimeField(row, folder.GetCreationTime());
                 break;
-            case 18:
+            case EXP_DIRRNK_ACCESSED:
                 TimeField(row, folder.GetLastAccessTime());
                 break;
             default:
@@ -214,19 +218,19 @@ bool CText::ExportDirEmpty(const std::vector<CItemFolder*>& rows, QString path, 
     for (const CItemFolder* folder : rows) {
         const bool ok = WriteFields([&](int id, CTextRow& row) {
             switch (id) {
-            case 0:
+            case EXP_EMPTY_NAME:
                 row.QuotedName(folder->GetFullPathBytes());
                 break;
-            case 1:
+            case EXP_EMPTY_MODIFIED:
                 TimeField(row, folder->GetLastWriteTime());
                 break;
-            case 2:
+            case EXP_EMPTY_OWNER:
                 row.Quoted(texts.Owner(folder->GetOwnerId()));
                 break;
-            case 3:
+            case EXP_EMPTY_CREATED:
                 TimeField(row, folder->GetCreationTime());
                 break;
-            case 4:
+            case EXP_EMPTY_ACCESSED:
                 TimeField(row, folder->GetLastAccessTime());
                 break;
             default:

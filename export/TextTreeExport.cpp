@@ -4,6 +4,7 @@
 #include "export/TextFields.h"
 
 #include "model/AtomicFile.h"
+#include "model/ExportTitles.h"
 #include "model/Format.h"
 #include "model/IniData.h"
 #include "model/ItemFile.h"
@@ -35,37 +36,37 @@ void TreeSizeField(CTextRow& row, int id, uint64_t size, uint64_t diskSize) {
 
 // The folder form's columns (EXPKIND_TEXT_FOLDER).
 void FolderField(const CItemFolder& folder, int id, CTextRow& row, CRowTexts& texts) {
-    if (id >= 1 && id <= 12) {
+    if (id >= EXP_TEXT_SIZE_FIRST && id <= EXP_TEXT_SIZE_LAST) {
         TreeSizeField(row, id, folder.m_Size.load(std::memory_order_relaxed),
                       folder.m_DiskSize.load(std::memory_order_relaxed));
         return;
     }
     switch (id) {
-    case 0:
+    case EXP_NAME:
         row.QuotedName(folder.GetFullPathBytes());
         break;
-    case 13:
+    case EXP_TFOLDER_FILES:
         CountField(row, int32_t(folder.m_Files.size()));
         break;
-    case 14:
+    case EXP_TFOLDER_ALLFILES:
         CountField(row, folder.m_FileCount.load(std::memory_order_relaxed));
         break;
-    case 15:
+    case EXP_TFOLDER_FOLDERS:
         CountField(row, int32_t(folder.m_Folders.size()));
         break;
-    case 16:
+    case EXP_TFOLDER_ALLFOLDERS:
         CountField(row, uint32_t(folder.m_FolderCount.load(std::memory_order_relaxed)));
         break;
-    case 17:
+    case EXP_TFOLDER_MODIFIED:
         TimeField(row, folder.GetLastWriteTime());
         break;
-    case 18:
+    case EXP_TFOLDER_OWNER:
         row.Quoted(texts.Owner(folder.GetOwnerId()));
         break;
-    case 19:
+    case EXP_TFOLDER_CREATED:
         TimeField(row, folder.GetCreationTime());
         break;
-    case 20:
+    case EXP_TFOLDER_ACCESSED:
         TimeField(row, folder.GetLastAccessTime());
         break;
     default:
@@ -75,30 +76,30 @@ void FolderField(const CItemFolder& folder, int id, CTextRow& row, CRowTexts& te
 
 // The file form's columns (EXPKIND_TEXT_FILE).
 void FileField(const CItemFile& file, int id, CTextRow& row, CRowTexts& texts) {
-    if (id >= 1 && id <= 12) {
+    if (id >= EXP_TEXT_SIZE_FIRST && id <= EXP_TEXT_SIZE_LAST) {
         TreeSizeField(row, id, file.m_Size, file.m_DiskSize);
         return;
     }
     switch (id) {
-    case 0:
+    case EXP_NAME:
         row.QuotedName(file.GetNameBytes());
         break;
-    case 13:
+    case EXP_TFILE_MODIFIED:
         TimeField(row, file.GetLastWriteTime());
         break;
-    case 14:
+    case EXP_TFILE_ATTRIBUTE:
         row.Figure([&](char* out) { return WriteAttributeText(out, file); });
         break;
-    case 15:
+    case EXP_TFILE_OWNER:
         row.Quoted(texts.Owner(file.GetOwnerId()));
         break;
-    case 16:
+    case EXP_TFILE_CREATED:
         TimeField(row, file.GetCreationTime());
         break;
-    case 17:
+    case EXP_TFILE_ACCESSED:
         TimeField(row, file.GetLastAccessTime());
         break;
-    case 18:
+    case EXP_TFILE_FOLDER:
         row.QuotedName(texts.Path(file.m_Parent));
         break;
     default:

@@ -113,6 +113,17 @@ COwnerDataListView::~COwnerDataListView() {
         *m_SortAscSetting = m_SortAscending;
 }
 
+void COwnerDataListView::Bind(const CListBinding& binding) {
+    m_ColumnInfo = binding.columns;
+    m_SortColumnSetting = binding.sortColumn;
+    m_SortAscSetting = binding.sortAscending;
+    m_SizeUnitSetting = binding.sizeUnit;
+    m_Widths.assign(size_t(binding.columnCount), binding.stockWidth);
+    m_GraphColumn = binding.graphColumn;
+    m_SizeColumn = binding.sizeColumn;
+    m_DiskSizeColumn = binding.diskSizeColumn;
+}
+
 void COwnerDataListView::OnInitialUpdate() {
     SetImageList();
     InsertColumns();

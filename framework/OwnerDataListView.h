@@ -11,12 +11,11 @@
 // across a re-sort, type-ahead search, the copy lines of the copy command and
 // the widths a divider double click gives (measured only when asked for).
 //
-// A derived list sets, before OnInitialUpdate: m_ColumnInfo (its record),
-// m_SortColumnSetting / m_SortAscSetting (its sort keys in the settings),
-// m_BarFrame / m_BarFill (its bar colours), m_SizeUnit / m_Grouping (from
-// whichever setting its window follows), m_Widths (one entry per column id),
-// m_GraphColumn / m_SizeColumn / m_DiskSizeColumn where it has those columns,
-// and implements the virtual operations below. Column ids are the
+// A derived list binds itself in its constructor (Bind with a CListBinding:
+// its record, sort keys, size-unit key, column count and the column ids with
+// a meaning to the base), sets before OnInitialUpdate m_BarFrame / m_BarFill
+// (its bar colours) and m_SizeUnit / m_Grouping (from whichever setting its
+// window follows), and implements the virtual operations below. Column ids are the
 // list's own numbering; a header section's id comes from the model
 // (kColumnIdRole, FindColumnById), never from its position.
 //
@@ -49,6 +48,22 @@ class CColumnInfo;
 class COwnerDataListModel;
 class CIniData;
 class QMenu;
+
+// What a list is bound to in the settings and which of its column ids the
+// base treats specially (-1: the list has no such column).
+struct CListBinding {
+    CColumnInfo* columns = nullptr; // the list's layout record; not owned
+    int* sortColumn = nullptr;      // its sort keys; not owned
+    int* sortAscending = nullptr;
+    // The size-unit key the list keeps for its window (the analysis lists
+    // write it as they close); null for a list that keeps none.
+    int* sizeUnit = nullptr;
+    int columnCount = 0; // column ids 0 .. columnCount - 1
+    int stockWidth = 16; // each id's divider double-click width until measured
+    int graphColumn = -1;
+    int sizeColumn = -1;
+    int diskSizeColumn = -1;
+};
 
 class COwnerDataListView : public QTableView, public CCmdTarget, public CListCellSource {
     Q_OBJECT
@@ -142,16 +157,20 @@ public:
     // m_DiskSizeColumn retitled where shown, the widths stale, repainted.
     void SetSizeUnit(int unit);
 
+    // The members below from binding; m_Widths starts at the stock width.
+    void Bind(const CListBinding& binding);
+
     int m_DragColumn = -1;               // column id of the header section last dragged
     CIniData* m_IniData;                 // not owned
     CColumnInfo* m_ColumnInfo = nullptr; // the list's record in the settings; not owned
     int* m_SortColumnSetting = nullptr;  // the list's sort keys in the settings; not owned
     int* m_SortAscSetting = nullptr;
-    int m_SizeUnit = 0;        // SIZEDISP_*
-    int m_Grouping = 1;        // digit groups ([Option2] FigureEnd)
-    int m_BarFrame = 0;        // 0x00BBGGRR
-    int m_BarFill = 0x00FF00;  // 0x00BBGGRR
-    std::vector<int> m_Widths; // per column id: the width a divider double click gives
+    int* m_SizeUnitSetting = nullptr; // CListBinding::sizeUnit; not owned
+    int m_SizeUnit = 0;               // SIZEDISP_*
+    int m_Grouping = 1;               // digit groups ([Option2] FigureEnd)
+    int m_BarFrame = 0;               // 0x00BBGGRR
+    int m_BarFill = 0x00FF00;         // 0x00BBGGRR
+    std::vector<int> m_Widths;        // per column id: the width a divider double click gives
     int m_SortAscending = 1;
     int m_SortColumn = 0;
     // Column ids with a meaning to the base, -1 where the list has none: the

@@ -5,7 +5,7 @@
 #include "ArchiveWriter.h"
 #include "ItemFile.h"
 #include "ItemFolder.h"
-#include "OwnerTable.h"
+#include "OwnerTexts.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -16,7 +16,6 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace model {
@@ -25,36 +24,6 @@ namespace {
 
 // Beyond a few threads the encoding outruns the writes to the file.
 constexpr unsigned kMaxSaveThreads = 4;
-
-// Owner texts by id for the writer, as the bytes of their strings in a
-// record: the shared table is locked, and the text encoded, once per owner.
-// Runs of one owner are the rule; the last one is at hand.
-class COwnerTexts {
-public:
-    COwnerTexts() { m_Last = m_Bytes.emplace(0, Encoded(QString())).first->second; }
-
-    std::string_view BytesOf(uint32_t id) {
-        if (id == m_LastId)
-            return m_Last;
-        auto it = m_Bytes.find(id);
-        if (it == m_Bytes.end())
-            it = m_Bytes.emplace(id, Encoded(OwnerText(id))).first;
-        m_LastId = id;
-        m_Last = it->second; // the map's entries stay where they are
-        return m_Last;
-    }
-
-private:
-    static std::string Encoded(const QString& text) {
-        CArchiveWriter bytes;
-        bytes.WriteString(text);
-        return std::string(bytes.Data());
-    }
-
-    std::unordered_map<uint32_t, std::string> m_Bytes;
-    uint32_t m_LastId = 0;
-    std::string_view m_Last;
-};
 
 void WriteFile(CArchiveWriter& ar, const CItemFile& file, COwnerTexts& owners) {
     const std::string_view name = file.GetNameBytes();

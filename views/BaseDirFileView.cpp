@@ -2,6 +2,7 @@
 
 #include "framework/CommandRouter.h"
 #include "framework/FrameHost.h"
+#include "model/ColumnIds.h"
 #include "model/IniData.h"
 #include "views/ColumnSets.h"
 #include "views/ExternalTools.h"
@@ -9,10 +10,11 @@
 
 CBaseDirFileView::CBaseDirFileView(QWidget* parent, CIniData* settings)
     : COwnerDataListView(parent, settings) {
-    // The same ids in the folder list and the file list.
-    m_GraphColumn = 1;
-    m_SizeColumn = 3;
-    m_DiskSizeColumn = 4;
+    // The same ids in the folder list and the file list (each binds itself;
+    // this is for a list that binds only its record).
+    static_assert(int(COL_DIR_GRAPH) == COL_FILE_GRAPH && int(COL_DIR_SIZE) == COL_FILE_SIZE &&
+                  int(COL_DIR_DISKSIZE) == COL_FILE_DISKSIZE);
+    Bind({.graphColumn = COL_DIR_GRAPH, .sizeColumn = COL_DIR_SIZE, .diskSizeColumn = COL_DIR_DISKSIZE});
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
 }

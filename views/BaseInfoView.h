@@ -11,10 +11,10 @@
 // selected count and size of the window's status panes, re-reading the
 // settings, and the removal of deleted files.
 //
-// A derived list sets, before OnInitialUpdate, what the list base asks for
-// (m_ColumnInfo, its sort keys, bar colours, m_Widths and the special column
-// ids), m_SizeUnitSetting when it keeps its window's size unit, and
-// implements the operations below. The window sets m_FrameHost, m_StatusPanes
+// A derived list binds itself as the list base asks (Bind; the size-unit key
+// when it keeps its window's size unit, the [Common] SizeDisp... setting),
+// sets the bar colours before OnInitialUpdate, and implements the operations
+// below. The window sets m_FrameHost, m_StatusPanes
 // and the data source (SetFolder).
 //
 // UI thread only.
@@ -84,9 +84,6 @@ public:
     // What UWM_UPDATE_STATUS_PANES says to the window about this list: 0 the
     // window's only list, 1 the upper, 2 the lower one.
     int m_StatusPanes = 0;
-    // The [Common] SizeDisp... setting the list keeps for its window; null
-    // for a list that does not (the lower lists).
-    int* m_SizeUnitSetting = nullptr;
 
 protected:
     // --- The operations each list implements ---

@@ -47,10 +47,13 @@ CDirInfoView::CDirInfoView(QWidget* parent, CIniData* settings) : CBaseDirFileVi
         m_OwnSettings->SetDefaults();
         m_IniData = m_OwnSettings.get();
     }
-    m_ColumnInfo = &m_IniData->m_DirColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_DirSortColumn;
-    m_SortAscSetting = &m_IniData->m_DirSortAsc;
-    m_Widths.assign(COL_DIR_COUNT, 16);
+    Bind({.columns = &m_IniData->m_DirColumnInfo,
+          .sortColumn = &m_IniData->m_DirSortColumn,
+          .sortAscending = &m_IniData->m_DirSortAsc,
+          .columnCount = COL_DIR_COUNT,
+          .graphColumn = COL_DIR_GRAPH,
+          .sizeColumn = COL_DIR_SIZE,
+          .diskSizeColumn = COL_DIR_DISKSIZE});
     MapCommands();
 }
 

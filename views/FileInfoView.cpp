@@ -38,10 +38,13 @@ CFileInfoView::CFileInfoView(QWidget* parent, CIniData* settings) : CBaseDirFile
         m_OwnSettings->SetDefaults();
         m_IniData = m_OwnSettings.get();
     }
-    m_ColumnInfo = &m_IniData->m_ListFileColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_ListFileSortColumn;
-    m_SortAscSetting = &m_IniData->m_ListFileSortAsc;
-    m_Widths.assign(COL_FILE_COUNT, 16);
+    Bind({.columns = &m_IniData->m_ListFileColumnInfo,
+          .sortColumn = &m_IniData->m_ListFileSortColumn,
+          .sortAscending = &m_IniData->m_ListFileSortAsc,
+          .columnCount = COL_FILE_COUNT,
+          .graphColumn = COL_FILE_GRAPH,
+          .sizeColumn = COL_FILE_SIZE,
+          .diskSizeColumn = COL_FILE_DISKSIZE});
     MapCommands();
 }
 

@@ -56,14 +56,8 @@ void ReportMissing(QWidget* owner, const QString& path) {
 
 CCapacityView::CCapacityView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CCapacityView"));
-    m_ColumnInfo = &m_IniData->m_CapacityColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_CapacitySortColumn;
-    m_SortAscSetting = &m_IniData->m_CapacitySortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispCapacity;
-    m_GraphColumn = COL_FILEX_GRAPH;
-    m_SizeColumn = COL_FILEX_SIZE;
-    m_DiskSizeColumn = COL_FILEX_DISKSIZE;
-    m_Widths.assign(COL_FILEX_COUNT, 16);
+    Bind(FileXBinding(&m_IniData->m_CapacityColumnInfo, &m_IniData->m_CapacitySortColumn,
+                      &m_IniData->m_CapacitySortAsc, &m_IniData->m_SizeDispCapacity));
     // Nothing is dragged out of the estimate.
     setDragEnabled(false);
 

@@ -37,10 +37,10 @@ Qt::Alignment ColumnAlignment(int) {
 
 CDirEmptyInfoView::CDirEmptyInfoView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CDirEmptyInfoView"));
-    m_ColumnInfo = &m_IniData->m_DirEmptyInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_DirEmptyInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_DirEmptyInfoSortAsc;
-    m_Widths.assign(COL_EMPTY_COUNT, 16);
+    Bind({.columns = &m_IniData->m_DirEmptyInfoColumnInfo,
+          .sortColumn = &m_IniData->m_DirEmptyInfoSortColumn,
+          .sortAscending = &m_IniData->m_DirEmptyInfoSortAsc,
+          .columnCount = COL_EMPTY_COUNT});
     setDragEnabled(false);
     MapCommand(ID_TOOL_COMMAND_PROMPT, this, &CDirEmptyInfoView::OnCommandPrompt);
     MapUpdateUI(ID_TOOL_COMMAND_PROMPT, ID_TOOL_COMMAND_PROMPT,

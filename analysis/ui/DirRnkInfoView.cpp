@@ -47,14 +47,14 @@ Qt::Alignment ColumnAlignment(int id) {
 
 CDirRnkInfoView::CDirRnkInfoView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CDirRnkInfoView"));
-    m_ColumnInfo = &m_IniData->m_DirRnkInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_DirRnkInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_DirRnkInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispDirRnk;
-    m_GraphColumn = COL_DIRRNK_GRAPH;
-    m_SizeColumn = COL_DIRRNK_SIZE;
-    m_DiskSizeColumn = COL_DIRRNK_DISKSIZE;
-    m_Widths.assign(COL_DIRRNK_COUNT, 16);
+    Bind({.columns = &m_IniData->m_DirRnkInfoColumnInfo,
+          .sortColumn = &m_IniData->m_DirRnkInfoSortColumn,
+          .sortAscending = &m_IniData->m_DirRnkInfoSortAsc,
+          .sizeUnit = &m_IniData->m_SizeDispDirRnk,
+          .columnCount = COL_DIRRNK_COUNT,
+          .graphColumn = COL_DIRRNK_GRAPH,
+          .sizeColumn = COL_DIRRNK_SIZE,
+          .diskSizeColumn = COL_DIRRNK_DISKSIZE});
     MapCommand(ID_TOOL_COMMAND_PROMPT, this, &CDirRnkInfoView::OnCommandPrompt);
     MapUpdateUI(ID_TOOL_COMMAND_PROMPT, ID_TOOL_COMMAND_PROMPT,
                 [this](CCmdUI* ui) { OnUpdateHasFocusItem(ui); });

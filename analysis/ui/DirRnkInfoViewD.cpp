@@ -33,14 +33,14 @@ int FileXColumnOf(int id) {
 
 CDirRnkInfoViewD::CDirRnkInfoViewD(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CDirRnkInfoViewD"));
-    m_ColumnInfo = &m_IniData->m_DirRnkInfoFileColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_DirRnkInfoFileSortColumn;
-    m_SortAscSetting = &m_IniData->m_DirRnkInfoFileSortAsc;
+    Bind({.columns = &m_IniData->m_DirRnkInfoFileColumnInfo,
+          .sortColumn = &m_IniData->m_DirRnkInfoFileSortColumn,
+          .sortAscending = &m_IniData->m_DirRnkInfoFileSortAsc,
+          .columnCount = COL_FILE_COUNT,
+          .graphColumn = COL_FILE_GRAPH,
+          .sizeColumn = COL_FILE_SIZE,
+          .diskSizeColumn = COL_FILE_DISKSIZE});
     m_BarIndex = 4; // ColFrame5 / ColGraph5, as the upper list
-    m_GraphColumn = COL_FILE_GRAPH;
-    m_SizeColumn = COL_FILE_SIZE;
-    m_DiskSizeColumn = COL_FILE_DISKSIZE;
-    m_Widths.assign(COL_FILE_COUNT, 16);
     m_TextColumns = &m_IniData->m_Option3TDirRnkFile;
     m_TextFolder = &m_IniData->m_TEXTDIRRNKFILE;
     m_TextExport = &CText::ExportDirRnkFile;

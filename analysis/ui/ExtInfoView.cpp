@@ -36,14 +36,14 @@ Qt::Alignment ColumnAlignment(int id) {
 
 CExtInfoView::CExtInfoView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CExtInfoView"));
-    m_ColumnInfo = &m_IniData->m_ExtInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_ExtInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_ExtInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispExt;
-    m_GraphColumn = COL_EXT_GRAPH;
-    m_SizeColumn = COL_EXT_SIZE;
-    m_DiskSizeColumn = COL_EXT_DISKSIZE;
-    m_Widths.assign(COL_EXT_COUNT, 16);
+    Bind({.columns = &m_IniData->m_ExtInfoColumnInfo,
+          .sortColumn = &m_IniData->m_ExtInfoSortColumn,
+          .sortAscending = &m_IniData->m_ExtInfoSortAsc,
+          .sizeUnit = &m_IniData->m_SizeDispExt,
+          .columnCount = COL_EXT_COUNT,
+          .graphColumn = COL_EXT_GRAPH,
+          .sizeColumn = COL_EXT_SIZE,
+          .diskSizeColumn = COL_EXT_DISKSIZE});
     MapExcelExport();
 }
 
@@ -145,14 +145,8 @@ void CExtInfoView::RemoveFiles(const std::unordered_set<const CItemFile*>& files
 // --- Selection ---
 
 void CExtInfoView::OnOdStateChanged(int first, int last, bool selected) {
-    uint64_t sum = 0;
-    for (int row = first; row <= last; ++row)
-        if (const CItemExt* item = RowItem(row))
-            sum += item->m_Size;
-    if (selected)
-        m_SelectedSize += sum;
-    else
-        m_SelectedSize -= std::min(m_SelectedSize, sum);
+    totalsrows::MoveSelectedSize(m_SelectedSize, first, last, selected,
+                                 [this](int row) { return RowItem(row); });
     NotifyStatusPanes();
 }
 
@@ -213,29 +207,13 @@ void CExtInfoView::GetCellData(int row, int id, CListCell& cell) const {
     CItemExt* item = RowItem(row);
     if (!item)
         return;
-    cell.kind = CListCell::TextRight;
+    if (totalsrows::FigureCell(*item, id, m_TotalSize, m_SizeUnit, m_Grouping, cell))
+        return;
     switch (id) {
     case COL_EXT_EXT:
         cell.kind = CListCell::Text;
         cell.icon = RowIcon(*item);
         cell.text = item->m_Ext;
-        break;
-    case COL_EXT_GRAPH:
-        cell.kind = CListCell::Bar;
-        cell.percent = totalsrows::Share(item->m_Size, m_TotalSize);
-        cell.text = totalsrows::ShareText(item->m_Size, m_TotalSize); // its value text, as the % column
-        break;
-    case COL_EXT_PERCENT:
-        cell.text = totalsrows::ShareText(item->m_Size, m_TotalSize);
-        break;
-    case COL_EXT_SIZE:
-        cell.text = FormatSize(m_SizeUnit, m_Grouping, item->m_Size);
-        break;
-    case COL_EXT_DISKSIZE:
-        cell.text = FormatSize(m_SizeUnit, m_Grouping, item->m_DiskSize);
-        break;
-    case COL_EXT_FILES:
-        cell.text = FormatCountU(m_Grouping, uint32_t(item->m_FileCount));
         break;
     case COL_EXT_TYPE:
         cell.kind = CListCell::Text;

@@ -12,9 +12,8 @@
 
 CExtInfoViewD::CExtInfoViewD(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CExtInfoViewD"));
-    m_ColumnInfo = &m_IniData->m_ExtInfoFileColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_ExtInfoFileSortColumn;
-    m_SortAscSetting = &m_IniData->m_ExtInfoFileSortAsc;
+    Bind(FileXBinding(&m_IniData->m_ExtInfoFileColumnInfo, &m_IniData->m_ExtInfoFileSortColumn,
+                      &m_IniData->m_ExtInfoFileSortAsc));
     m_BarIndex = 2; // ColFrame3 / ColGraph3, as the upper list
     m_TextColumns = &m_IniData->m_Option3TExtFile;
     m_TextFolder = &m_IniData->m_TEXTEXTFILE;

@@ -47,11 +47,19 @@ void ReportMissing(QWidget* owner, const QString& path) {
 
 } // namespace
 
+CListBinding FileXBinding(CColumnInfo* record, int* sortColumn, int* sortAsc, int* sizeUnit) {
+    return {.columns = record,
+            .sortColumn = sortColumn,
+            .sortAscending = sortAsc,
+            .sizeUnit = sizeUnit,
+            .columnCount = COL_FILEX_COUNT,
+            .graphColumn = COL_FILEX_GRAPH,
+            .sizeColumn = COL_FILEX_SIZE,
+            .diskSizeColumn = COL_FILEX_DISKSIZE};
+}
+
 CFileListView::CFileListView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
-    m_GraphColumn = COL_FILEX_GRAPH;
-    m_SizeColumn = COL_FILEX_SIZE;
-    m_DiskSizeColumn = COL_FILEX_DISKSIZE;
-    m_Widths.assign(COL_FILEX_COUNT, 16);
+    Bind(FileXBinding());
     MapCommand(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnAddFilesToCapacity);
     MapUpdateUI(ID_TOOL_ADD_TO_CAPACITY, this, &CFileListView::OnUpdateAddFilesToCapacity);
     MapProperties();

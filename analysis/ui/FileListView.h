@@ -34,6 +34,11 @@ struct CListCell;
 // the other columns.
 void FileDetailCell(const CItemFile& file, int columnId, CListCell& cell);
 
+// The binding of a list of files gathered from many folders (COL_FILEX_*):
+// its record and sort keys, and its window's size-unit key when it keeps it.
+CListBinding FileXBinding(CColumnInfo* record = nullptr, int* sortColumn = nullptr, int* sortAsc = nullptr,
+                          int* sizeUnit = nullptr);
+
 class CFileListView : public CBaseInfoView {
     Q_OBJECT
 public:

@@ -25,43 +25,21 @@
 #include "analysis/FindCondition.h"
 #include "analysis/FindWorker.h"
 #include "framework/WindowMessage.h"
+#include "scan/ui/FileCriteriaGroups.h"
 
 #include <QDialog>
 #include <vector>
 
-class CDateTimePicker;
 class CIniData;
 class CItemFile;
 class CItemFolder;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 class CFindDlg : public QDialog {
     Q_OBJECT
 public:
-    enum : int {
-        IDC_PATTERN = 1049,
-        IDC_MATCH_PATH = 1021,
-        IDC_CLEAR_HISTORY = 1115,
-        IDC_DATE_KIND = 1113,
-        IDC_DATE_FROM = 1065,
-        IDC_DATE_TO = 1067,
-        IDC_LAST_MONTH = 1094,
-        IDC_THIS_MONTH = 1098,
-        IDC_LAST_WEEK = 1095,
-        IDC_THIS_WEEK = 1099,
-        IDC_YESTERDAY = 1096,
-        IDC_TODAY = 1097,
-        IDC_START_MONDAY = 1100,
-        IDC_CHECK_SIZE_FROM = 1070,
-        IDC_SIZE_FROM = 1069,
-        IDC_UNIT_FROM = 1071,
-        IDC_CHECK_SIZE_TO = 1074,
-        IDC_SIZE_TO = 1072,
-        IDC_UNIT_TO = 1073,
-    };
+    // The controls' ids are the criteria groups'.
+    using enum CFileCriteriaGroups::ControlId;
 
     // settings: the settings object (null: the process's, GetIniData()).
     explicit CFindDlg(QWidget* parent, CIniData* settings = nullptr);
@@ -92,33 +70,12 @@ public:
 
 private:
     void LoadConditions();
-    void StoreConditions();
-    void UpdateSizeInputs();
     void EnableInputs(bool enable);
-    void OnSizeCheck(QCheckBox* box, QLineEdit* edit);
-    void OnQuickRange(int buttonId);
-    void OnClearHistory();
-    void UpdateClearHistory();
-    // A rejected input: the message, the focus, nothing else changes.
-    void Refuse(unsigned messageId, QWidget* focus, bool selectAll);
     // UWM_WORKER_DONE: wParam the number of the search that ended.
     LRESULT OnWorkerDone(WPARAM search, LPARAM);
 
-    QComboBox* m_Pattern;
-    QCheckBox* m_MatchPath;
-    QPushButton* m_ClearHistory;
-    QComboBox* m_DateKind;
-    CDateTimePicker* m_DateFrom;
-    CDateTimePicker* m_DateTo;
-    QCheckBox* m_StartMonday;
-    QCheckBox* m_CheckSizeFrom;
-    QLineEdit* m_SizeFrom;
-    QComboBox* m_UnitFrom;
-    QCheckBox* m_CheckSizeTo;
-    QLineEdit* m_SizeTo;
-    QComboBox* m_UnitTo;
+    CFileCriteriaGroups* m_Criteria; // a child
     QPushButton* m_Start;
-    std::vector<QPushButton*> m_QuickButtons;
 
     CFindWorker m_Worker;
     bool m_Searching = false;

@@ -24,10 +24,8 @@ constexpr unsigned IDS_CANCELLED_MARK = 293; // "中断"
 CFindInfoView::CFindInfoView(QWidget* parent, CIniData* settings)
     : CFileListView(parent, settings), m_Timer(new QTimer(this)) {
     setObjectName(QStringLiteral("CFindInfoView"));
-    m_ColumnInfo = &m_IniData->m_FindInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_FindInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_FindInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispFind;
+    Bind(FileXBinding(&m_IniData->m_FindInfoColumnInfo, &m_IniData->m_FindInfoSortColumn,
+                      &m_IniData->m_FindInfoSortAsc, &m_IniData->m_SizeDispFind));
     m_BarIndex = 5; // ColFrame6 / ColGraph6
     m_TextColumns = &m_IniData->m_Option3TFind;
     m_TextFolder = &m_IniData->m_TEXTFIND;

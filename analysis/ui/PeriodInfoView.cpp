@@ -40,14 +40,14 @@ QIcon UnitIcon(int unit) {
 
 CPeriodInfoView::CPeriodInfoView(QWidget* parent, CIniData* settings) : CBaseInfoView(parent, settings) {
     setObjectName(QStringLiteral("CPeriodInfoView"));
-    m_ColumnInfo = &m_IniData->m_PeriodInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_PeriodInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_PeriodInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispPeriod;
-    m_GraphColumn = COL_PERIOD_GRAPH;
-    m_SizeColumn = COL_PERIOD_SIZE;
-    m_DiskSizeColumn = COL_PERIOD_DISKSIZE;
-    m_Widths.assign(COL_PERIOD_COUNT, 16);
+    Bind({.columns = &m_IniData->m_PeriodInfoColumnInfo,
+          .sortColumn = &m_IniData->m_PeriodInfoSortColumn,
+          .sortAscending = &m_IniData->m_PeriodInfoSortAsc,
+          .sizeUnit = &m_IniData->m_SizeDispPeriod,
+          .columnCount = COL_PERIOD_COUNT,
+          .graphColumn = COL_PERIOD_GRAPH,
+          .sizeColumn = COL_PERIOD_SIZE,
+          .diskSizeColumn = COL_PERIOD_DISKSIZE});
     MapExcelExport();
 }
 
@@ -150,14 +150,8 @@ void CPeriodInfoView::RemoveFiles(const std::unordered_set<const CItemFile*>& fi
 // --- Selection ---
 
 void CPeriodInfoView::OnOdStateChanged(int first, int last, bool selected) {
-    uint64_t sum = 0;
-    for (int row = first; row <= last; ++row)
-        if (const CItemPeriod* item = RowItem(row))
-            sum += item->m_Size;
-    if (selected)
-        m_SelectedSize += sum;
-    else
-        m_SelectedSize -= std::min(m_SelectedSize, sum);
+    totalsrows::MoveSelectedSize(m_SelectedSize, first, last, selected,
+                                 [this](int row) { return RowItem(row); });
     NotifyStatusPanes();
 }
 
@@ -204,29 +198,13 @@ void CPeriodInfoView::GetCellData(int row, int id, CListCell& cell) const {
     const CItemPeriod* item = RowItem(row);
     if (!item)
         return;
-    cell.kind = CListCell::TextRight;
+    if (totalsrows::FigureCell(*item, id, m_TotalSize, m_SizeUnit, m_Grouping, cell))
+        return;
     switch (id) {
     case COL_PERIOD_PERIOD:
         cell.kind = CListCell::Text;
         cell.icon = UnitIcon(m_RowsUnit);
         cell.text = item->m_Period;
-        break;
-    case COL_PERIOD_GRAPH:
-        cell.kind = CListCell::Bar;
-        cell.percent = totalsrows::Share(item->m_Size, m_TotalSize);
-        cell.text = totalsrows::ShareText(item->m_Size, m_TotalSize); // its value text, as the % column
-        break;
-    case COL_PERIOD_PERCENT:
-        cell.text = totalsrows::ShareText(item->m_Size, m_TotalSize);
-        break;
-    case COL_PERIOD_SIZE:
-        cell.text = FormatSize(m_SizeUnit, m_Grouping, item->m_Size);
-        break;
-    case COL_PERIOD_DISKSIZE:
-        cell.text = FormatSize(m_SizeUnit, m_Grouping, item->m_DiskSize);
-        break;
-    case COL_PERIOD_FILES:
-        cell.text = FormatCountU(m_Grouping, uint32_t(item->m_FileCount));
         break;
     default:
         cell.kind = CListCell::Empty;

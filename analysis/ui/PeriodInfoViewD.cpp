@@ -9,9 +9,8 @@
 
 CPeriodInfoViewD::CPeriodInfoViewD(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CPeriodInfoViewD"));
-    m_ColumnInfo = &m_IniData->m_PeriodInfoFileColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_PeriodInfoFileSortColumn;
-    m_SortAscSetting = &m_IniData->m_PeriodInfoFileSortAsc;
+    Bind(FileXBinding(&m_IniData->m_PeriodInfoFileColumnInfo, &m_IniData->m_PeriodInfoFileSortColumn,
+                      &m_IniData->m_PeriodInfoFileSortAsc));
     m_BarIndex = 8; // ColFrame9 / ColGraph9, as the upper list
     m_TextColumns = &m_IniData->m_Option3TPeriodFile;
     m_TextFolder = &m_IniData->m_TEXTPERIODFILE;

@@ -13,10 +13,8 @@
 
 CRnkInfoView::CRnkInfoView(QWidget* parent, CIniData* settings) : CFileListView(parent, settings) {
     setObjectName(QStringLiteral("CRnkInfoView"));
-    m_ColumnInfo = &m_IniData->m_RnkInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_RnkInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_RnkInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispRnk;
+    Bind(FileXBinding(&m_IniData->m_RnkInfoColumnInfo, &m_IniData->m_RnkInfoSortColumn,
+                      &m_IniData->m_RnkInfoSortAsc, &m_IniData->m_SizeDispRnk));
     m_BarIndex = 4; // ColFrame5 / ColGraph5
     m_TextColumns = &m_IniData->m_Option3TRnk;
     m_TextFolder = &m_IniData->m_TEXTRNK;

@@ -1,9 +1,11 @@
 #pragma once
 // What the two lists of totals (the extensions and the periods of a folder's
-// files) do alike with their rows: the share text, the selected size, and
-// dropping the files deleted in the main window from the rows' counts and
-// sums. Header-only; UI thread only.
+// files) do alike with their rows: the share text, the figures' cells, the
+// selected size, and dropping the files deleted in the main window from the
+// rows' counts and sums. Header-only; UI thread only.
 #include "analysis/SubtreeFiles.h"
+#include "framework/PercentBarDelegate.h"
+#include "model/ColumnIds.h"
 #include "model/Format.h"
 
 #include <QString>
@@ -22,6 +24,50 @@ inline QString ShareText(uint64_t size, uint64_t total) {
 
 inline double Share(uint64_t size, uint64_t total) {
     return SharePercent(size, total);
+}
+
+// The cells of the figures both lists show (the extension list's ids; the
+// period list's are the same): the bar with its value text, the share, the
+// sizes and the file count. False for another column.
+template <class Row>
+bool FigureCell(const Row& row, int id, uint64_t total, int unit, int grouping, CListCell& cell) {
+    static_assert(int(COL_PERIOD_GRAPH) == COL_EXT_GRAPH && int(COL_PERIOD_FILES) == COL_EXT_FILES);
+    cell.kind = CListCell::TextRight;
+    switch (id) {
+    case COL_EXT_GRAPH:
+        cell.kind = CListCell::Bar;
+        cell.percent = Share(row.m_Size, total);
+        cell.text = ShareText(row.m_Size, total); // its value text, as the % column
+        return true;
+    case COL_EXT_PERCENT:
+        cell.text = ShareText(row.m_Size, total);
+        return true;
+    case COL_EXT_SIZE:
+        cell.text = FormatSize(unit, grouping, row.m_Size);
+        return true;
+    case COL_EXT_DISKSIZE:
+        cell.text = FormatSize(unit, grouping, row.m_DiskSize);
+        return true;
+    case COL_EXT_FILES:
+        cell.text = FormatCountU(grouping, uint32_t(row.m_FileCount));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The selected size after rows first to last (rowAt: the row or null) were
+// selected or deselected.
+template <class RowAt>
+void MoveSelectedSize(uint64_t& selectedSize, int first, int last, bool selected, RowAt rowAt) {
+    uint64_t sum = 0;
+    for (int row = first; row <= last; ++row)
+        if (const auto* item = rowAt(row))
+            sum += item->m_Size;
+    if (selected)
+        selectedSize += sum;
+    else
+        selectedSize -= std::min(selectedSize, sum);
 }
 
 template <class Row> uint64_t SizeOfRows(const std::vector<Row*>& rows, const std::vector<int>& which) {

@@ -52,7 +52,6 @@ uint32_t FolderCountOf(const CItemFolder* f) {
     return uint32_t(f->m_FolderCount.load(std::memory_order_relaxed));
 }
 
-using TimeGetter = COleDateTime (CItemFolder::*)() const;
 using FolderText = QString (*)(const CItemFolder&);
 
 } // namespace
@@ -60,17 +59,18 @@ using FolderText = QString (*)(const CItemFolder&);
 using comparesides::BothSides;
 using comparesides::Lines;
 using comparesides::PercentText;
-using comparesides::SpanSeconds;
 
 CCompDirInfoView::CCompDirInfoView(QWidget* parent, CIniData* settings)
     : CCompareBaseDirFileView(parent, settings) {
     setObjectName(QStringLiteral("CCompDirInfoView"));
+    CListBinding binding{
+        .columnCount = COL_CDIR_COUNT, .sizeColumn = COL_CDIR_SIZE, .diskSizeColumn = COL_CDIR_DISKSIZE};
     if (m_IniData) {
-        m_ColumnInfo = &m_IniData->m_CompareDirColumnInfo;
-        m_SortColumnSetting = &m_IniData->m_CompareDirSortColumn;
-        m_SortAscSetting = &m_IniData->m_CompareDirSortAsc;
+        binding.columns = &m_IniData->m_CompareDirColumnInfo;
+        binding.sortColumn = &m_IniData->m_CompareDirSortColumn;
+        binding.sortAscending = &m_IniData->m_CompareDirSortAsc;
     }
-    m_Widths.assign(COL_CDIR_COUNT, 16);
+    Bind(binding);
     MapCommands();
 }
 
@@ -225,93 +225,62 @@ void CCompDirInfoView::GetPairCell(int row, int id, CPairCell& cell) const {
 void CCompDirInfoView::PairCell(const CCompareItemFolder& pair, int id, CPairCell& cell) const {
     const CItemFolder* s = pair.m_Source;
     const CItemFolder* t = pair.m_Target;
-    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    const int base = m_PercentBase;
     if (id == COL_CDIR_NAME) {
-        cell.kind = CPairCell::Text;
-        cell.text = pair.GetName();
-        if (CItemFolder* side = const_cast<CItemFolder*>(s ? s : t))
-            cell.icon = GetFolderRowIcon(*side);
-        cell.color = ByPresence(s, t);
+        CItemFolder* side = const_cast<CItemFolder*>(s ? s : t);
+        NameCell(cell, pair.GetName(), side ? GetFolderRowIcon(*side) : QIcon(), s, t);
         return;
     }
     if (id == COL_CDIR_GRAPH) {
-        cell.kind = CPairCell::Bar;
-        if (m_DiffMode) {
-            cell.percent = std::fabs(pair.GetPercentDiff(base));
-        } else {
-            cell.twoLines = true;
-            cell.hasUpper = s;
-            cell.hasLower = t;
-            cell.upperPercent = s ? GetPercent(*s, base) : 0;
-            cell.lowerPercent = t ? GetPercent(*t, base) : 0;
-        }
+        if (m_DiffMode)
+            DiffBarCell(cell, pair.GetPercentDiff(base));
+        else
+            TwoLineBarCell(cell, s, t, s ? GetPercent(*s, base) : 0, t ? GetPercent(*t, base) : 0);
         return;
     }
     cell.kind = id >= COL_CDIR_MODIFIED ? CPairCell::Text : CPairCell::TextRight;
-    if (m_DiffMode) {
-        int increase = 1;
-        uint64_t magnitude = 0;
-        switch (id) {
-        case COL_CDIR_PERCENT:
-            cell.text = pair.GetPercentDiffText(base);
-            cell.color = BySign(pair.GetPercentDiff(base));
-            return;
-        case COL_CDIR_SIZE:
-            cell.text = pair.GetSizeDiffText(unit, grouping);
-            magnitude = pair.GetSizeDiff(increase);
-            break;
-        case COL_CDIR_DISKSIZE:
-            cell.text = pair.GetDiskSizeDiffText(unit, grouping);
-            magnitude = pair.GetDiskSizeDiff(increase);
-            break;
-        case COL_CDIR_FILES:
-            cell.text = pair.GetFileCountDiffText(grouping);
-            magnitude = pair.GetFileCountDiff(increase);
-            break;
-        case COL_CDIR_ALLFILES:
-            cell.text = pair.GetAllFileCountDiffText(grouping);
-            magnitude = pair.GetAllFileCountDiff(increase);
-            break;
-        case COL_CDIR_FOLDERS:
-            cell.text = pair.GetFolderCountDiffText(grouping);
-            magnitude = pair.GetFolderCountDiff(increase);
-            break;
-        case COL_CDIR_ALLFOLDERS:
-            cell.text = pair.GetAllFolderCountDiffText(grouping);
-            magnitude = pair.GetAllFolderCountDiff(increase);
-            break;
-        case COL_CDIR_MODIFIED:
-            cell.text = pair.GetLastWriteTimeDiffText();
-            cell.color = BySign(SpanSeconds(pair.GetLastWriteTimeDiff()));
-            return;
-        case COL_CDIR_CREATED:
-            cell.text = pair.GetCreationTimeDiffText();
-            cell.color = BySign(SpanSeconds(pair.GetCreationTimeDiff()));
-            return;
-        case COL_CDIR_ACCESSED:
-            cell.text = pair.GetLastAccessTimeDiffText();
-            cell.color = BySign(SpanSeconds(pair.GetLastAccessTimeDiff()));
-            return;
-        default:
-            cell.kind = CPairCell::Empty;
-            return;
-        }
-        if (magnitude != 0)
-            cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
+    if (m_DiffMode)
+        PairDiffCell(pair, id, cell);
+    else
+        PairLinesCell(pair, id, cell);
+}
+
+void CCompDirInfoView::PairDiffCell(const CCompareItemFolder& pair, int id, CPairCell& cell) const {
+    using F = CCompareItemFolder;
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    switch (id) {
+    case COL_CDIR_PERCENT:
+        return SignDiffCell(cell, pair.GetPercentDiffText(base), pair.GetPercentDiff(base));
+    case COL_CDIR_SIZE:
+        return SignedDiffCell(cell, pair.GetSizeDiffText(unit, grouping), pair, &F::GetSizeDiff);
+    case COL_CDIR_DISKSIZE:
+        return SignedDiffCell(cell, pair.GetDiskSizeDiffText(unit, grouping), pair, &F::GetDiskSizeDiff);
+    case COL_CDIR_FILES:
+        return SignedDiffCell(cell, pair.GetFileCountDiffText(grouping), pair, &F::GetFileCountDiff);
+    case COL_CDIR_ALLFILES:
+        return SignedDiffCell(cell, pair.GetAllFileCountDiffText(grouping), pair, &F::GetAllFileCountDiff);
+    case COL_CDIR_FOLDERS:
+        return SignedDiffCell(cell, pair.GetFolderCountDiffText(grouping), pair, &F::GetFolderCountDiff);
+    case COL_CDIR_ALLFOLDERS:
+        return SignedDiffCell(cell, pair.GetAllFolderCountDiffText(grouping), pair,
+                              &F::GetAllFolderCountDiff);
+    case COL_CDIR_MODIFIED:
+        return SpanDiffCell(cell, pair.GetLastWriteTimeDiffText(), pair.GetLastWriteTimeDiff());
+    case COL_CDIR_CREATED:
+        return SpanDiffCell(cell, pair.GetCreationTimeDiffText(), pair.GetCreationTimeDiff());
+    case COL_CDIR_ACCESSED:
+        return SpanDiffCell(cell, pair.GetLastAccessTimeDiffText(), pair.GetLastAccessTimeDiff());
+    default:
+        cell.kind = CPairCell::Empty;
         return;
     }
+}
+
+void CCompDirInfoView::PairLinesCell(const CCompareItemFolder& pair, int id, CPairCell& cell) const {
+    const CItemFolder* s = pair.m_Source;
+    const CItemFolder* t = pair.m_Target;
     const bool hs = s, ht = t;
-    auto times = [&](TimeGetter get, FolderText text) {
-        Lines(cell, s, t, text);
-        if (hs != ht) {
-            cell.color = hs ? m_IncreaseColor : m_DecreaseColor;
-        } else if (hs) {
-            const COleDateTime a = (s->*get)(), b = (t->*get)();
-            if (!compare::IsSameTime(a, b))
-                cell.color = compare::ContinuousDays(a) > compare::ContinuousDays(b) ? m_IncreaseColor
-                                                                                     : m_DecreaseColor;
-        }
-    };
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
     switch (id) {
     case COL_CDIR_PERCENT:
         Lines(cell, s, t, [base](const CItemFolder& f) { return PercentText(GetPercent(f, base)); });
@@ -344,13 +313,13 @@ void CCompDirInfoView::PairCell(const CCompareItemFolder& pair, int id, CPairCel
         cell.color = ByValues(hs, ht, s ? FolderCountOf(s) : 0, t ? FolderCountOf(t) : 0);
         break;
     case COL_CDIR_MODIFIED:
-        times(&CItemFolder::GetLastWriteTime, &GetLastWriteTimeText);
+        TimeLines(cell, s, t, &CItemFolder::GetLastWriteTime, &GetLastWriteTimeText);
         break;
     case COL_CDIR_CREATED:
-        times(&CItemFolder::GetCreationTime, &GetCreationTimeText);
+        TimeLines(cell, s, t, &CItemFolder::GetCreationTime, &GetCreationTimeText);
         break;
     case COL_CDIR_ACCESSED:
-        times(&CItemFolder::GetLastAccessTime, &GetLastAccessTimeText);
+        TimeLines(cell, s, t, &CItemFolder::GetLastAccessTime, &GetLastAccessTimeText);
         break;
     default:
         cell.kind = CPairCell::Empty;
@@ -361,26 +330,16 @@ void CCompDirInfoView::PairCell(const CCompareItemFolder& pair, int id, CPairCel
 void CCompDirInfoView::FilesCell(int id, CPairCell& cell) const {
     const CItemFolder* s = m_Folder->m_Source;
     const CItemFolder* t = m_Folder->m_Target;
-    const bool hs = s, ht = t;
-    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    const int base = m_PercentBase;
     switch (id) {
     case COL_CDIR_NAME:
-        cell.kind = CPairCell::Text;
-        cell.text = kFilesLabel;
-        cell.icon = GetFilesRowIcon();
-        cell.color = ByPresence(hs, ht);
+        NameCell(cell, kFilesLabel, GetFilesRowIcon(), s, t);
         return;
     case COL_CDIR_GRAPH:
-        cell.kind = CPairCell::Bar;
-        if (m_DiffMode) {
-            cell.percent = std::fabs(m_Folder->GetFilesPercentDiff(base));
-        } else {
-            cell.twoLines = true;
-            cell.hasUpper = hs;
-            cell.hasLower = ht;
-            cell.upperPercent = s ? GetFilesPercent(*s, base) : 0;
-            cell.lowerPercent = t ? GetFilesPercent(*t, base) : 0;
-        }
+        if (m_DiffMode)
+            DiffBarCell(cell, m_Folder->GetFilesPercentDiff(base));
+        else
+            TwoLineBarCell(cell, s, t, s ? GetFilesPercent(*s, base) : 0, t ? GetFilesPercent(*t, base) : 0);
         return;
     case COL_CDIR_PERCENT:
     case COL_CDIR_SIZE:
@@ -391,31 +350,34 @@ void CCompDirInfoView::FilesCell(int id, CPairCell& cell) const {
         return; // the "<Files>" row shows nothing beyond its own files' figures
     }
     cell.kind = CPairCell::TextRight;
-    if (m_DiffMode) {
-        int increase = 1;
-        uint64_t magnitude = 0;
-        switch (id) {
-        case COL_CDIR_PERCENT:
-            cell.text = m_Folder->GetFilesPercentDiffText(base);
-            cell.color = BySign(m_Folder->GetFilesPercentDiff(base));
-            return;
-        case COL_CDIR_SIZE:
-            cell.text = m_Folder->GetFilesSizeDiffText(unit, grouping);
-            magnitude = m_Folder->GetFilesSizeDiff(increase);
-            break;
-        case COL_CDIR_DISKSIZE:
-            cell.text = m_Folder->GetFilesDiskSizeDiffText(unit, grouping);
-            magnitude = m_Folder->GetFilesDiskSizeDiff(increase);
-            break;
-        default:
-            cell.text = m_Folder->GetFileCountDiffText(grouping);
-            magnitude = m_Folder->GetFileCountDiff(increase);
-            break;
-        }
-        if (magnitude != 0)
-            cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
-        return;
+    if (m_DiffMode)
+        FilesDiffCell(id, cell);
+    else
+        FilesLinesCell(id, cell);
+}
+
+void CCompDirInfoView::FilesDiffCell(int id, CPairCell& cell) const {
+    using F = CCompareItemFolder;
+    const CCompareItemFolder& pair = *m_Folder;
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
+    switch (id) {
+    case COL_CDIR_PERCENT:
+        return SignDiffCell(cell, pair.GetFilesPercentDiffText(base), pair.GetFilesPercentDiff(base));
+    case COL_CDIR_SIZE:
+        return SignedDiffCell(cell, pair.GetFilesSizeDiffText(unit, grouping), pair, &F::GetFilesSizeDiff);
+    case COL_CDIR_DISKSIZE:
+        return SignedDiffCell(cell, pair.GetFilesDiskSizeDiffText(unit, grouping), pair,
+                              &F::GetFilesDiskSizeDiff);
+    default:
+        return SignedDiffCell(cell, pair.GetFileCountDiffText(grouping), pair, &F::GetFileCountDiff);
     }
+}
+
+void CCompDirInfoView::FilesLinesCell(int id, CPairCell& cell) const {
+    const CItemFolder* s = m_Folder->m_Source;
+    const CItemFolder* t = m_Folder->m_Target;
+    const bool hs = s, ht = t;
+    const int unit = m_SizeUnit, grouping = m_Grouping, base = m_PercentBase;
     switch (id) {
     case COL_CDIR_PERCENT:
         Lines(cell, s, t, [base](const CItemFolder& f) { return PercentText(GetFilesPercent(f, base)); });

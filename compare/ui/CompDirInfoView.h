@@ -80,8 +80,14 @@ protected:
     void ShowContextMenu(const QPoint& globalPos) override;
 
 private:
+    // A pair row's cell, and the "<Files>" row's; each by display mode
+    // past the name and graph columns.
     void PairCell(const CCompareItemFolder& pair, int id, CPairCell& cell) const;
+    void PairDiffCell(const CCompareItemFolder& pair, int id, CPairCell& cell) const;
+    void PairLinesCell(const CCompareItemFolder& pair, int id, CPairCell& cell) const;
     void FilesCell(int id, CPairCell& cell) const;
+    void FilesDiffCell(int id, CPairCell& cell) const;
+    void FilesLinesCell(int id, CPairCell& cell) const;
     QString PairToolTip(const CCompareItemFolder& pair, int id) const;
     QString FilesToolTip(int id) const;
     int RowCount() const override;

@@ -33,7 +33,6 @@ Qt::Alignment ColumnAlignment(int id) {
     return Qt::AlignLeft;
 }
 
-using TimeGetter = COleDateTime (CItemFile::*)() const;
 using FileText = QString (*)(const CItemFile&);
 
 } // namespace
@@ -41,17 +40,18 @@ using FileText = QString (*)(const CItemFile&);
 using comparesides::BothSides;
 using comparesides::Lines;
 using comparesides::PercentText;
-using comparesides::SpanSeconds;
 
 CCompFileInfoView::CCompFileInfoView(QWidget* parent, CIniData* settings)
     : CCompareBaseDirFileView(parent, settings) {
     setObjectName(QStringLiteral("CCompFileInfoView"));
+    CListBinding binding{
+        .columnCount = COL_CFILE_COUNT, .sizeColumn = COL_CFILE_SIZE, .diskSizeColumn = COL_CFILE_DISKSIZE};
     if (m_IniData) {
-        m_ColumnInfo = &m_IniData->m_CompareFileColumnInfo;
-        m_SortColumnSetting = &m_IniData->m_CompareFileSortColumn;
-        m_SortAscSetting = &m_IniData->m_CompareFileSortAsc;
+        binding.columns = &m_IniData->m_CompareFileColumnInfo;
+        binding.sortColumn = &m_IniData->m_CompareFileSortColumn;
+        binding.sortAscending = &m_IniData->m_CompareFileSortAsc;
     }
-    m_Widths.assign(COL_CFILE_COUNT, 16);
+    Bind(binding);
     MapCommands();
 }
 
@@ -191,83 +191,57 @@ void CCompFileInfoView::GetPairCell(int row, int id, CPairCell& cell) const {
         return;
     const CItemFile* s = pair->m_Source;
     const CItemFile* t = pair->m_Target;
-    const bool hs = s, ht = t;
-    const int unit = m_SizeUnit, grouping = m_Grouping;
     if (id == COL_CFILE_NAME) {
-        cell.kind = CPairCell::Text;
-        cell.text = pair->GetName();
-        if (const CItemFile* side = s ? s : t)
-            cell.icon = GetFileRowIcon(*side, true); // the one default file icon
-        cell.color = ByPresence(hs, ht);
+        const CItemFile* side = s ? s : t;
+        // The one default file icon.
+        NameCell(cell, pair->GetName(), side ? GetFileRowIcon(*side, true) : QIcon(), s, t);
         return;
     }
     if (id == COL_CFILE_GRAPH) {
-        cell.kind = CPairCell::Bar;
-        if (m_DiffMode) {
-            cell.percent = std::fabs(pair->GetPercentDiff(m_PercentBase, m_SourceTotal, m_TargetTotal));
-        } else {
-            cell.twoLines = true;
-            cell.hasUpper = hs;
-            cell.hasLower = ht;
-            cell.upperPercent = PercentOf(s, true);
-            cell.lowerPercent = PercentOf(t, false);
-        }
+        if (m_DiffMode)
+            DiffBarCell(cell, pair->GetPercentDiff(m_PercentBase, m_SourceTotal, m_TargetTotal));
+        else
+            TwoLineBarCell(cell, s, t, PercentOf(s, true), PercentOf(t, false));
         return;
     }
     cell.kind = id <= COL_CFILE_DISKSIZE ? CPairCell::TextRight : CPairCell::Text;
-    if (m_DiffMode) {
-        int increase = 1;
-        uint64_t magnitude = 0;
-        switch (id) {
-        case COL_CFILE_PERCENT: {
-            const double diff = pair->GetPercentDiff(m_PercentBase, m_SourceTotal, m_TargetTotal);
-            cell.text = compare::PercentDiffText(diff);
-            cell.color = BySign(diff);
-            return;
-        }
-        case COL_CFILE_SIZE:
-            cell.text = pair->GetSizeDiffText(unit, grouping);
-            magnitude = pair->GetSizeDiff(increase);
-            break;
-        case COL_CFILE_DISKSIZE:
-            cell.text = pair->GetDiskSizeDiffText(unit, grouping);
-            magnitude = pair->GetDiskSizeDiff(increase);
-            break;
-        case COL_CFILE_MODIFIED:
-            cell.text = pair->GetLastWriteTimeDiffText();
-            cell.color = BySign(SpanSeconds(pair->GetLastWriteTimeDiff()));
-            return;
-        case COL_CFILE_ATTRIBUTE:
-            cell.text = pair->GetAttributeDiffText();
-            cell.color = BySign(pair->GetAttributeDiff());
-            return;
-        case COL_CFILE_CREATED:
-            cell.text = pair->GetCreationTimeDiffText();
-            cell.color = BySign(SpanSeconds(pair->GetCreationTimeDiff()));
-            return;
-        case COL_CFILE_ACCESSED:
-            cell.text = pair->GetLastAccessTimeDiffText();
-            cell.color = BySign(SpanSeconds(pair->GetLastAccessTimeDiff()));
-            return;
-        default:
-            cell.kind = CPairCell::Empty;
-            return;
-        }
-        if (magnitude != 0)
-            cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
+    if (m_DiffMode)
+        DiffCell(*pair, id, cell);
+    else
+        LinesCell(*pair, id, cell);
+}
+
+void CCompFileInfoView::DiffCell(const CCompareItemFile& pair, int id, CPairCell& cell) const {
+    using F = CCompareItemFile;
+    const int unit = m_SizeUnit, grouping = m_Grouping;
+    switch (id) {
+    case COL_CFILE_PERCENT: {
+        const double diff = pair.GetPercentDiff(m_PercentBase, m_SourceTotal, m_TargetTotal);
+        return SignDiffCell(cell, compare::PercentDiffText(diff), diff);
+    }
+    case COL_CFILE_SIZE:
+        return SignedDiffCell(cell, pair.GetSizeDiffText(unit, grouping), pair, &F::GetSizeDiff);
+    case COL_CFILE_DISKSIZE:
+        return SignedDiffCell(cell, pair.GetDiskSizeDiffText(unit, grouping), pair, &F::GetDiskSizeDiff);
+    case COL_CFILE_MODIFIED:
+        return SpanDiffCell(cell, pair.GetLastWriteTimeDiffText(), pair.GetLastWriteTimeDiff());
+    case COL_CFILE_ATTRIBUTE:
+        return SignDiffCell(cell, pair.GetAttributeDiffText(), pair.GetAttributeDiff());
+    case COL_CFILE_CREATED:
+        return SpanDiffCell(cell, pair.GetCreationTimeDiffText(), pair.GetCreationTimeDiff());
+    case COL_CFILE_ACCESSED:
+        return SpanDiffCell(cell, pair.GetLastAccessTimeDiffText(), pair.GetLastAccessTimeDiff());
+    default:
+        cell.kind = CPairCell::Empty;
         return;
     }
-    auto times = [&](TimeGetter get, FileText text) {
-        Lines(cell, s, t, text);
-        if (hs != ht) {
-            cell.color = hs ? m_IncreaseColor : m_DecreaseColor;
-        } else if (hs) {
-            const COleDateTime a = (s->*get)(), b = (t->*get)();
-            if (!compare::IsSameTime(a, b))
-                cell.color = compare::ContinuousDays(a) > compare::ContinuousDays(b) ? m_IncreaseColor
-                                                                                     : m_DecreaseColor;
-        }
-    };
+}
+
+void CCompFileInfoView::LinesCell(const CCompareItemFile& pair, int id, CPairCell& cell) const {
+    const CItemFile* s = pair.m_Source;
+    const CItemFile* t = pair.m_Target;
+    const bool hs = s, ht = t;
+    const int unit = m_SizeUnit, grouping = m_Grouping;
     switch (id) {
     case COL_CFILE_PERCENT:
         cell.twoLines = true;
@@ -286,17 +260,17 @@ void CCompFileInfoView::GetPairCell(int row, int id, CPairCell& cell) const {
         cell.color = ByValues(hs, ht, s ? s->m_DiskSize : 0, t ? t->m_DiskSize : 0);
         break;
     case COL_CFILE_MODIFIED:
-        times(&CItemFile::GetLastWriteTime, static_cast<FileText>(&GetLastWriteTimeText));
+        TimeLines(cell, s, t, &CItemFile::GetLastWriteTime, static_cast<FileText>(&GetLastWriteTimeText));
         break;
     case COL_CFILE_ATTRIBUTE:
         Lines(cell, s, t, &GetAttributeText);
         cell.color = ByValues(hs, ht, s ? GetAttributeSortKey(*s) : 0, t ? GetAttributeSortKey(*t) : 0);
         break;
     case COL_CFILE_CREATED:
-        times(&CItemFile::GetCreationTime, static_cast<FileText>(&GetCreationTimeText));
+        TimeLines(cell, s, t, &CItemFile::GetCreationTime, static_cast<FileText>(&GetCreationTimeText));
         break;
     case COL_CFILE_ACCESSED:
-        times(&CItemFile::GetLastAccessTime, static_cast<FileText>(&GetLastAccessTimeText));
+        TimeLines(cell, s, t, &CItemFile::GetLastAccessTime, static_cast<FileText>(&GetLastAccessTimeText));
         break;
     default:
         cell.kind = CPairCell::Empty;

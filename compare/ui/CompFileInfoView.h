@@ -71,6 +71,9 @@ protected:
 private:
     int RowCount() const override;
     double PercentOf(const CItemFile* file, bool source) const;
+    // A row's cell past the name and graph columns, by display mode.
+    void DiffCell(const CCompareItemFile& pair, int id, CPairCell& cell) const;
+    void LinesCell(const CCompareItemFile& pair, int id, CPairCell& cell) const;
 
     // Commands (CompFileInfoViewCommands.cpp).
     void MapCommands();

@@ -122,13 +122,14 @@ CCompFindInfoView::CCompFindInfoView(QWidget* parent, CIniData* settings)
     setObjectName(QStringLiteral("CCompFindInfoView"));
     setItemDelegate(new CCompFindDelegate(this));
     m_RowIcon = LoadIconRes(kRowIcon);
-    m_ColumnInfo = &m_IniData->m_CompFindInfoColumnInfo;
-    m_SortColumnSetting = &m_IniData->m_CompFindInfoSortColumn;
-    m_SortAscSetting = &m_IniData->m_CompFindInfoSortAsc;
-    m_SizeUnitSetting = &m_IniData->m_SizeDispCompFind;
-    m_SizeColumn = COL_CFIND_SIZE;
-    m_DiskSizeColumn = COL_CFIND_DISKSIZE;
-    m_Widths.assign(COL_CFIND_COUNT, 0);
+    Bind({.columns = &m_IniData->m_CompFindInfoColumnInfo,
+          .sortColumn = &m_IniData->m_CompFindInfoSortColumn,
+          .sortAscending = &m_IniData->m_CompFindInfoSortAsc,
+          .sizeUnit = &m_IniData->m_SizeDispCompFind,
+          .columnCount = COL_CFIND_COUNT,
+          .stockWidth = 0,
+          .sizeColumn = COL_CFIND_SIZE,
+          .diskSizeColumn = COL_CFIND_DISKSIZE});
     m_Timer->setSingleShot(true);
     m_Timer->setInterval(kDialogDelay);
     connect(m_Timer, &QTimer::timeout, this, &CCompFindInfoView::OnFind);

@@ -1,10 +1,12 @@
 #include "compare/ui/CompareBaseDirFileView.h"
 
+#include "compare/ui/ComparePairSides.h"
 #include "framework/CommandRouter.h"
 #include "framework/ListColumns.h"
 #include "framework/OwnerDataListModel.h"
 #include "framework/RowColors.h"
 #include "framework/UserMessages.h"
+#include "model/ColumnIds.h"
 #include "model/IniData.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,8 +46,8 @@ CCompareBaseDirFileView::CCompareBaseDirFileView(QWidget* parent, CIniData* sett
     setItemDelegate(new CComparePairDelegate(this));
     // The ids of both lists: the two size columns the unit retitles. The
     // graph column stays -1: the compare bars never carry a value text.
-    m_SizeColumn = 3;
-    m_DiskSizeColumn = 4;
+    static_assert(int(COL_CDIR_SIZE) == COL_CFILE_SIZE && int(COL_CDIR_DISKSIZE) == COL_CFILE_DISKSIZE);
+    Bind({.sizeColumn = COL_CDIR_SIZE, .diskSizeColumn = COL_CDIR_DISKSIZE});
     setDragEnabled(false); // pairs are not dragged anywhere
 }
 
@@ -173,6 +176,47 @@ std::optional<QColor> CCompareBaseDirFileView::ByPresence(bool hasSource, bool h
     if (hasSource == hasTarget)
         return std::nullopt;
     return hasSource ? m_IncreaseColor : m_DecreaseColor;
+}
+
+void CCompareBaseDirFileView::NameCell(CPairCell& cell, QString name, const QIcon& icon, bool hasSource,
+                                       bool hasTarget) const {
+    cell.kind = CPairCell::Text;
+    cell.text = std::move(name);
+    cell.icon = icon;
+    cell.color = ByPresence(hasSource, hasTarget);
+}
+
+void CCompareBaseDirFileView::DiffBarCell(CPairCell& cell, double percentDiff) const {
+    cell.kind = CPairCell::Bar;
+    cell.percent = std::fabs(percentDiff);
+}
+
+void CCompareBaseDirFileView::TwoLineBarCell(CPairCell& cell, bool hasSource, bool hasTarget,
+                                             double sourcePercent, double targetPercent) const {
+    cell.kind = CPairCell::Bar;
+    cell.twoLines = true;
+    cell.hasUpper = hasSource;
+    cell.hasLower = hasTarget;
+    cell.upperPercent = sourcePercent;
+    cell.lowerPercent = targetPercent;
+}
+
+void CCompareBaseDirFileView::SpanDiffCell(CPairCell& cell, QString text,
+                                           const COleDateTimeSpan& span) const {
+    SignDiffCell(cell, std::move(text), comparesides::SpanSeconds(span));
+}
+
+void CCompareBaseDirFileView::SignDiffCell(CPairCell& cell, QString text, double sign) const {
+    cell.text = std::move(text);
+    cell.color = BySign(sign);
+}
+
+std::optional<QColor> CCompareBaseDirFileView::ByLaterTime(const COleDateTime& source,
+                                                           const COleDateTime& target) const {
+    if (compare::IsSameTime(source, target))
+        return std::nullopt;
+    return compare::ContinuousDays(source) > compare::ContinuousDays(target) ? m_IncreaseColor
+                                                                             : m_DecreaseColor;
 }
 
 void CCompareBaseDirFileView::GetCellData(int row, int columnId, CListCell& cell) const {

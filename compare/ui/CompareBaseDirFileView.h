@@ -26,6 +26,7 @@
 // GetPairCell. The main frame calls ApplyOptions after a settings change.
 //
 // UI thread only.
+#include "compare/CompareDiff.h"
 #include "framework/OwnerDataListView.h"
 
 #include <QColor>
@@ -33,6 +34,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class CFrameHost;
 class QPainter;
@@ -145,4 +147,42 @@ protected:
             return std::nullopt;
         return source > target ? m_IncreaseColor : m_DecreaseColor;
     }
+
+    // --- Cells both lists build alike ---
+    // The name cell: one line with the icon, coloured by presence.
+    void NameCell(CPairCell& cell, QString name, const QIcon& icon, bool hasSource, bool hasTarget) const;
+    // The graph cell: the difference's size on one line, or each side's
+    // share on its own line.
+    void DiffBarCell(CPairCell& cell, double percentDiff) const;
+    void TwoLineBarCell(CPairCell& cell, bool hasSource, bool hasTarget, double sourcePercent,
+                        double targetPercent) const;
+    // Difference mode: a size or count, coloured by its direction (diff
+    // gives its size and sets the direction); a time span or another signed
+    // value, coloured by its sign.
+    template <class Pair>
+    void SignedDiffCell(CPairCell& cell, QString text, const Pair& pair,
+                        uint64_t (Pair::*diff)(int&) const) const {
+        cell.text = std::move(text);
+        int increase = 1;
+        if ((pair.*diff)(increase) != 0)
+            cell.color = increase ? m_IncreaseColor : m_DecreaseColor;
+    }
+    void SpanDiffCell(CPairCell& cell, QString text, const COleDateTimeSpan& span) const;
+    void SignDiffCell(CPairCell& cell, QString text, double sign) const;
+    // Two lines of a time stamp: a side alone in its colour, else the later
+    // time's colour where the two differ.
+    template <class Side>
+    void TimeLines(CPairCell& cell, const Side* s, const Side* t, COleDateTime (Side::*get)() const,
+                   QString (*text)(const Side&)) const {
+        cell.twoLines = true;
+        if (s)
+            cell.upper = text(*s);
+        if (t)
+            cell.lower = text(*t);
+        if (bool(s) != bool(t))
+            cell.color = s ? m_IncreaseColor : m_DecreaseColor;
+        else if (s)
+            cell.color = ByLaterTime((s->*get)(), (t->*get)());
+    }
+    std::optional<QColor> ByLaterTime(const COleDateTime& source, const COleDateTime& target) const;
 };

@@ -2,6 +2,7 @@
 // pattern history included), the input checks that keep it open with the
 // focus on the offending field, the quick ranges, and the history button.
 #include "support/DialogDriver.h"
+#include "support/Screenshot.h"
 
 #include "framework/DateTimePicker.h"
 #include "framework/DialogControls.h"
@@ -61,6 +62,11 @@ void TestFilterDlg::showsTheSettings() {
     ini.m_FilterCheckToDate = 1;
     ini.m_FilterToDate = QStringLiteral("20241340000000"); // month 13: no date
     CFilterDlg dlg(nullptr, &ini);
+    if (testshot::Wanted()) {
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        testshot::SaveShot(&dlg, QStringLiteral("filter_dlg"));
+    }
     auto* pattern = FindControl<QComboBox>(&dlg, CFilterDlg::IDC_PATTERN);
     QCOMPARE(pattern->count(), 2);
     QCOMPARE(pattern->currentText(), QStringLiteral("*.log;*.txt"));
