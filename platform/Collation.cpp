@@ -16,6 +16,9 @@ namespace {
 // never pays for it, one that collates many pays at most about twice.
 constexpr uint32_t kIcuKeysBeforeTable = 30000;
 std::atomic<uint32_t> g_IcuKeys{0};
+// Set while one thread makes a table: the others go on with ICU meanwhile
+// rather than wait for it.
+std::atomic<bool> g_TableBeingMade{false};
 
 // "ja_JP.UTF-8@mod" -> "ja_JP"; "C", "C.UTF-8", "POSIX" and "" -> "root".
 QString IcuLocaleOf(const QString& posixName) {
@@ -61,9 +64,15 @@ const CAsciiKeys* CCollator::AsciiKeys(bool now) const {
         return m_Ascii.load(std::memory_order_relaxed);
     if (!m_Collator || (!now && g_IcuKeys.fetch_add(1, std::memory_order_relaxed) < kIcuKeysBeforeTable))
         return nullptr;
-    // Two threads may both get here: both get the one table of the locale.
+    const bool othersMaking = g_TableBeingMade.exchange(true, std::memory_order_acquire);
+    if (othersMaking && !now)
+        return nullptr;
+    // Two threads may both get here (one asked now): both get the one table
+    // of the locale.
     m_Ascii.store(CAsciiKeys::For(m_Locale, m_Collator), std::memory_order_relaxed);
     m_AsciiDecided.store(true, std::memory_order_release);
+    if (!othersMaking)
+        g_TableBeingMade.store(false, std::memory_order_release);
     return m_Ascii.load(std::memory_order_relaxed);
 }
 
