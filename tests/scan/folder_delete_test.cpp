@@ -312,7 +312,9 @@ TEST(FolderDelete, TrashKeepsEveryNameAndRecordsWhereItCameFrom) {
     EXPECT_EQ(first, t / "home/data/Trash/files/same");
     EXPECT_EQ(second, t / "home/data/Trash/files/same.2");
     EXPECT_TRUE(Exists(second + "/y.txt"));
-    // The record holds the original path, escaped byte by byte.
+    // The record holds the path the entry had before it went to the trash,
+    // every byte outside the plain URI characters escaped, so that a restore
+    // puts back exactly the name's bytes.
     std::string record;
     {
         const int fd = open((t / "home/data/Trash/info/na me%\xff.trashinfo").c_str(), O_RDONLY | O_CLOEXEC);
