@@ -83,7 +83,7 @@ bool WriteFile(const QString& path, const QByteArray& content, bool executable =
 
 } // namespace
 
-class TestGlobalHelperUi : public QObject {
+class TestDesktopHelpers : public QObject {
     Q_OBJECT
 
 private:
@@ -579,7 +579,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    TestGlobalHelperUi test;
+    TestDesktopHelpers test;
     const int status = QTest::qExec(&test, argc, argv);
     QDBusConnection::disconnectFromBus(QDBusConnection::sessionBus().name());
     if (daemon && daemon->state() != QProcess::NotRunning) {
@@ -591,4 +591,4 @@ int main(int argc, char** argv) {
     return status;
 }
 
-#include "tst_globalhelper_ui.moc"
+#include "tst_DesktopHelpers.moc"
